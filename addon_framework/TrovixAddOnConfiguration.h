@@ -1,0 +1,49 @@
+#ifndef TROVIX_ADDON_CONFIGURATION_H
+#define TROVIX_ADDON_CONFIGURATION_H
+
+#include "Color.h"
+#include "Message.h"
+
+// The parameters of one add-on for one use: a message whose first field is
+// "ADDONNAME". Every string field counts as a formula, evaluated at a time.
+class TrovixAddOnConfiguration : public BMessage {
+public:
+  explicit TrovixAddOnConfiguration(const char* addOnName);
+  TrovixAddOnConfiguration(const TrovixAddOnConfiguration& other);
+  TrovixAddOnConfiguration& operator=(const TrovixAddOnConfiguration& other);
+  ~TrovixAddOnConfiguration() override;
+
+  virtual void startRendering();
+  virtual void endRendering();
+
+  void setAddOnName(const char* name);
+  const char* getAddOnName() const;
+
+  int32 getNumberOfFormulars() const;
+  // Position of the string field `name` among the string fields; -1 when absent.
+  int32 getIndexOf(const char* name) const;
+
+  // The value of the formula in the string field `name` at `time`; 0 when the field
+  // is missing or the text is rejected.
+  double FindFormular(const char* name, double time) const;
+  // A colour sub-message, or (0, 0, 0, 0) when there is none.
+  Color FindColor(const char* name) const;
+
+  void refreshCache(double time);
+  // The cached values (null outside a rendering run) and the time they hold.
+  const double* getCache() const { return formulaCache; }
+  double getCachedTime() const { return cachedTime; }
+
+  // Editing side.
+  void AddFormular(const char* name);
+  void UpdateFormular(const char* name, BMessage* formula);
+  void FindFormular(const char* name, BMessage* formula) const;
+
+private:
+  void releaseCache();
+
+  double* formulaCache = nullptr;
+  double cachedTime = -1.0;
+};
+
+#endif

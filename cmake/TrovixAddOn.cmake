@@ -1,0 +1,31 @@
+# trovix_add_addon(<Name> SOURCES <files...> [LIBRARIES <targets...>] [RENDERER])
+#
+# Builds, from one set of objects, the plug-in bin/addons/<Name>.so (exports only the C
+# symbol getInstance; everything else is local, so each add-on keeps its own formula
+# evaluator state) and the program bin/addons/<Name>, which prints the add-on's name.
+# RENDERER links the document library, which every layer renderer calls into.
+function(trovix_add_addon name)
+  cmake_parse_arguments(ADDON "RENDERER" "" "SOURCES;LIBRARIES" ${ARGN})
+  set(objects ${name}_objects)
+  add_library(${objects} OBJECT ${ADDON_SOURCES})
+  target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  set(libs TrovixFramework TrovixPlatform ${ADDON_LIBRARIES})
+  if(ADDON_RENDERER)
+    list(APPEND libs DemoProject)
+  endif()
+  target_link_libraries(${objects} PUBLIC ${libs})
+
+  add_library(${name} MODULE $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${name} PRIVATE ${libs})
+  target_link_options(${name} PRIVATE
+    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/addon.map -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
+
+  add_executable(${name}_program $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${name}_program PRIVATE TrovixAddOnMain ${libs})
+  set_target_properties(${name}_program PROPERTIES OUTPUT_NAME ${name}
+    RUNTIME_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
+
+  set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})
+endfunction()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package Trovix needs to build, test and benchmark.
+# Safe to run again: apt-get install skips what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git
+  # libraries
+  libfltk1.3-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libstb-dev nlohmann-json3-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # test-only tools
+  xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
+  # benchmarks
+  time valgrind
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  echo "install-deps: everything is installed"
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
