@@ -1,0 +1,234 @@
+#include "DemoProject.h"
+
+#include "DemoLayer.h"
+#include "DemoScriptEvent.h"
+#include "List.h"
+#include "Message.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int32 kFormatVersion = 1;
+
+// Field names of the stored document.
+constexpr const char* kVersionField = "TROVIXDOCUMENT";
+constexpr const char* kLayersField = "LAYERS";
+constexpr const char* kEventField = "EVENT";
+constexpr const char* kEventLayer = "LAYER";
+constexpr const char* kEventDistance = "DISTANCE";
+constexpr const char* kEventDuration = "DURATION";
+constexpr const char* kEventRenderer = "RENDERER";
+constexpr const char* kEventConfiguration = "CONFIGURATION";
+
+bool typeIs(const BMessage& m, const char* name, type_code expected)
+{
+  type_code type = 0;
+  int32 count = 0;
+  return m.GetInfo(name, &type, &count) == B_OK && type == expected && count >= 1;
+}
+
+} // namespace
+
+DemoProject::DemoProject() : DemoProject(16) {}
+
+DemoProject::DemoProject(int n) { setNumberOfLayers(n); }
+
+DemoProject::~DemoProject() { releaseLayers(); }
+
+void DemoProject::releaseLayers()
+{
+  for (int i = 0; i < numberOfLayers; i++)
+    delete layers[i];
+  delete[] layers;
+  layers = nullptr;
+  numberOfLayers = 0;
+}
+
+void DemoProject::setNumberOfLayers(int n)
+{
+  releaseLayers();
+  if (n < 0)
+    n = 0;
+  layers = new DemoLayer*[n];
+  for (int i = 0; i < n; i++) {
+    layers[i] = new DemoLayer(this);
+    layers[i]->setNumber(i);
+  }
+  numberOfLayers = n;
+}
+
+DemoLayer* DemoProject::getLayer(int i) const
+{
+  if (i < 0 || i >= numberOfLayers)
+    return nullptr;
+  return layers[i];
+}
+
+double DemoProject::duration() const
+{
+  double longest = 0.0;
+  for (int i = 0; i < numberOfLayers; i++)
+    longest = std::max(longest, layers[i]->duration());
+  return longest;
+}
+
+void DemoProject::getUsedRenderers(BList& renderers)
+{
+  for (int i = 0; i < numberOfLayers; i++) {
+    for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      TrovixLayerRendererAddOn* renderer = e->getRenderer();
+      if (renderer != nullptr && !renderers.HasItem(renderer))
+        renderers.AddItem(renderer);
+    }
+  }
+}
+
+const char* DemoProject::getDefaultExtension() const { return "demo"; }
+
+void DemoProject::getPixel(double x, double y, double t, int layer, Color& out) const
+{
+  for (int i = layer; i >= 0 && i < numberOfLayers; i--) {
+    double start = 0.0;
+    const DemoScriptEvent* event = layers[i]->eventAt(t, &start);
+    if (event != nullptr) {
+      event->answer(x, y, t, start, out);
+      return;
+    }
+  }
+  out = placeholderColor();
+}
+
+DemoLayer* DemoProject::getFirstLayerWithEvent(double t, int layer) const
+{
+  for (int i = layer; i >= 0 && i < numberOfLayers; i--) {
+    if (layers[i]->hasEventAt(t))
+      return layers[i];
+  }
+  return nullptr;
+}
+
+void DemoProject::initializeForRendering(double from, double to)
+{
+  for (int i = 0; i < numberOfLayers; i++)
+    layers[i]->initializeForRendering(from, to);
+}
+
+void DemoProject::deinitializeRendering()
+{
+  for (int i = 0; i < numberOfLayers; i++)
+    layers[i]->deinitializeRendering();
+}
+
+bool DemoProject::writeTo(BMessage* message)
+{
+  if (message == nullptr)
+    return false;
+  message->AddInt32(kVersionField, kFormatVersion);
+  message->AddInt32(kLayersField, numberOfLayers);
+  for (int i = 0; i < numberOfLayers; i++) {
+    for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      BMessage event(0);
+      event.AddInt32(kEventLayer, i);
+      event.AddDouble(kEventDistance, e->getDistance());
+      event.AddDouble(kEventDuration, e->getDuration());
+      event.AddString(kEventRenderer, e->isConfigured() || e->getRenderer() ? e->getRendererName() : "");
+      if (e->getConfiguration() != nullptr)
+        event.AddMessage(kEventConfiguration, e->getConfiguration());
+      if (message->AddMessage(kEventField, &event) != B_OK)
+        return false;
+    }
+  }
+  return true;
+}
+
+bool DemoProject::readFrom(BMessage* message)
+{
+  if (message == nullptr || !typeIs(*message, kVersionField, B_INT32_TYPE) ||
+      message->FindInt32(kVersionField) != kFormatVersion || !typeIs(*message, kLayersField, B_INT32_TYPE))
+    return false;
+  const int32 layerCount = message->FindInt32(kLayersField);
+  if (layerCount < 1 || layerCount > kMaxLayers)
+    return false;
+
+  int32 eventCount = 0;
+  type_code eventType = 0;
+  if (message->GetInfo(kEventField, &eventType, &eventCount) == B_OK) {
+    if (eventType != B_MESSAGE_TYPE || eventCount > kMaxEvents)
+      return false;
+  } else {
+    eventCount = 0;
+  }
+
+  // Build the new layers aside; the document changes only when all of it is valid.
+  struct LayerSet {
+    std::vector<std::unique_ptr<DemoLayer>> layers;
+  } loaded;
+  for (int32 i = 0; i < layerCount; i++) {
+    loaded.layers.emplace_back(new DemoLayer(this));
+    loaded.layers.back()->setNumber(i);
+  }
+  std::vector<DemoScriptEvent*> lastOnLayer(layerCount, nullptr);
+  std::vector<double> lastStart(layerCount, 0.0);
+  std::vector<std::string> missing;
+
+  for (int32 k = 0; k < eventCount; k++) {
+    BMessage stored(0);
+    if (message->FindMessage(kEventField, k, &stored) != B_OK)
+      return false;
+    if (!typeIs(stored, kEventLayer, B_INT32_TYPE) || !typeIs(stored, kEventDistance, B_DOUBLE_TYPE) ||
+        !typeIs(stored, kEventDuration, B_DOUBLE_TYPE) || !typeIs(stored, kEventRenderer, B_STRING_TYPE))
+      return false;
+    const int32 layer = stored.FindInt32(kEventLayer);
+    const double distance = stored.FindDouble(kEventDistance);
+    const double length = stored.FindDouble(kEventDuration);
+    if (layer < 0 || layer >= layerCount || !std::isfinite(distance) || !std::isfinite(length) ||
+        !(length > 0))
+      return false;
+    DemoScriptEvent* previous = lastOnLayer[layer];
+    const double start = previous != nullptr ? lastStart[layer] + distance : distance;
+    // Events of a layer come in time order and never overlap.
+    if (previous != nullptr && !(distance >= previous->getDuration()))
+      return false;
+    if (!(std::fabs(start) <= kMaxTime) || !(std::fabs(start + length) <= kMaxTime))
+      return false;
+
+    const char* rendererName = stored.FindString(kEventRenderer);
+    TrovixLayerRendererAddOn* renderer = nullptr;
+    TrovixAddOnConfiguration* configuration = nullptr;
+    if (typeIs(stored, kEventConfiguration, B_MESSAGE_TYPE)) {
+      if (rendererLookup && rendererName[0] != '\0')
+        renderer = rendererLookup(rendererName);
+      configuration = renderer != nullptr ? renderer->newConfigurationInstance() : nullptr;
+      if (configuration == nullptr) {
+        configuration = new TrovixAddOnConfiguration(rendererName);
+        renderer = nullptr;
+      }
+      stored.FindMessage(kEventConfiguration, configuration);
+      if (renderer == nullptr && rendererName[0] != '\0' &&
+          std::find(missing.begin(), missing.end(), rendererName) == missing.end())
+        missing.emplace_back(rendererName);
+    }
+
+    DemoLayer* target = loaded.layers[layer].get();
+    DemoScriptEvent* event = new DemoScriptEvent(target);
+    DemoScriptEvent* head = target->getFirstEvent();
+    event->linkAfter(previous, &head, distance, length);
+    target->setFirstEvent(head);
+    event->restore(renderer, renderer ? nullptr : rendererName, configuration);
+    lastOnLayer[layer] = event;
+    lastStart[layer] = start;
+  }
+
+  releaseLayers();
+  layers = new DemoLayer*[layerCount];
+  for (int32 i = 0; i < layerCount; i++)
+    layers[i] = loaded.layers[i].release();
+  numberOfLayers = layerCount;
+  missingRenderers = std::move(missing);
+  return true;
+}

@@ -1,0 +1,76 @@
+#ifndef TROVIX_DEMO_PROJECT_H
+#define TROVIX_DEMO_PROJECT_H
+
+#include "Color.h"
+#include "Document.h"
+#include "String.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class BList;
+class DemoLayer;
+class TrovixLayerRendererAddOn;
+
+// The answer wherever no layer, event or configuration answers a pixel: opaque red.
+inline Color placeholderColor() { return Color(1, 0, 0, 0); }
+
+// Finds the renderer add-on of a given name when a document is loaded; null when no
+// such add-on is available.
+typedef std::function<TrovixLayerRendererAddOn*(const char* name)> RendererLookup;
+
+// A demo document: a fixed stack of layers, layer 0 at the bottom.
+class DemoProject : public Document {
+public:
+  DemoProject();
+  explicit DemoProject(int numberOfLayers);
+  ~DemoProject() override;
+
+  DemoProject(const DemoProject&) = delete;
+  DemoProject& operator=(const DemoProject&) = delete;
+
+  // Replaces all layers by n new empty ones (their events are destroyed).
+  void setNumberOfLayers(int n);
+  int getNumberOfLayers() const { return numberOfLayers; }
+  DemoLayer* getLayer(int i) const;
+  double duration() const;
+  // Fills the list with each renderer that an event uses, once, in layer order.
+  void getUsedRenderers(BList& renderers);
+  const char* getDefaultExtension() const override;
+
+  void getPixel(double x, double y, double t, int layer, Color& out) const;
+  DemoLayer* getFirstLayerWithEvent(double t, int layer) const;
+  void initializeForRendering(double from, double to);
+  void deinitializeRendering();
+
+  // Persistence: the number of layers and, per event, its layer, place, duration,
+  // renderer name and configuration. Reading validates everything first and changes
+  // nothing when the message is not a valid document.
+  using Document::readFrom;
+  using Document::writeTo;
+  bool writeTo(BMessage* message) override;
+  bool readFrom(BMessage* message) override;
+
+  // How readFrom finds renderers by name; without one, loaded events keep their
+  // stored configuration but render nothing until a renderer is bound.
+  void setRendererLookup(RendererLookup lookup) { rendererLookup = std::move(lookup); }
+  // Names of the renderers that the last readFrom could not find, once each.
+  const std::vector<std::string>& getMissingRenderers() const { return missingRenderers; }
+
+  // Limits that protect the machine from a hostile or broken document.
+  static constexpr int kMaxLayers = 1024;
+  static constexpr int kMaxEvents = 100000;
+  static constexpr double kMaxTime = 1e6; // seconds, for starts and ends
+
+private:
+  void releaseLayers();
+
+  BString text;
+  int numberOfLayers = 0;
+  DemoLayer** layers = nullptr;
+  RendererLookup rendererLookup;
+  std::vector<std::string> missingRenderers;
+};
+
+#endif

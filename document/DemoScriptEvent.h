@@ -1,0 +1,105 @@
+#ifndef TROVIX_DEMO_SCRIPT_EVENT_H
+#define TROVIX_DEMO_SCRIPT_EVENT_H
+
+#include "Document.h"
+
+#include <cstddef>
+#include <string>
+
+class Color;
+class DemoLayer;
+class DemoProject;
+class TrovixAddOnConfiguration;
+class TrovixLayerRendererAddOn;
+
+// One effect on a layer's timeline: a renderer with its configuration over a span of
+// time. The events of a layer form a doubly linked list in time order; each stores
+// its start relative to the start of the event before it.
+class DemoScriptEvent : public Document {
+public:
+  DemoScriptEvent();
+  explicit DemoScriptEvent(DemoLayer* layer);
+  ~DemoScriptEvent() override; // destroys the configuration and the rest of the chain
+
+  DemoScriptEvent(const DemoScriptEvent&) = delete;
+  DemoScriptEvent& operator=(const DemoScriptEvent&) = delete;
+
+  // Timeline queries.
+  double getDistance() const { return distance; }
+  double getDuration() const { return duration; }
+  double startTime() const;
+  double endTime() const { return startTime() + duration; }
+  bool intersects(double t) const;
+  bool isFirst() const { return previous == nullptr; }
+  bool isLast() const { return next == nullptr; }
+  DemoScriptEvent* getPreviousEvent() const { return previous; }
+  DemoScriptEvent* getNextEvent() const { return next; }
+  DemoLayer* getLayer() const { return layer; }
+  DemoProject* getDocument() const;
+  int layerNumber() const;
+  int getOffsetInLayer() const;
+  int getNumber() const;
+  // "%5.2f" of the start time or the duration into buffer (at most size bytes,
+  // always terminated). Returns buffer.
+  char* getStartTimeString(char* buffer, size_t size) const;
+  char* getDurationString(char* buffer, size_t size) const;
+  const char* getRendererName() const;
+  bool isConfigured() const { return configuration != nullptr; }
+  bool hasPlaceBetweenPrevious() const;
+  bool hasPlaceBetweenNext() const;
+  // The last event of this event's list that starts before t, or null.
+  DemoScriptEvent* findEventBefore(double t) const;
+
+  // Changes.
+  void setDuration(double d);
+  void setStartTime(double t);
+  void addDistance(double d) { distance += d; }
+  void addToList(DemoScriptEvent** head, double t);
+  void removeFromList();
+  // Unlinks the event from the list at *head and destroys it.
+  void removeFromList(DemoScriptEvent** head);
+  void changeLayerRenderer(TrovixLayerRendererAddOn* renderer);
+
+  TrovixLayerRendererAddOn* getRenderer() const { return renderer; }
+  TrovixAddOnConfiguration* getConfiguration() const { return configuration; }
+
+  // Used when a document is loaded: the event takes the renderer (which may be null
+  // when its add-on is not available) and a configuration it owns from then on; the
+  // name is kept so the event can be saved again without losing anything.
+  void restore(TrovixLayerRendererAddOn* renderer, const char* rendererName,
+               TrovixAddOnConfiguration* configuration);
+  // Links the event after `previous` (or as the first event when null) with the given
+  // distance and duration, as stored in a document file.
+  void linkAfter(DemoScriptEvent* previous, DemoScriptEvent** head, double distance,
+                 double duration);
+
+  // Pixel queries and rendering lifecycle.
+  void getPixel(double x, double y, double t, Color& out) const;
+  void getColor(double x, double y, int layer, double t, Color& out) const;
+  void getUnderlyingColor(double x, double y, int layer, double t, Color& out) const;
+  void getUnderlyingColor(double x, double y, double t, Color& out) const;
+  void initializeForRendering(double from, double to);
+  void deinitializeRendering();
+
+  // Pixel requests nested deeper than this on one thread, or leading back to an event
+  // already being asked for the same moment, answer the placeholder colour.
+  static constexpr int kMaxRequestDepth = 1000;
+
+private:
+  friend class DemoLayer;
+  friend class DemoProject;
+
+  // getPixel with the start time already known (the layer walk computes it).
+  void answer(double x, double y, double t, double start, Color& out) const;
+
+  TrovixAddOnConfiguration* configuration = nullptr;
+  TrovixLayerRendererAddOn* renderer = nullptr;
+  std::string storedRendererName; // renderer name of a loaded event without its add-on
+  double duration = 0.0;
+  double distance = 0.0;
+  DemoLayer* layer = nullptr;
+  DemoScriptEvent* previous = nullptr;
+  DemoScriptEvent* next = nullptr;
+};
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef TROVIX_REQUEST_GUARD_H
+#define TROVIX_REQUEST_GUARD_H
+
+class DemoScriptEvent;
+
+// Marks an event as answering a pixel request on this thread for the time of the
+// guard. A request is refused (admitted() false) when it would nest deeper than
+// DemoScriptEvent::kMaxRequestDepth, or when the same event is already answering a
+// request for the same document time further up the chain: such a chain would only
+// ever come back to it again.
+class RequestGuard {
+public:
+  RequestGuard(const DemoScriptEvent* event, double time);
+  ~RequestGuard();
+  RequestGuard(const RequestGuard&) = delete;
+  RequestGuard& operator=(const RequestGuard&) = delete;
+
+  bool admitted() const { return entered; }
+
+private:
+  bool entered = false;
+};
+
+#endif

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (under a virtual X display,
+# so the window tests run headless too).
+#   scripts/test.sh                 the normal build in build/
+#   scripts/test.sh --sanitize address|thread   a sanitizer build in build-<kind>/
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+sanitize=""
+if [ "${1:-}" = "--sanitize" ]; then sanitize=$2; shift 2; fi
+
+bash "$root/scripts/install-deps.sh"
+
+if [ -n "$sanitize" ]; then
+  build=$root/build-$sanitize
+  bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Debug -DTROVIX_SANITIZE="$sanitize" -DTROVIX_BUILD_BENCH=OFF
+else
+  build=$root/build
+  bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+cd "$build"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@"

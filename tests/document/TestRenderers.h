@@ -1,0 +1,75 @@
+#ifndef TROVIX_TEST_RENDERERS_H
+#define TROVIX_TEST_RENDERERS_H
+
+// Small renderers for exercising the document without loading add-ons.
+#include "Color.h"
+#include "DemoScriptEvent.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+
+#include <atomic>
+
+// Answers (x, y, local time, layer number / 100): reveals what it was asked.
+class ProbeRenderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Probe"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override
+  {
+    auto* c = new TrovixAddOnConfiguration(getName());
+    c->AddString("GAIN", "1");
+    return c;
+  }
+  void render(double x, double y, const TrovixAddOnConfiguration& c, double time, Color& out,
+              const DemoScriptEvent& event) override
+  {
+    out = Color(x * c.FindFormular("GAIN", time), y, time, event.layerNumber() / 100.0);
+  }
+};
+
+// Asks the given layer beneath at the same point and time, then darkens it.
+class AskLayerRenderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Ask layer"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override
+  {
+    auto* c = new TrovixAddOnConfiguration(getName());
+    c->AddInt32("LAYER", 0);
+    c->AddString("SHIFT", "0");
+    return c;
+  }
+  void render(double x, double y, const TrovixAddOnConfiguration& c, double time, Color& out,
+              const DemoScriptEvent& event) override
+  {
+    event.getUnderlyingColor(x, y, c.FindInt32("LAYER"), time + c.FindFormular("SHIFT", time), out);
+    out * 0.5;
+  }
+};
+
+// Counts the rendering hooks of its configurations.
+class CountingConfiguration : public TrovixAddOnConfiguration {
+public:
+  explicit CountingConfiguration(const char* name) : TrovixAddOnConfiguration(name) {}
+  void startRendering() override { starts++; }
+  void endRendering() override { ends++; }
+  int starts = 0;
+  int ends = 0;
+};
+
+class CountingRenderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Counting"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override
+  {
+    return new CountingConfiguration(getName());
+  }
+  void render(double, double, const TrovixAddOnConfiguration&, double, Color& out,
+              const DemoScriptEvent&) override
+  {
+    out = Color(0, 1, 0, 0);
+  }
+};
+
+#endif

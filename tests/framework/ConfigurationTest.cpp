@@ -1,0 +1,139 @@
+#include "TrovixAddOnConfiguration.h"
+#include "ColorMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <thread>
+#include <vector>
+
+namespace {
+
+class BlurLikeConfiguration : public TrovixAddOnConfiguration {
+public:
+  BlurLikeConfiguration() : TrovixAddOnConfiguration("Motion blur")
+  {
+    AddString("DEGREE", " x ");
+    AddString("DISTANCE", "0.10");
+    AddInt32("TRACES", 10);
+    ColorMessage white(Color(1, 1, 1, 0));
+    AddMessage("WHITE", &white);
+  }
+};
+
+TEST(Configuration, NameIsTheFirstFieldAndCountsAsFormula)
+{
+  BlurLikeConfiguration c;
+  EXPECT_EQ(c.what, 0u);
+  const char* first = nullptr;
+  type_code type;
+  ASSERT_EQ(c.GetInfo(B_ANY_TYPE, 0, &first, &type), B_OK);
+  EXPECT_STREQ(first, "ADDONNAME");
+  EXPECT_STREQ(c.getAddOnName(), "Motion blur");
+  c.setAddOnName("Other");
+  EXPECT_STREQ(c.getAddOnName(), "Other");
+
+  EXPECT_EQ(c.getNumberOfFormulars(), 3);
+  EXPECT_EQ(c.getIndexOf("ADDONNAME"), 0);
+  EXPECT_EQ(c.getIndexOf("DEGREE"), 1);
+  EXPECT_EQ(c.getIndexOf("DISTANCE"), 2);
+  EXPECT_EQ(c.getIndexOf("TRACES"), -1);
+  EXPECT_EQ(c.getIndexOf("degree"), -1);
+
+  c.AddFormular("NEW");
+  EXPECT_EQ(c.getNumberOfFormulars(), 3);
+  BMessage entry;
+  ASSERT_EQ(c.FindMessage("NEW", &entry), B_OK);
+  EXPECT_STREQ(entry.FindString("CLASSTYPE"), "FORMULAR");
+  BMessage inner(7);
+  ASSERT_EQ(entry.FindMessage("CONFIGURATION", &inner), B_OK);
+  EXPECT_TRUE(inner.IsEmpty());
+}
+
+TEST(Configuration, FormulasAndColours)
+{
+  BlurLikeConfiguration c;
+  EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 2.5), 2.5);
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 9), 0.10);
+  EXPECT_DOUBLE_EQ(c.FindFormular("MISSING", 1), 0.0);
+  EXPECT_DOUBLE_EQ(c.FindFormular("TRACES", 1), 0.0); // not a string field
+
+  const Color white = c.FindColor("WHITE");
+  EXPECT_EQ(white, Color(1, 1, 1, 0));
+  EXPECT_EQ(c.FindColor("BLACK"), Color(0, 0, 0, 0));
+}
+
+TEST(Configuration, RememberedValuesFollowTheText)
+{
+  BlurLikeConfiguration c;
+  EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 1.0), 1.0);
+  c.ReplaceString("DEGREE", "x*2");
+  EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 1.0), 2.0);
+  c.ReplaceString("DEGREE", "(");
+  EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 1.0), 0.0);
+}
+
+TEST(Configuration, FormulasAreThreadSafe)
+{
+  BlurLikeConfiguration c;
+  c.ReplaceString("DEGREE", "Sin(x)*2+x*x");
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(8, 0);
+  for (int t = 0; t < 8; t++) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 2000; i++) {
+        const double time = (i % 50) * 0.1 + t;
+        const double expected = std::sin(time) * 2 + time * time;
+        if (std::abs(c.FindFormular("DEGREE", time) - expected) > 1e-12)
+          wrong[t]++;
+      }
+    });
+  }
+  for (auto& th : threads)
+    th.join();
+  for (int t = 0; t < 8; t++)
+    EXPECT_EQ(wrong[t], 0);
+}
+
+TEST(Configuration, CacheIsRefreshedOncePerTime)
+{
+  BlurLikeConfiguration c;
+  EXPECT_EQ(c.getCache(), nullptr);
+  c.startRendering();
+  ASSERT_NE(c.getCache(), nullptr);
+  EXPECT_EQ(c.getCachedTime(), -1.0);
+
+  c.refreshCache(-1.0); // the time already "cached": nothing is evaluated
+  EXPECT_EQ(c.getCachedTime(), -1.0);
+
+  c.refreshCache(3.0);
+  EXPECT_DOUBLE_EQ(c.getCache()[1], 3.0);
+  EXPECT_DOUBLE_EQ(c.getCache()[2], 0.10);
+
+  // The same time is not evaluated again, even though the text changed.
+  c.ReplaceString("DEGREE", "x*10");
+  c.refreshCache(3.0);
+  EXPECT_DOUBLE_EQ(c.getCache()[1], 3.0);
+  c.refreshCache(4.0);
+  EXPECT_DOUBLE_EQ(c.getCache()[1], 40.0);
+
+  c.endRendering();
+  EXPECT_EQ(c.getCache(), nullptr);
+  EXPECT_EQ(c.getCachedTime(), -1.0);
+  c.refreshCache(5.0); // without a cache: no crash, nothing stored
+  c.endRendering();
+}
+
+TEST(Configuration, CopiesAreIndependentMessages)
+{
+  BlurLikeConfiguration c;
+  c.startRendering();
+  TrovixAddOnConfiguration copy(c);
+  EXPECT_EQ(copy.getCache(), nullptr);
+  EXPECT_TRUE(static_cast<const BMessage&>(copy) == static_cast<const BMessage&>(c));
+  copy.ReplaceString("DEGREE", "1");
+  EXPECT_STREQ(c.FindString("DEGREE"), " x ");
+}
+
+} // namespace

@@ -1,0 +1,125 @@
+#include "VisualLayer.h"
+
+#include "Bitmap.h"
+#include "Message.h"
+#include "TrovixOutputAddOn.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class FixedSizeOutput : public TrovixOutputAddOn {
+public:
+  const char* getName() const override { return "fixed"; }
+  bool outputThis(VisualLayer*) override { return true; }
+  double getFramesPerSecond() const override { return 25; }
+  int getWidth() const override { return 3; }
+  int getHeight() const override { return 5; }
+};
+
+TEST(VisualLayer, StreamWrapsAtTheEnd)
+{
+  VisualLayer frame;
+  EXPECT_EQ(frame.getSize(), 0);
+  frame.nextPut(Color(1, 1, 1, 1)); // empty frame: nothing stored, no crash
+  frame.fill(Color(1, 1, 1, 1));
+
+  frame.setSize(4, 2);
+  for (int i = 0; i < 8; i++)
+    frame.nextPut(Color(i, 0, 0, 0));
+  frame.nextPut(Color(99, 0, 0, 0)); // position came back to 0
+  EXPECT_EQ(frame.at(0).red, 99);
+  EXPECT_EQ(frame.at(7).red, 7);
+
+  frame.fill(Color(0.5, 0.5, 0.5, 0));
+  for (int i = 0; i < frame.getSize(); i++)
+    EXPECT_EQ(frame.at(i), Color(0.5, 0.5, 0.5, 0));
+  frame.nextPut(Color(2, 0, 0, 0));
+  EXPECT_EQ(frame.at(0).red, 2); // fill leaves the position at 0
+}
+
+TEST(VisualLayer, SetChecksOnlyTheCombinedIndex)
+{
+  VisualLayer frame;
+  frame.setSize(4, 2);
+  const Color c(1, 0, 0, 0);
+  frame.set(5, 0, c); // beyond the row end: pixel (1, 1)
+  EXPECT_EQ(frame.at(5), c);
+  frame.set(0, 2, Color(9, 9, 9, 9)); // index 8: ignored
+  frame.set(-1, Color(9, 9, 9, 9));
+  frame.set(8, Color(9, 9, 9, 9));
+  frame.set(3, c);
+  for (int i = 0; i < 8; i++)
+    EXPECT_EQ(frame.at(i), (i == 5 || i == 3) ? c : Color());
+}
+
+TEST(VisualLayer, SizeFromOutput)
+{
+  FixedSizeOutput output;
+  VisualLayer frame(output);
+  EXPECT_EQ(frame.getWidth(), 3);
+  EXPECT_EQ(frame.getHeight(), 5);
+  EXPECT_EQ(frame.getSize(), 15);
+}
+
+TEST(VisualLayer, PictureBytesAreTruncatedLowBits)
+{
+  VisualLayer frame;
+  frame.setSize(2, 1);
+  frame.set(0, Color(1.0, 0.5, 0.0, 0.7));
+  frame.set(1, Color(1.5, -0.1, 2.0, 0));
+  const std::vector<uint8> bytes = frame.toRGB24();
+  const std::vector<uint8> expected = {255, 127, 0, 126, 231, 254};
+  EXPECT_EQ(bytes, expected);
+
+  BBitmap* picture = frame.instantiateBitmap();
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->ColorSpace(), B_RGB32);
+  EXPECT_EQ(picture->Bounds().IntegerWidth(), 1);
+  EXPECT_EQ(picture->Bounds().IntegerHeight(), 0);
+  const uint8* bits = static_cast<const uint8*>(picture->Bits());
+  // 32-bit pixels in blue, green, red, alpha byte order.
+  EXPECT_EQ(bits[2], 255);
+  EXPECT_EQ(bits[1], 127);
+  EXPECT_EQ(bits[0], 0);
+  EXPECT_EQ(bits[6], 126);
+  EXPECT_EQ(bits[5], 231);
+  EXPECT_EQ(bits[4], 254);
+  delete picture;
+
+  VisualLayer empty;
+  BBitmap* nothing = empty.instantiateBitmap();
+  EXPECT_FALSE(nothing->Bounds().IsValid());
+  delete nothing;
+}
+
+TEST(VisualLayer, ArchiveForm)
+{
+  VisualLayer frame;
+  frame.setSize(2, 3);
+  frame.set(1, Color(0.25, 0.5, 0.75, 1));
+  BMessage archive;
+  ASSERT_EQ(frame.Archive(&archive, true), B_OK);
+  EXPECT_EQ(archive.FindInt32("HEIGHT"), 3);
+  EXPECT_EQ(archive.FindInt32("WIDTH"), 2);
+  const void* data = nullptr;
+  ssize_t size = 0;
+  ASSERT_EQ(archive.FindData("BUFFER", B_ANY_TYPE, &data, &size), B_OK);
+  EXPECT_EQ(size, 192);
+  double second[4];
+  std::memcpy(second, static_cast<const char*>(data) + 32, sizeof second);
+  EXPECT_EQ(second[0], 0.25);
+  EXPECT_EQ(second[3], 1.0);
+  const char* names[] = {"HEIGHT", "WIDTH", "BUFFER"};
+  for (int i = 0; i < 3; i++) {
+    const char* name = nullptr;
+    type_code type;
+    ASSERT_EQ(archive.GetInfo(B_ANY_TYPE, i, &name, &type), B_OK);
+    EXPECT_STREQ(name, names[i]);
+  }
+  EXPECT_EQ(archive.CountNames(B_ANY_TYPE), 4); // and the class-name field
+}
+
+} // namespace
