@@ -1,0 +1,79 @@
+#ifndef TROVIX_EFFECT_BENCH_H
+#define TROVIX_EFFECT_BENCH_H
+
+// Renders frames of a small document through the pixel walk, as the host does.
+#include "Color.h"
+#include "ColorMessage.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+#include "image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+inline TrovixLayerRendererAddOn* benchRenderer(const std::string& fileName)
+{
+  static std::map<std::string, TrovixLayerRendererAddOn*> loaded;
+  auto found = loaded.find(fileName);
+  if (found != loaded.end())
+    return found->second;
+  const std::string path = std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so";
+  const image_id image = load_add_on(path.c_str());
+  void* symbol = nullptr;
+  if (image < 0 || get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), load_add_on_error().c_str());
+    std::exit(1);
+  }
+  auto* renderer = static_cast<TrovixLayerRendererAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
+  loaded[fileName] = renderer;
+  return renderer;
+}
+
+// Layer 0: One color; layer 1: the effect under test, over 10 seconds.
+struct EffectDocument {
+  DemoProject doc{2};
+  DemoScriptEvent* effect = nullptr;
+
+  explicit EffectDocument(const char* effectFile)
+  {
+    doc.getLayer(0)->addEventAt(0);
+    DemoScriptEvent* base = doc.getLayer(0)->getFirstEvent();
+    base->setDuration(10);
+    base->changeLayerRenderer(benchRenderer("OneColor"));
+    ColorMessage fill(Color(0.3, 0.5, 0.7, 0));
+    base->getConfiguration()->ReplaceMessage("FILLCOLOR", &fill);
+    doc.getLayer(1)->addEventAt(0);
+    effect = doc.getLayer(1)->getFirstEvent();
+    effect->setDuration(10);
+    effect->changeLayerRenderer(benchRenderer(effectFile));
+  }
+};
+
+// One 320x200 frame per iteration at time 2.5 s; reports megapixels per second.
+inline void renderFrames(benchmark::State& state, EffectDocument& d)
+{
+  constexpr int width = 320, height = 200;
+  d.doc.initializeForRendering(0, 10);
+  Color out;
+  double sink = 0;
+  for (auto _ : state) {
+    for (int y = 0; y < height; y++)
+      for (int x = 0; x < width; x++) {
+        d.doc.getPixel(x / double(width), y / double(height), 2.5, 1, out);
+        sink += out.red;
+      }
+  }
+  benchmark::DoNotOptimize(sink);
+  d.doc.deinitializeRendering();
+  state.counters["Mpixel/s"] = benchmark::Counter(double(width) * height * state.iterations() / 1e6,
+                                                  benchmark::Counter::kIsRate);
+}
+
+#endif

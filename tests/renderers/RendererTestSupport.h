@@ -1,0 +1,94 @@
+#ifndef TROVIX_RENDERER_TEST_SUPPORT_H
+#define TROVIX_RENDERER_TEST_SUPPORT_H
+
+// Loading add-on plug-ins from the build tree and building small documents with them.
+#include "Color.h"
+#include "ColorMessage.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+#include "image.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+// The renderer of the plug-in bin/addons/<fileName>.so, loaded once per test program.
+inline TrovixLayerRendererAddOn* loadRenderer(const std::string& fileName)
+{
+  static std::map<std::string, TrovixLayerRendererAddOn*> loaded;
+  auto found = loaded.find(fileName);
+  if (found != loaded.end())
+    return found->second;
+  const std::string path = std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so";
+  const image_id image = load_add_on(path.c_str());
+  if (image < 0) {
+    ADD_FAILURE() << path << ": " << load_add_on_error();
+    return nullptr;
+  }
+  void* symbol = nullptr;
+  if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
+    ADD_FAILURE() << path << ": no getInstance";
+    return nullptr;
+  }
+  auto* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
+  auto* renderer = addOn->getType() == TROVIX_LAYER_RENDERER_ADDON
+                       ? static_cast<TrovixLayerRendererAddOn*>(addOn)
+                       : nullptr;
+  loaded[fileName] = renderer;
+  return renderer;
+}
+
+// Puts an event with the given renderer on a layer; returns it (null on failure).
+inline DemoScriptEvent* placeEvent(DemoProject& doc, int layer, double start, double length,
+                                   TrovixLayerRendererAddOn* renderer)
+{
+  DemoLayer* l = doc.getLayer(layer);
+  if (l == nullptr || !l->addEventAt(start))
+    return nullptr;
+  DemoScriptEvent* e = l->eventAt(start);
+  e->setDuration(length);
+  if (renderer != nullptr)
+    e->changeLayerRenderer(renderer);
+  return e;
+}
+
+// Replaces a colour parameter of a configuration.
+inline void setColour(TrovixAddOnConfiguration* c, const char* name, const Color& colour)
+{
+  ColorMessage m(colour);
+  c->ReplaceMessage(name, &m);
+}
+
+// A "One color" event filling a layer with a colour over a span.
+inline DemoScriptEvent* placeOneColor(DemoProject& doc, int layer, double start, double length,
+                                      const Color& colour)
+{
+  DemoScriptEvent* e = placeEvent(doc, layer, start, length, loadRenderer("OneColor"));
+  if (e != nullptr)
+    setColour(e->getConfiguration(), "FILLCOLOR", colour);
+  return e;
+}
+
+// The colour the document shows at (x, y) at document time t, within one rendering run.
+inline Color pixelAt(DemoProject& doc, double x, double y, double t)
+{
+  doc.initializeForRendering(t, t + 1);
+  Color out;
+  doc.getPixel(x, y, t, doc.getNumberOfLayers() - 1, out);
+  doc.deinitializeRendering();
+  return out;
+}
+
+inline void expectColorNear(const Color& actual, const Color& expected, double tolerance = 1e-12)
+{
+  EXPECT_NEAR(actual.red, expected.red, tolerance);
+  EXPECT_NEAR(actual.green, expected.green, tolerance);
+  EXPECT_NEAR(actual.blue, expected.blue, tolerance);
+  EXPECT_NEAR(actual.transparency, expected.transparency, tolerance);
+}
+
+#endif
