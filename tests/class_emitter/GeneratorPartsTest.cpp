@@ -19,7 +19,7 @@ struct SplitCase {
 };
 
 void PrintTo(const SplitCase& c, std::ostream* out) {
-  *out << c.text;
+  *out << (*c.text != '\0' ? c.text : "(empty)");
 }
 
 class MethodSplit : public testing::TestWithParam<SplitCase> {};
