@@ -105,6 +105,8 @@ public:
   struct Field;
 
 private:
+  friend struct BMessageCodec; // the flattened form, in Message.cpp
+
   Field* findField(const char* name);
   const Field* findField(const char* name) const;
   template <typename T>
