@@ -187,18 +187,18 @@ bool read_common_number(const char* text, FormulaTerm* term, int* used)
     return true;
 }
 
-bool storeTerm(int* count, FormulaTerm term)
+bool storeTerm(FormulaTerm* list, int* count, FormulaTerm term)
 {
     if (*count >= formulaMaxTerms) {
         lasterror = 4;
         return false;
     }
-    summ[(*count)++] = term;
+    list[(*count)++] = term;
     return true;
 }
 
-// Lexes text into summ; returns false on failure. Keeps the count in *count.
-bool lex(const char* text, int* count)
+// Lexes text into list; returns false on failure. Keeps the count in *count.
+bool lex(const char* text, FormulaTerm* list, int* count)
 {
     int32_t previous = K::Open;
     const char* p = text;
@@ -210,7 +210,7 @@ bool lex(const char* text, int* count)
         if (previous <= K::Close &&
             (code == K::Time || code == K::Open || code == K::Imaginary || code == K::Euler ||
              code == K::Pi || code == K::Number)) {
-            if (!storeTerm(count, makeKind(K::Times)))
+            if (!storeTerm(list, count, makeKind(K::Times)))
                 return false;
         }
 
@@ -256,45 +256,47 @@ bool lex(const char* text, int* count)
             p += length;
             break;
         }
-        if (!storeTerm(count, term))
+        if (!storeTerm(list, count, term))
             return false;
         previous = term.kind;
     }
     return true;
 }
 
-bool fail(int error, int position)
+bool fail(int error, int at, int* position)
 {
     lasterror = error;
-    lastpos = position;
+    *position = at;
     return false;
 }
 
+int reduce(int first, int last, FormulaTerm* list, FormulaTerm* out, int* position);
+
 // Resolves brackets innermost-first: always the first closing bracket with the opening
 // bracket nearest before it, rescanning from the start after each one.
-bool solve_brackets(int* count)
+bool solve_brackets(FormulaTerm* list, int* count, int* position)
 {
     for (;;) {
         int open = -1;
         int close = -1;
         for (int i = 0; i < *count; ++i) {
-            if (summ[i].kind == K::Open) {
+            if (list[i].kind == K::Open) {
                 open = i;
-            } else if (summ[i].kind == K::Close) {
+            } else if (list[i].kind == K::Close) {
                 close = i;
                 break;
             }
         }
         if (close < 0)
-            return open < 0 || fail(5, open);
+            return open < 0 || fail(5, open, position);
         if (open < 0)
-            return fail(5, close);
+            return fail(5, close, position);
 
         FormulaTerm inner;
-        if (!solve_sum(open + 1, close - 1, summ, &inner))
+        if (!reduce(open + 1, close - 1, list, &inner, position))
             return false;
-        summ[open] = inner;
-        std::memmove(&summ[open + 1], &summ[close + 1],
+        list[open] = inner;
+        std::memmove(&list[open + 1], &list[close + 1],
                      static_cast<size_t>(*count - close - 1) * sizeof(FormulaTerm));
         *count -= close - open;
     }
@@ -337,39 +339,38 @@ int read_value(const char** position, FormulaTerm* term)
     return 1;
 }
 
-int parse_string(const char* text)
+namespace {
+
+// parse_string with the time given. The module state is thread_local, and every access
+// to it may cost a call in a shared object, so the phases work on a local pointer to
+// the list and a local failure position, written back once.
+bool evaluate(const char* text, const FormulaTerm& time, FormulaTerm* result)
 {
+    FormulaTerm* list = summ;
     int count = 0;
-    bool ok = text != nullptr ? lex(text, &count) : true;
+    int position = 0;
+    bool ok = text != nullptr ? lex(text, list, &count) : true;
     if (ok) {
         for (int i = 0; i < count; ++i) {
-            if (summ[i].kind == K::Time)
-                summ[i] = var;
+            if (list[i].kind == K::Time)
+                list[i] = time;
         }
-        ok = solve_brackets(&count);
+        ok = solve_brackets(list, &count, &position) && reduce(0, count - 1, list, result, &position);
+        if (!ok)
+            lastpos = position;
     }
     terms = count;
-    if (!ok)
-        return 0;
-    return solve_sum(0, count - 1, summ, &var);
+    return ok;
 }
 
-double parse(const char* text, double time)
-{
-    var = makeComplex(time, 0.0);
-    if (!parse_string(text))
-        return 0.0;
-    return var.kind == K::Whole ? static_cast<double>(var.whole) : var.real;
-}
-
-int solve_sum(int first, int last, FormulaTerm* list, FormulaTerm* out)
+int reduce(int first, int last, FormulaTerm* list, FormulaTerm* out, int* position)
 {
     for (int cur = first; cur < last; ++cur) {
         if (!isFunction(list[cur].kind))
             continue;
         if (!isValue(list[cur + 1].kind))
-            return fail(9, cur + 1);
-        lastpos = cur;
+            return fail(9, cur + 1, position);
+        *position = cur;
         FormulaTerm result;
         if (!function(list[cur + 1], list[cur], &result))
             return 0;
@@ -379,20 +380,20 @@ int solve_sum(int first, int last, FormulaTerm* list, FormulaTerm* out)
     }
 
     if (first > last || !isValue(list[first].kind))
-        return fail(9, first);
+        return fail(9, first, position);
     if (first == last) {
         *out = list[first];
         return 1;
     }
 
-    lastpos = first + 1;
+    *position = first + 1;
     if ((last - first) % 2 != 0)
-        return fail(6, first + 1);
+        return fail(6, first + 1, position);
     for (int i = first + 1; i <= last; i += 2) {
         if (!isOperator(list[i].kind))
-            return fail(6, first + 1);
+            return fail(6, first + 1, position);
         if (!isValue(list[i + 1].kind))
-            return fail(9, i + 1);
+            return fail(9, i + 1, position);
     }
 
     // Only the first two operators are compared. When they bind equally or the first
@@ -403,7 +404,7 @@ int solve_sum(int first, int last, FormulaTerm* list, FormulaTerm* out)
             return operate(list[first], list[first + 1], list[last], out);
         if (priority[list[first + 3].kind] > priority[list[first + 1].kind]) {
             FormulaTerm right;
-            if (!solve_sum(first + 2, last, list, &right))
+            if (!reduce(first + 2, last, list, &right, position))
                 return 0;
             return operate(list[first], list[first + 1], right, out);
         }
@@ -416,8 +417,38 @@ int solve_sum(int first, int last, FormulaTerm* list, FormulaTerm* out)
             *out = list[first];
             return 1;
         }
-        lastpos = first + 1;
+        *position = first + 1;
     }
+}
+
+}  // namespace
+
+int parse_string(const char* text)
+{
+    FormulaTerm result;
+    if (!evaluate(text, var, &result))
+        return 0;
+    var = result;
+    return 1;
+}
+
+double parse(const char* text, double time)
+{
+    const FormulaTerm timeTerm = makeComplex(time, 0.0);
+    var = timeTerm;
+    FormulaTerm result;
+    if (!evaluate(text, timeTerm, &result))
+        return 0.0;
+    var = result;
+    return result.kind == K::Whole ? static_cast<double>(result.whole) : result.real;
+}
+
+int solve_sum(int first, int last, FormulaTerm* list, FormulaTerm* out)
+{
+    int position = lastpos;
+    const int ok = reduce(first, last, list, out, &position);
+    lastpos = position;
+    return ok;
 }
 
 int operate(FormulaTerm left, FormulaTerm op, FormulaTerm right, FormulaTerm* out)
