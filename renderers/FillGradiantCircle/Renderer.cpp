@@ -1,0 +1,31 @@
+#include "Renderer.h"
+
+#include "Color.h"
+#include "Configuration.h"
+
+#include <cmath>
+
+const char* Renderer::getName() const { return "Fill gradiant circle"; }
+const char* Renderer::getCategory() const { return "Single"; }
+
+TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
+{
+  return new Configuration(getName());
+}
+
+void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
+                      double time, Color& out, const DemoScriptEvent&)
+{
+  const double cx = configuration.FindFormular("X", time);
+  const double cy = configuration.FindFormular("Y", time);
+  const double radius = configuration.FindFormular("RADIANCE", time);
+  const double d = std::sqrt((cx - x) * (cx - x) + (cy - y) * (cy - y));
+  double f = d / radius;
+  if (f > 1)
+    f = 1;
+  else if (std::isnan(f)) // 0 / 0 at the centre of a zero radius, or a radius that is no number
+    f = d == 0 ? 0 : 1;
+  out.gradiant(Color(0, 0, 0, 0), Color(1, 1, 1, 0), f);
+}
+
+extern "C" TrovixAddOn* getInstance() { return new Renderer(); }
