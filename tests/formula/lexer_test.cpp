@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "formula_test_util.h"
@@ -68,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, Lexing, testing::Values(
     LexCase{"\t5", 1, "5 "},
     LexCase{"\n5 + 1", 3, "5 + 1 "},
     LexCase{"0x1A", 1, "26 "},
+    LexCase{"10x", 3, "10 * 0.5 "},
     LexCase{"99999999999", 1, "1215752191 "},         // low 32 bits of the reading
     LexCase{"99999999999999999999", 1, "-1 "}));      // "%ld" saturates to LONG_MAX
 
@@ -169,7 +172,7 @@ TEST(ReadValue, MovesPastTheNumber)
 
 TEST(ReadValue, FailureLeavesPositionAndTerm)
 {
-    for (const char* text : {"", "\t", "- 5", ".5", "Sin", "inf", "-X"}) {
+    for (const char* text : {"", "\t", "- 5", ".5", "Sin", "inf", "-X", "0x", "0X+1"}) {
         const char* p = text;
         FormulaTerm term{77, 1.0, 2.0, 3};
         lasterror = 0;
@@ -178,6 +181,68 @@ TEST(ReadValue, FailureLeavesPositionAndTerm)
         EXPECT_EQ(p, text);
         EXPECT_EQ(term.kind, 77);
         EXPECT_EQ(term.whole, 3);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// read_value as the two sscanf readings define it, without any shortcut.
+int reference_read(const char* text, FormulaTerm* term, int* used)
+{
+    double real = 0.0;
+    long whole = 0;
+    int realLength = 0;
+    int wholeLength = 0;
+    char after = '\0';
+    char ignored = '\0';
+    const int realRead = std::sscanf(text, "%lg%n%c", &real, &realLength, &after);
+    const int wholeRead = std::sscanf(text, "%ld%n%c", &whole, &wholeLength, &ignored);
+    if (realRead < 1 || wholeRead < 1)
+        return 0;
+    if (realRead == 2 && (after == 'i' || after == 'j')) {
+        *term = FormulaTerm{FormulaKind::Real, 0.0, real, 0};
+        *used = realLength + 1;
+    } else if (realLength > wholeLength) {
+        *term = FormulaTerm{FormulaKind::Real, real, 0.0, 0};
+        *used = realLength;
+    } else {
+        *term = FormulaTerm{FormulaKind::Whole, 0.0, 0.0, static_cast<int32_t>(whole)};
+        *used = wholeLength;
+    }
+    return 1;
+}
+
+TEST(ReadValue, AgreesWithTheSscanfReadings)
+{
+    static const char alphabet[] = "0123456789.-+eEijxX *,\t";
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 50000; ++round) {
+        char text[24] = {};
+        const int length = 1 + static_cast<int>(next() % 20);
+        for (int k = 0; k < length; ++k) {
+            // Mostly digits, so that long numbers occur too.
+            text[k] = next() % 2 ? static_cast<char>('0' + next() % 10)
+                                 : alphabet[next() % (sizeof alphabet - 1)];
+        }
+        FormulaTerm expected{-1, 0.0, 0.0, 0};
+        int expectedUsed = 0;
+        const int expectedResult = reference_read(text, &expected, &expectedUsed);
+        FormulaTerm term{-1, 0.0, 0.0, 0};
+        const char* p = text;
+        ASSERT_EQ(read_value(&p, &term), expectedResult) << text;
+        if (expectedResult == 0)
+            continue;
+        ASSERT_EQ(p - text, expectedUsed) << text;
+        ASSERT_EQ(term.kind, expected.kind) << text;
+        ASSERT_EQ(term.whole, expected.whole) << text;
+        ASSERT_EQ(std::memcmp(&term.real, &expected.real, sizeof(double)), 0) << text;
+        ASSERT_EQ(std::memcmp(&term.imaginary, &expected.imaginary, sizeof(double)), 0) << text;
     }
 }
 
