@@ -1,0 +1,16 @@
+#ifndef TROVIX_CROSS_FADE_RENDERER_H
+#define TROVIX_CROSS_FADE_RENDERER_H
+
+#include "TrovixLayerRendererAddOn.h"
+
+// "Cross fade" (Part 5.2): Fades from layer "FROM" to layer "TO" over the event's span.
+class Renderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override;
+  const char* getCategory() const override;
+  TrovixAddOnConfiguration* newConfigurationInstance() override;
+  void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
+              Color& out, const DemoScriptEvent& event) override;
+};
+
+#endif

@@ -1,0 +1,16 @@
+#ifndef TROVIX_FADE_IN_CONFIGURATION_H
+#define TROVIX_FADE_IN_CONFIGURATION_H
+
+#include "Color.h"
+#include "TrovixAddOnConfiguration.h"
+
+// The parameters of "Fade in", added in the order of Part 5.1's table.
+class Configuration : public TrovixAddOnConfiguration {
+public:
+  explicit Configuration(const char* addOnName);
+  void startRendering() override;
+  void endRendering() override;
+  Color fadeColor; // "FADECOLOR" at the last startRendering
+};
+
+#endif
