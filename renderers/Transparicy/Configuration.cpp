@@ -1,0 +1,14 @@
+#include "Configuration.h"
+
+#include "ColorMessage.h"
+
+Configuration::Configuration(const char* addOnName) : TrovixAddOnConfiguration(addOnName)
+{
+  AddInt32("LAYER1", 0);
+  AddInt32("LAYER2", 1);
+  AddString("GRADIANT", "0.50");
+}
+
+void Configuration::startRendering() {}
+
+void Configuration::endRendering() {}

@@ -1,0 +1,15 @@
+#ifndef TROVIX_TRANSPARICY_CONFIGURATION_H
+#define TROVIX_TRANSPARICY_CONFIGURATION_H
+
+#include "Color.h"
+#include "TrovixAddOnConfiguration.h"
+
+// The parameters of "Transparicy", added in the order of Part 5.1's table.
+class Configuration : public TrovixAddOnConfiguration {
+public:
+  explicit Configuration(const char* addOnName);
+  void startRendering() override;
+  void endRendering() override;
+};
+
+#endif
