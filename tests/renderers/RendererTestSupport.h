@@ -19,7 +19,10 @@
 // The renderer of the plug-in bin/addons/<fileName>.so, loaded once per test program.
 inline TrovixLayerRendererAddOn* loadRenderer(const std::string& fileName)
 {
-  static std::map<std::string, TrovixLayerRendererAddOn*> loaded;
+  // Never destroyed: the add-on objects belong to the "host" for the whole program, and
+  // the map keeps them reachable for the leak checker, which runs after static
+  // destructors.
+  static auto& loaded = *new std::map<std::string, TrovixLayerRendererAddOn*>();
   auto found = loaded.find(fileName);
   if (found != loaded.end())
     return found->second;
