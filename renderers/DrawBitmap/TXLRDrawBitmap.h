@@ -1,0 +1,23 @@
+#ifndef TROVIX_TXLR_DRAW_BITMAP_H
+#define TROVIX_TXLR_DRAW_BITMAP_H
+
+#include "SupportDefs.h"
+#include "TrovixLayerRendererAddOn.h"
+
+// Shows a picture file stretched over the frame, repeated outside 0..1, sampled
+// bilinearly. Without a picture it leaves the colour as it was.
+class TXLRDrawBitmap : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override;
+  const char* getCategory() const override;
+  TrovixAddOnConfiguration* newConfigurationInstance() override;
+  void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
+              Color& out, const DemoScriptEvent& event) override;
+};
+
+// Exported beside getInstance, for the host: how the last startRendering of a "Draw
+// bitmap" configuration loaded its picture (TXLRDrawBitmapConfiguration::pictureLoadStatus);
+// B_BAD_VALUE for a null configuration or one of another add-on.
+extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration);
+
+#endif
