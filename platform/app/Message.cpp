@@ -84,26 +84,91 @@ inline bool typeMatches(type_code asked, type_code field)
 
 // --- Writing ---------------------------------------------------------------------------
 
-struct Writer {
+// Output of the flattener: a caller's buffer large enough for the whole message...
+struct BufferSink {
   char* p;
 
-  void u32(uint32 v)
-  {
-    uint8 b[4] = {uint8(v), uint8(v >> 8), uint8(v >> 16), uint8(v >> 24)};
-    memcpy(p, b, 4);
-    p += 4;
-  }
-  void u16(uint16 v)
-  {
-    uint8 b[2] = {uint8(v), uint8(v >> 8)};
-    memcpy(p, b, 2);
-    p += 2;
-  }
   void bytes(const void* data, size_t n)
   {
     if (n)
       memcpy(p, data, n);
     p += n;
+  }
+};
+
+// ...or a stream, fed through a fixed staging buffer; large values go straight through,
+// so flattening to a stream never holds a second copy of the message.
+struct StreamState {
+  static constexpr size_t kMaxSize = 64 * 1024;
+  BDataIO* stream;
+  size_t size; // the staging size: the whole message when it is small
+  std::unique_ptr<char[]> buffer{new char[size]};
+  size_t used = 0;
+  size_t written = 0;
+  status_t status = B_OK;
+
+  void flush()
+  {
+    if (used && status == B_OK) {
+      size_t n = 0;
+      status = stream->WriteExactly(buffer.get(), used, &n);
+      written += n;
+    }
+    used = 0;
+  }
+};
+
+struct StreamSink {
+  StreamState* state;
+
+  void bytes(const void* data, size_t n)
+  {
+    StreamState& s = *state;
+    if (s.status != B_OK)
+      return;
+    if (n > s.size - s.used) {
+      s.flush();
+      if (n >= s.size / 2) {
+        size_t done = 0;
+        if (s.status == B_OK)
+          s.status = s.stream->WriteExactly(data, n, &done);
+        s.written += done;
+        return;
+      }
+    }
+    memcpy(s.buffer.get() + s.used, data, n);
+    s.used += n;
+  }
+};
+
+template <typename Sink>
+struct Writer {
+  Sink sink; // small: a pointer
+
+  void u32(uint32 v)
+  {
+    uint8 b[4] = {uint8(v), uint8(v >> 8), uint8(v >> 16), uint8(v >> 24)};
+    sink.bytes(b, 4);
+  }
+  void u16(uint16 v)
+  {
+    uint8 b[2] = {uint8(v), uint8(v >> 8)};
+    sink.bytes(b, 2);
+  }
+  void bytes(const void* data, size_t n) { sink.bytes(data, n); }
+  // One value: numbers of known size go out little-endian.
+  void value(type_code type, const std::string& item)
+  {
+    if constexpr (std::endian::native == std::endian::big) {
+      if (knownSize(type) > 1) {
+        char swapped[8];
+        memcpy(swapped, item.data(), item.size());
+        toLittleEndian(type, swapped);
+        sink.bytes(swapped, item.size());
+        return;
+      }
+    }
+    sink.bytes(item.data(), item.size());
   }
 };
 
@@ -201,8 +266,9 @@ struct BMessageCodec {
     return int64(total);
   }
 
-  // Writes the message whose size() is `total` at w.p.
-  static void write(const BMessage& m, Writer& w, uint32 total)
+  // Writes the message whose size() is `total`.
+  template <typename Sink>
+  static void write(const BMessage& m, Writer<Sink>& w, uint32 total)
   {
     w.bytes(kMagic, 4);
     w.u16(kVersion);
@@ -224,17 +290,12 @@ struct BMessageCodec {
         }
       } else if (f->fixedSize) {
         w.u32(uint32(f->items.front().size()));
-        for (const auto& item : f->items) {
-          char* at = w.p;
-          w.bytes(item.data(), item.size());
-          toLittleEndian(f->type, at);
-        }
+        for (const auto& item : f->items)
+          w.value(f->type, item);
       } else {
         for (const auto& item : f->items) {
           w.u32(uint32(item.size()));
-          char* at = w.p;
-          w.bytes(item.data(), item.size());
-          toLittleEndian(f->type, at);
+          w.value(f->type, item);
         }
       }
     }
@@ -270,8 +331,11 @@ struct BMessageCodec {
       return B_BAD_DATA;
     m.what = h.what;
     m.fFields.reserve(h.fieldCount);
+    // Duplicate names are refused: a linear look for few fields, a hash set for many.
+    constexpr uint32 kLinearNames = 32;
     std::unordered_set<std::string_view> names;
-    names.reserve(h.fieldCount);
+    if (h.fieldCount > kLinearNames)
+      names.reserve(h.fieldCount);
     for (uint32 i = 0; i < h.fieldCount; ++i) {
       auto f = std::make_unique<BMessage::Field>();
       uint32 flags, count, nameLength;
@@ -324,8 +388,14 @@ struct BMessageCodec {
           toLittleEndian(f->type, f->items.back().data());
         }
       }
-      if (!names.insert(f->name).second) // f->name's buffer moves with the unique_ptr
-        return B_BAD_DATA;
+      if (h.fieldCount > kLinearNames) {
+        if (!names.insert(f->name).second) // the Field, and so its name, stays in place
+          return B_BAD_DATA;
+      } else {
+        for (const auto& other : m.fFields)
+          if (other->name == f->name)
+            return B_BAD_DATA;
+      }
       m.fFields.push_back(std::move(f));
     }
     if (r.left != 0)
@@ -790,7 +860,7 @@ status_t BMessage::Flatten(char* buffer, ssize_t size) const
     return status_t(needed);
   if (size < needed)
     return B_BAD_VALUE;
-  Writer w{buffer};
+  Writer<BufferSink> w{BufferSink{buffer}};
   BMessageCodec::write(*this, w, uint32(needed));
   return B_OK;
 }
@@ -802,19 +872,13 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
   int64 needed = BMessageCodec::size(*this, 0);
   if (needed < 0)
     return status_t(needed);
-  std::unique_ptr<char[]> buffer;
-  try {
-    buffer.reset(new char[size_t(needed)]);
-  } catch (const std::bad_alloc&) {
-    return B_NO_MEMORY;
-  }
-  Writer w{buffer.get()};
+  StreamState state{stream, std::min<size_t>(size_t(needed), StreamState::kMaxSize)};
+  Writer<StreamSink> w{StreamSink{&state}};
   BMessageCodec::write(*this, w, uint32(needed));
-  size_t written = 0;
-  status_t status = stream->WriteExactly(buffer.get(), size_t(needed), &written);
+  state.flush();
   if (size)
-    *size = ssize_t(written);
-  return status;
+    *size = ssize_t(state.written);
+  return state.status;
 }
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size)
@@ -859,11 +923,22 @@ status_t BMessage::Unflatten(BDataIO* stream)
   status = readHeader(reinterpret_cast<const uint8*>(data.data()), kHeaderSize, &h);
   if (status != B_OK)
     return fail(status);
-  constexpr size_t kFirstChunk = 64 * 1024;
+  // A positioned stream tells how many bytes remain; when they cover the claimed length,
+  // the whole message is read at once, otherwise it certainly fails short.
+  size_t firstChunk = 64 * 1024;
+  if (auto* positioned = dynamic_cast<BPositionIO*>(stream)) {
+    off_t end = 0;
+    off_t at = positioned->Position();
+    if (at >= 0 && positioned->GetSize(&end) == B_OK && end >= at) {
+      if (uint64(end - at) < h.total - kHeaderSize)
+        return fail(B_BAD_DATA);
+      firstChunk = h.total;
+    }
+  }
   try {
     size_t have = kHeaderSize;
     while (have < h.total) {
-      size_t chunk = std::min<size_t>(h.total - have, std::max(have, kFirstChunk));
+      size_t chunk = std::min<size_t>(h.total - have, std::max(have, firstChunk));
       data.resize(have + chunk);
       status = stream->ReadExactly(data.data() + have, chunk);
       if (status != B_OK)

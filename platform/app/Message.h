@@ -51,7 +51,9 @@ public:
   status_t FindInt32(const char* name, int32 index, int32* out) const;
   status_t FindMessage(const char* name, BMessage* out) const; // copy into *out
   status_t FindMessage(const char* name, int32 index, BMessage* out) const;
-  // Data stays owned by the message; type B_ANY_TYPE matches any field.
+  // Data stays owned by the message; type B_ANY_TYPE matches any field. Strings come with
+  // their terminating zero (numBytes counts it); message fields answer B_BAD_TYPE (use
+  // FindMessage).
   status_t FindData(const char* name, type_code type, const void** data, ssize_t* numBytes) const;
   status_t FindData(const char* name, type_code type, int32 index, const void** data,
                     ssize_t* numBytes) const;
@@ -86,7 +88,7 @@ public:
 
   status_t RemoveName(const char* name);
   status_t RemoveData(const char* name, int32 index = 0);
-  status_t MakeEmpty();
+  status_t MakeEmpty(); // removes every field; `what` stays
 
   // Flattened form: see docs/message-format.md. Unflatten replaces the content; on
   // failure the message is left empty (what = 0, no fields).

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <random>
@@ -21,20 +23,56 @@ namespace {
 std::atomic<size_t> gLargestAllocation{0};
 }
 
-void* operator new(size_t size)
+namespace {
+void* trackedAllocation(size_t size, size_t alignment)
 {
   size_t seen = gLargestAllocation.load(std::memory_order_relaxed);
   while (size > seen && !gLargestAllocation.compare_exchange_weak(seen, size)) {
   }
-  if (void* p = std::malloc(size ? size : 1))
+  if (alignment <= alignof(std::max_align_t))
+    return std::malloc(size ? size : 1);
+  size_t rounded = (size + alignment - 1) / alignment * alignment;
+  return std::aligned_alloc(alignment, rounded ? rounded : alignment);
+}
+} // namespace
+
+// Every form of operator new and delete is replaced, so that all pairs match.
+void* operator new(size_t size)
+{
+  if (void* p = trackedAllocation(size, 0))
     return p;
   throw std::bad_alloc();
 }
 void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept { return trackedAllocation(size, 0); }
+void* operator new[](size_t size, const std::nothrow_t&) noexcept { return trackedAllocation(size, 0); }
+void* operator new(size_t size, std::align_val_t a)
+{
+  if (void* p = trackedAllocation(size, size_t(a)))
+    return p;
+  throw std::bad_alloc();
+}
+void* operator new[](size_t size, std::align_val_t a) { return operator new(size, a); }
+void* operator new(size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+  return trackedAllocation(size, size_t(a));
+}
+void* operator new[](size_t size, std::align_val_t a, const std::nothrow_t&) noexcept
+{
+  return trackedAllocation(size, size_t(a));
+}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -231,6 +269,18 @@ TEST(MessageFlatten, DocumentedByteLayout)
     .u32(B_STRING_TYPE).u32(0).u32(1).u32(1).str("S").u32(2).str("hi")
     .b;
   EXPECT_EQ(flatten(m), expected);
+  // The example printed in docs/message-format.md.
+  const char* documented =
+    "54584D47" "0100" "0000" "44000000" "64636261" "02000000"
+    "474E4F4C" "01000000" "01000000" "01000000" "41" "04000000" "04030201"
+    "52545343" "00000000" "01000000" "01000000" "53" "02000000" "6869";
+  std::string hex;
+  for (char c : flatten(m)) {
+    char two[3];
+    snprintf(two, sizeof two, "%02X", unsigned(uint8(c)));
+    hex += two;
+  }
+  EXPECT_EQ(hex, documented);
 }
 
 TEST(MessageFlatten, TrailingBytesAfterAMessageAreIgnored)

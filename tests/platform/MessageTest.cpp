@@ -239,7 +239,8 @@ TEST(Message, CopyAndAssignAreDeep)
   EXPECT_STREQ(out.FindString("INNER"), "a");
   EXPECT_FALSE(copy == m);
 
-  assigned = assigned; // self-assignment keeps the content
+  BMessage& alias = assigned;
+  assigned = alias; // self-assignment keeps the content
   EXPECT_STREQ(assigned.FindString("S"), "x");
 }
 
