@@ -1,0 +1,25 @@
+#include "Renderer.h"
+
+#include "Color.h"
+#include "Configuration.h"
+#include "DemoScriptEvent.h"
+
+const char* Renderer::getName() const { return "Make gradiant"; }
+const char* Renderer::getCategory() const { return "Distortion"; }
+
+TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
+{
+  return new Configuration(getName());
+}
+
+// The brightness is not clamped, and the transparency comes from the two colours.
+void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
+                      double time, Color& out, const DemoScriptEvent& event)
+{
+  const auto& c = static_cast<const Configuration&>(configuration);
+  event.getUnderlyingColor(x, y, time, out);
+  const double brightness = out.intens();
+  out.gradiant(c.black, c.white, brightness);
+}
+
+extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

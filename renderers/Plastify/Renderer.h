@@ -1,0 +1,17 @@
+#ifndef TROVIX_PLASTIFY_RENDERER_H
+#define TROVIX_PLASTIFY_RENDERER_H
+
+#include "TrovixLayerRendererAddOn.h"
+
+// "Plastify": the picture beneath, brightened where its
+// brightness changes within "DISTANCE".
+class Renderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override;
+  const char* getCategory() const override;
+  TrovixAddOnConfiguration* newConfigurationInstance() override;
+  void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
+              Color& out, const DemoScriptEvent& event) override;
+};
+
+#endif
