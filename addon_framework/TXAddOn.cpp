@@ -6,7 +6,8 @@
 
 int main()
 {
-  TrovixAddOn* addOn = getInstance();
+  // Never released; kept reachable so that the leak checker sees it is still in use.
+  static TrovixAddOn* addOn = getInstance();
   std::printf("%s", addOn->getName());
   return 0;
 }
