@@ -1,0 +1,176 @@
+#include "AddOnRegistry.h"
+
+#include "TrovixLayerRendererAddOn.h"
+#include "TrovixOutputAddOn.h"
+#include "image.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <strings.h>
+#include <unistd.h>
+
+namespace {
+
+bool sameName(const std::string& a, const char* b)
+{
+  return b != nullptr && strcasecmp(a.c_str(), b) == 0;
+}
+
+bool endsWith(const std::string& text, const std::string& tail)
+{
+  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool isElf(const std::string& path)
+{
+  std::ifstream file(path, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, 4);
+  return file.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+}
+
+void skipped(const std::string& path, const std::string& why)
+{
+  std::fprintf(stderr, "trovix: %s: skipped: %s\n", path.c_str(), why.c_str());
+}
+
+std::vector<std::string> splitPath(const std::string& list)
+{
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    const size_t end = std::min(list.find(':', begin), list.size());
+    if (end > begin)
+      parts.push_back(list.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  return parts;
+}
+
+std::string programDirectory()
+{
+  std::string buffer(4096, '\0');
+  const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  if (n <= 0)
+    return ".";
+  buffer.resize(static_cast<size_t>(n));
+  const auto slash = buffer.rfind('/');
+  return slash == std::string::npos ? "." : buffer.substr(0, slash);
+}
+
+} // namespace
+
+AddOnRegistry& AddOnRegistry::instance()
+{
+  static AddOnRegistry* registry = new AddOnRegistry();
+  return *registry;
+}
+
+void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
+{
+  if (done)
+    return;
+  done = true;
+  searched = directories;
+  for (const std::string& dir : directories) {
+    DIR* listing = opendir(dir.c_str());
+    if (listing == nullptr)
+      continue;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (endsWith(name, ".so") && name[0] != '.')
+        names.push_back(name);
+    }
+    closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names)
+      loadFile(dir + "/" + name, name.substr(0, name.size() - 3));
+  }
+}
+
+void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)
+{
+  if (!isElf(path))
+    return skipped(path, "not an add-on (not a shared object)");
+  const image_id image = load_add_on(path.c_str());
+  if (image < 0)
+    return skipped(path, "not loadable: " + load_add_on_error());
+  void* symbol = nullptr;
+  if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK || symbol == nullptr) {
+    unload_add_on(image); // nothing of it was used
+    return skipped(path, "not an add-on (no getInstance)");
+  }
+  TrovixAddOn* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
+  if (addOn == nullptr)
+    return skipped(path, "getInstance gave no add-on");
+  const int type = addOn->getType();
+  if (type != TROVIX_LAYER_RENDERER_ADDON && type != TROVIX_OUTPUT_ADDON)
+    return skipped(path, "unknown add-on kind " + std::to_string(type));
+  if (addOn->getName() == nullptr)
+    return skipped(path, "add-on without a name");
+  const bool renderer = type == TROVIX_LAYER_RENDERER_ADDON;
+  for (const LoadedAddOn& other : loaded) {
+    if (other.isRenderer == renderer && sameName(addOn->getName(), other.addOn->getName()))
+      return skipped(path, std::string("\"") + addOn->getName() + "\" is already loaded from " + other.path);
+  }
+  loaded.push_back(LoadedAddOn{path, fileName, addOn, renderer});
+}
+
+const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) const
+{
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderer && sameName(name, a.addOn->getName()))
+      return &a;
+  }
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
+      return &a;
+  }
+  return nullptr;
+}
+
+TrovixLayerRendererAddOn* AddOnRegistry::findRenderer(const std::string& name) const
+{
+  const LoadedAddOn* a = find(name, true);
+  return a ? static_cast<TrovixLayerRendererAddOn*>(a->addOn) : nullptr;
+}
+
+TrovixOutputAddOn* AddOnRegistry::findOutput(const std::string& name) const
+{
+  const LoadedAddOn* a = find(name, false);
+  return a ? static_cast<TrovixOutputAddOn*>(a->addOn) : nullptr;
+}
+
+namespace {
+
+std::string namesOf(const std::vector<LoadedAddOn>& loaded, bool renderers)
+{
+  std::string names;
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer != renderers)
+      continue;
+    if (!names.empty())
+      names += ", ";
+    names += std::string("\"") + a.addOn->getName() + "\"";
+  }
+  return names.empty() ? "none" : names;
+}
+
+} // namespace
+
+std::string AddOnRegistry::rendererNames() const { return namesOf(loaded, true); }
+std::string AddOnRegistry::outputNames() const { return namesOf(loaded, false); }
+
+std::vector<std::string> addOnDirectories(const std::string& option)
+{
+  if (!option.empty())
+    return splitPath(option);
+  const char* environment = std::getenv("TROVIX_ADDON_PATH");
+  if (environment != nullptr && environment[0] != '\0')
+    return splitPath(environment);
+  return {programDirectory() + "/addons"};
+}

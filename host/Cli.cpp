@@ -1,0 +1,235 @@
+#include "Cli.h"
+
+#include "Commands.h"
+#include "HostError.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <new>
+
+namespace {
+
+const char* const kExitCodes =
+    "Exit codes:\n"
+    "  0    done\n"
+    "  1    bad input: document, scene, value or usage\n"
+    "  2    add-on problem: missing or not loadable\n"
+    "  3    input/output failure: unreadable or unwritable file, disk full\n"
+    "  130  interrupted\n"
+    "\n"
+    "Add-ons are looked for in --addons DIR, else in $TROVIX_ADDON_PATH (directories\n"
+    "separated by ':'), else in the directory 'addons' beside the trovix program.";
+
+struct Command {
+  CLI::App* app;
+  std::function<void()> run;
+  bool needsAddOns = true;
+};
+
+// A --set option that may be repeated; each occurrence takes one FIELD=VALUE.
+CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const char* what)
+{
+  return app->add_option("--set", values, what)->type_name("FIELD=VALUE")->expected(1)->multi_option_policy(
+      CLI::MultiOptionPolicy::TakeAll);
+}
+
+} // namespace
+
+int runTrovix(int argc, char** argv)
+{
+  CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
+  app.footer(kExitCodes);
+  app.require_subcommand(1);
+  app.fallthrough();
+  std::string addons;
+  app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
+
+  std::vector<Command> commands;
+  auto command = [&](const char* name, const char* description) {
+    CLI::App* sub = app.add_subcommand(name, description);
+    sub->footer(kExitCodes);
+    commands.push_back(Command{sub, nullptr});
+    return sub;
+  };
+
+  // addons
+  {
+    CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
+    commands.back().run = [&] { listAddOns(); };
+    (void)sub;
+  }
+
+  std::string file, text1, text2, text3;
+  bool force = false;
+
+  // new
+  {
+    CLI::App* sub = command("new", "Create an empty document");
+    sub->add_option("FILE", file, "Document to create")->required();
+    sub->add_option("--layers", text1, "Number of layers (default 16)")->type_name("N");
+    sub->add_flag("--force", force, "Replace FILE if it exists");
+    commands.back().run = [&] { newDocument(file, text1, force); };
+    commands.back().needsAddOns = false;
+  }
+
+  // add
+  AddOptions add;
+  {
+    CLI::App* sub = command("add", "Put an effect on a layer's timeline");
+    sub->add_option("FILE", add.file, "Document")->required();
+    sub->add_option("--layer", add.layer, "Layer number (0 is the bottom)")->type_name("L")->required();
+    sub->add_option("--at", add.at, "Start time in seconds")->type_name("T")->required();
+    sub->add_option("--duration", add.duration, "Length in seconds (default 0.5, or up to the next event)")
+        ->type_name("D");
+    sub->add_option("--effect", add.effect, "Effect: its name (\"One color\") or file name (OneColor)")
+        ->type_name("NAME")
+        ->required();
+    addSetOption(sub, add.assignments, "Set a parameter (repeatable): formula text, number, or colour r,g,b,t");
+    commands.back().run = [&] { addEvent(add); };
+  }
+
+  // set
+  std::vector<std::string> assignments;
+  {
+    CLI::App* sub = command("set", "Change parameters of an event");
+    sub->add_option("FILE", file, "Document")->required();
+    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("ASSIGNMENTS", assignments, "FIELD=VALUE ...")->required();
+    commands.back().run = [&] { setParameters(file, text1, assignments); };
+  }
+
+  // remove
+  {
+    CLI::App* sub = command("remove", "Remove the event at a time on a layer");
+    sub->add_option("FILE", file, "Document")->required();
+    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
+    sub->add_option("--at", text2, "A time within the event, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { removeEvent(file, text1, text2); };
+  }
+
+  // move
+  {
+    CLI::App* sub = command("move", "Move an event to a new start time on its layer");
+    sub->add_option("FILE", file, "Document")->required();
+    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
+    sub->add_option("--from", text2, "A time within the event, in seconds")->type_name("T")->required();
+    sub->add_option("--to", text3, "The new start time, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { moveEvent(file, text1, text2, text3); };
+  }
+
+  // info
+  {
+    CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
+    sub->add_option("FILE", file, "Document")->required();
+    commands.back().run = [&] { showInfo(file); };
+  }
+
+  // render
+  RenderOptions render;
+  {
+    CLI::App* sub = command("render", "Render a span of the document to PNG frames, nothing, or an output add-on");
+    sub->add_option("FILE", render.file, "Document")->required();
+    sub->add_option("--from", render.from, "First frame's time in seconds (default 0)")->type_name("S");
+    sub->add_option("--to", render.to, "End of the span in seconds (default: the document's end)")->type_name("S");
+    sub->add_option("--fps", render.fps, "Frames per second (default 25; for add-ons their FRAMESPERSECOND)")
+        ->type_name("F");
+    sub->add_option("--size", render.size, "Frame size for png and null (default 640x480)")->type_name("WxH");
+    sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_option("--output", render.output,
+                    "png (one file per frame), null (render only), window, movie, or an output add-on")
+        ->type_name("KIND")
+        ->required();
+    sub->add_option("-o", render.target, "png: directory of the frames; add-ons: their FILENAME")
+        ->type_name("DIR|FILE");
+    sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
+    addSetOption(sub, render.assignments, "Output add-on: set a field of its configuration (repeatable)");
+    commands.back().run = [&] { ::render(render); };
+  }
+
+  // frame
+  FrameOptions frame;
+  {
+    CLI::App* sub = command("frame", "Render one frame to a PNG picture");
+    sub->add_option("FILE", frame.file, "Document")->required();
+    sub->add_option("--at", frame.at, "Time in seconds")->type_name("T")->required();
+    sub->add_option("-o", frame.target, "Picture file to write")->type_name("PICTURE.png")->required();
+    sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
+    sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
+    commands.back().run = [&] { renderOneFrame(frame); };
+  }
+
+  // import
+  {
+    CLI::App* sub = command("import", "Make a document from its JSON text form");
+    sub->add_option("SCENE", text1, "JSON scene to read")->required();
+    sub->add_option("FILE", file, "Document to write")->required();
+    sub->add_flag("--force", force, "Replace FILE if it exists");
+    commands.back().run = [&] { importScene(text1, file, force); };
+  }
+
+  // export
+  {
+    CLI::App* sub = command("export", "Write a document in its JSON text form");
+    sub->add_option("FILE", file, "Document")->required();
+    sub->add_option("SCENE", text1, "JSON file to write (default: standard output)");
+    commands.back().run = [&] { exportScene(file, text1); };
+  }
+
+  // The first word that is not an option (or the value of --addons) names the command.
+  std::string commandWord;
+  for (int i = 1; i < argc; i++) {
+    const std::string word = argv[i];
+    if (word == "--addons") {
+      i++;
+      continue;
+    }
+    if (!word.empty() && word[0] != '-') {
+      commandWord = word;
+      break;
+    }
+  }
+  std::string commandNames;
+  bool known = false;
+  for (const Command& c : commands) {
+    commandNames += (commandNames.empty() ? "" : ", ") + c.app->get_name();
+    known = known || c.app->get_name() == commandWord;
+  }
+  if (!commandWord.empty() && !known) {
+    std::fprintf(stderr, "trovix: unknown command '%s' (commands: %s)\n", commandWord.c_str(), commandNames.c_str());
+    return kExitBadInput;
+  }
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    if (e.get_exit_code() == 0)
+      return app.exit(e);
+    std::string message = e.what();
+    const std::string help = known ? "trovix " + commandWord + " --help" : "trovix --help";
+    std::fprintf(stderr, "trovix: %s (see %s)\n", message.c_str(), help.c_str());
+    return kExitBadInput;
+  }
+
+  try {
+    for (const Command& c : commands) {
+      if (!c.app->parsed())
+        continue;
+      if (c.needsAddOns)
+        loadAddOns(addons);
+      c.run();
+    }
+    return kExitDone;
+  } catch (const HostError& e) {
+    std::fprintf(stderr, "trovix: %s\n", e.what());
+    return e.exitCode();
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "trovix: not enough memory\n");
+    return kExitIo;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "trovix: %s\n", e.what());
+    return kExitIo;
+  }
+}

@@ -1,0 +1,39 @@
+#ifndef TROVIX_COMMANDS_H
+#define TROVIX_COMMANDS_H
+
+#include <string>
+#include <vector>
+
+// The subcommands of trovix. Each throws HostError for a failure the user can cause;
+// numbers arrive as the texts the user typed and are read strictly.
+
+struct AddOptions {
+  std::string file, layer, at, duration, effect;
+  std::vector<std::string> assignments;
+};
+
+struct RenderOptions {
+  std::string file, from, to, fps, size, jobs, output, target, prefer;
+  std::vector<std::string> assignments;
+};
+
+struct FrameOptions {
+  std::string file, at, target, size, jobs;
+};
+
+// Loads the add-ons of the directories that --addons (or the environment) names.
+void loadAddOns(const std::string& addonsOption);
+
+void listAddOns();
+void newDocument(const std::string& file, const std::string& layers, bool force);
+void addEvent(const AddOptions& options);
+void setParameters(const std::string& file, const std::string& event, const std::vector<std::string>& assignments);
+void removeEvent(const std::string& file, const std::string& layer, const std::string& at);
+void moveEvent(const std::string& file, const std::string& layer, const std::string& from, const std::string& to);
+void showInfo(const std::string& file);
+void render(const RenderOptions& options);
+void renderOneFrame(const FrameOptions& options);
+void importScene(const std::string& scene, const std::string& file, bool force);
+void exportScene(const std::string& file, const std::string& scene);
+
+#endif

@@ -1,0 +1,309 @@
+// new, add, set, remove, move, info, import, export, addons.
+#include "AddOnRegistry.h"
+#include "AtomicFile.h"
+#include "Commands.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "DocumentFile.h"
+#include "HostError.h"
+#include "JsonScene.h"
+#include "Parameters.h"
+#include "TextParse.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+constexpr size_t kMaxSceneBytes = size_t(256) << 20;
+
+// A table printed with aligned columns; the last column is not padded.
+class Table {
+public:
+  void add(std::vector<std::string> row) { rows.push_back(std::move(row)); }
+  void print(std::ostream& out, const std::string& indent = "") const
+  {
+    std::vector<size_t> widths;
+    for (const auto& row : rows) {
+      widths.resize(std::max(widths.size(), row.size()));
+      for (size_t i = 0; i < row.size(); i++)
+        widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+      std::string line = indent;
+      for (size_t i = 0; i < row.size(); i++) {
+        line += row[i];
+        if (i + 1 < row.size())
+          line += std::string(widths[i] - row[i].size() + 2, ' ');
+      }
+      while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+      out << line << '\n';
+    }
+  }
+
+private:
+  std::vector<std::vector<std::string>> rows;
+};
+
+double timeOption(const std::string& option, const std::string& text)
+{
+  const double t = numberOption(option, text);
+  if (std::fabs(t) > DemoProject::kMaxTime)
+    throw HostError(kExitBadInput, option + ": " + text + " s is out of range (at most " +
+                                       formatNumber(DemoProject::kMaxTime) + " s)");
+  return t;
+}
+
+DemoLayer& layerOption(const DemoProject& document, const std::string& file, const std::string& text)
+{
+  const auto n = parseInteger(text);
+  if (!n)
+    throw HostError(kExitBadInput, "--layer: '" + text + "' is not a whole number");
+  DemoLayer* layer = *n >= INT32_MIN && *n <= INT32_MAX ? document.getLayer(static_cast<int>(*n)) : nullptr;
+  if (layer == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "layer " + text + " is out of range (the document has " +
+                                                       std::to_string(document.getNumberOfLayers()) +
+                                                       " layers: 0 to " +
+                                                       std::to_string(document.getNumberOfLayers() - 1) + ")"));
+  return *layer;
+}
+
+int eventCount(const DemoProject& document)
+{
+  int count = 0;
+  for (int i = 0; i < document.getNumberOfLayers(); i++)
+    count += document.getLayer(i)->getNumberOfEvents();
+  return count;
+}
+
+std::string span(const DemoScriptEvent& e)
+{
+  return formatNumber(e.startTime()) + " to " + formatNumber(e.endTime()) + " s";
+}
+
+std::string parameterList(const DemoScriptEvent& e)
+{
+  std::string list;
+  if (const TrovixAddOnConfiguration* c = e.getConfiguration()) {
+    for (const std::string& field : parameterNames(*c))
+      list += (list.empty() ? "" : " ") + field + "=" + formatParameter(*c, field);
+  }
+  return list;
+}
+
+void warnAboutLayers(const std::string& file, const DemoScriptEvent& e)
+{
+  for (const std::string& warning : layerNumberWarnings(e))
+    std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
+}
+
+// Sets FIELD=VALUE assignments, naming the file in an error.
+void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string& file,
+                      const std::vector<std::string>& assignments)
+{
+  for (const std::string& assignment : assignments) {
+    try {
+      setAssignment(configuration, assignment);
+    } catch (const HostError& e) {
+      throw HostError(e.exitCode(), aboutFile(file, std::string(configuration.getAddOnName()) + ": " + e.what()));
+    }
+  }
+}
+
+} // namespace
+
+void loadAddOns(const std::string& addonsOption)
+{
+  AddOnRegistry::instance().loadFrom(addOnDirectories(addonsOption));
+}
+
+void listAddOns()
+{
+  const AddOnRegistry& registry = AddOnRegistry::instance();
+  if (registry.addOns().empty()) {
+    std::string dirs;
+    for (const std::string& d : registry.directories())
+      dirs += (dirs.empty() ? "" : ":") + d;
+    throw HostError(kExitAddOn, "no add-ons found in " + dirs + " (use --addons DIR or TROVIX_ADDON_PATH)");
+  }
+  Table table;
+  table.add({"NAME", "KIND", "CATEGORY", "VERSION", "FILE", "DESCRIPTION"});
+  for (const LoadedAddOn& a : registry.addOns())
+    table.add({a.addOn->getName(), a.isRenderer ? "renderer" : "output", a.addOn->getCategory(),
+               a.addOn->getVersion(), a.fileName, a.addOn->getDescription()});
+  table.print(std::cout);
+}
+
+void newDocument(const std::string& file, const std::string& layers, bool force)
+{
+  const int n = layers.empty() ? 16 : intOption("--layers", layers, 1, DemoProject::kMaxLayers);
+  checkMayCreate(file, force);
+  DemoProject document(n);
+  saveDocument(document, file);
+  std::cout << file << ": new document with " << n << " layers\n";
+}
+
+void addEvent(const AddOptions& o)
+{
+  auto document = loadDocument(o.file);
+  DemoLayer& layer = layerOption(*document, o.file, o.layer);
+  const double at = timeOption("--at", o.at);
+  TrovixLayerRendererAddOn* renderer = AddOnRegistry::instance().findRenderer(o.effect);
+  if (renderer == nullptr)
+    throw HostError(kExitAddOn, "--effect: no effect \"" + o.effect + "\" (available: " +
+                                    AddOnRegistry::instance().rendererNames() + ")");
+  if (const DemoScriptEvent* taken = layer.eventAt(at))
+    throw HostError(kExitBadInput, aboutFile(o.file, "layer " + o.layer + " already has an event at " +
+                                                         formatNumber(at) + " s (event " +
+                                                         std::to_string(taken->getNumber()) + ", " + span(*taken) + ")"));
+  if (!layer.addEventAt(at))
+    throw HostError(kExitBadInput, aboutFile(o.file, "no room for an event at " + formatNumber(at) + " s on layer " + o.layer));
+  DemoScriptEvent* event = layer.eventAt(at);
+  if (event == nullptr)
+    throw HostError(kExitBadInput, aboutFile(o.file, "no room for an event at " + formatNumber(at) + " s on layer " + o.layer));
+  if (!o.duration.empty()) {
+    const double duration = numberOption("--duration", o.duration);
+    if (!(duration > 0))
+      throw HostError(kExitBadInput, "--duration: must be more than 0");
+    if (std::fabs(event->startTime() + duration) > DemoProject::kMaxTime)
+      throw HostError(kExitBadInput, "--duration: the event would end after " + formatNumber(DemoProject::kMaxTime) + " s");
+    event->setDuration(duration);
+    if (event->getDuration() != duration)
+      throw HostError(kExitBadInput, aboutFile(o.file, "an event of " + formatNumber(duration) + " s at " +
+                                                           formatNumber(at) + " s would overlap the next event on layer " +
+                                                           o.layer + " (at most " +
+                                                           formatNumber(event->getDuration()) + " s fit)"));
+  }
+  event->changeLayerRenderer(renderer);
+  applyAssignments(*event->getConfiguration(), o.file, o.assignments);
+  warnAboutLayers(o.file, *event);
+  saveDocument(*document, o.file);
+  std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
+            << span(*event) << ", " << event->getRendererName() << '\n';
+}
+
+namespace {
+
+DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& file, const std::string& text)
+{
+  const auto n = parseInteger(text);
+  if (!n)
+    throw HostError(kExitBadInput, "--event: '" + text + "' is not a whole number");
+  int64_t number = 0;
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent(), number++) {
+      if (number == *n)
+        return *e;
+    }
+  }
+  const int count = eventCount(document);
+  throw HostError(kExitBadInput, aboutFile(file, "no event " + text + " (" +
+                                                     (count == 0 ? std::string("the document has no events")
+                                                                 : "events are 0 to " + std::to_string(count - 1)) + ")"));
+}
+
+} // namespace
+
+void setParameters(const std::string& file, const std::string& eventText, const std::vector<std::string>& assignments)
+{
+  auto document = loadDocument(file);
+  DemoScriptEvent& event = eventByNumber(*document, file, eventText);
+  if (event.getConfiguration() == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
+  applyAssignments(*event.getConfiguration(), file, assignments);
+  warnAboutLayers(file, event);
+  saveDocument(*document, file);
+  std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+}
+
+void removeEvent(const std::string& file, const std::string& layerText, const std::string& atText)
+{
+  auto document = loadDocument(file);
+  DemoLayer& layer = layerOption(*document, file, layerText);
+  const double at = timeOption("--at", atText);
+  DemoScriptEvent* event = layer.eventAt(at);
+  if (event == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "layer " + layerText + " has no event at " + formatNumber(at) + " s"));
+  const std::string what = "removed the event at " + span(*event) + " on layer " + layerText + " (" +
+                           event->getRendererName() + ")";
+  if (!layer.removeEventAt(at))
+    throw HostError(kExitBadInput, aboutFile(file, "cannot remove the event at " + formatNumber(at) + " s"));
+  saveDocument(*document, file);
+  std::cout << file << ": " << what << '\n';
+}
+
+void moveEvent(const std::string& file, const std::string& layerText, const std::string& fromText,
+               const std::string& toText)
+{
+  auto document = loadDocument(file);
+  DemoLayer& layer = layerOption(*document, file, layerText);
+  const double from = timeOption("--from", fromText);
+  const double to = timeOption("--to", toText);
+  DemoScriptEvent* event = layer.eventAt(from);
+  if (event == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "layer " + layerText + " has no event at " + formatNumber(from) + " s"));
+  if (std::fabs(to + event->getDuration()) > DemoProject::kMaxTime)
+    throw HostError(kExitBadInput, "--to: the event would end after " + formatNumber(DemoProject::kMaxTime) + " s");
+  if (!layer.moveEvent(from, to))
+    throw HostError(kExitBadInput, aboutFile(file, "the event does not fit at " + formatNumber(to) +
+                                                       " s: it would overlap another event on layer " + layerText));
+  saveDocument(*document, file);
+  std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
+}
+
+void showInfo(const std::string& file)
+{
+  auto document = loadDocument(file);
+  const int count = eventCount(*document);
+  std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
+            << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
+  if (count == 0)
+    return;
+  Table table;
+  table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
+  std::vector<std::string> warnings;
+  for (int i = 0; i < document->getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      std::string effect = e->getRendererName();
+      if (e->getRenderer() == nullptr)
+        effect += " (missing)";
+      table.add({std::to_string(e->getNumber()), std::to_string(i), formatNumber(e->startTime()),
+                 formatNumber(e->endTime()), effect, parameterList(*e)});
+      for (const std::string& w : layerNumberWarnings(*e))
+        warnings.push_back(w);
+    }
+  }
+  table.print(std::cout);
+  for (const std::string& w : warnings)
+    std::cout << "warning: " << w << '\n';
+}
+
+void importScene(const std::string& scene, const std::string& file, bool force)
+{
+  const std::string text = readWholeFile(scene, kMaxSceneBytes);
+  auto document = sceneToDocument(text, scene);
+  checkMayCreate(file, force);
+  saveDocument(*document, file);
+  std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
+            << " layers from " << scene << '\n';
+}
+
+void exportScene(const std::string& file, const std::string& scene)
+{
+  auto document = loadDocument(file);
+  const std::string text = documentToScene(*document, file);
+  if (scene.empty() || scene == "-") {
+    std::cout << text;
+    std::cout.flush();
+    if (!std::cout)
+      throw HostError(kExitIo, "cannot write to standard output");
+  } else {
+    writeFileAtomically(scene, text);
+  }
+}

@@ -1,0 +1,326 @@
+#include "JsonScene.h"
+
+#include "AddOnRegistry.h"
+#include "ColorMessage.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "HostError.h"
+#include "Parameters.h"
+#include "TextParse.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct SceneEvent {
+  size_t index;  // place in "events"
+  int layer;
+  double start;
+  double duration;
+  TrovixLayerRendererAddOn* renderer;
+  const json* parameters;
+};
+
+class SceneReader {
+public:
+  explicit SceneReader(std::string source) : source(std::move(source)) {}
+
+  [[noreturn]] void fail(const std::string& place, const std::string& what, int code = kExitBadInput) const
+  {
+    throw HostError(code, aboutFile(source, (place.empty() ? "" : place + ": ") + what));
+  }
+
+  const json& member(const json& object, const char* key, const std::string& place) const
+  {
+    const auto found = object.find(key);
+    if (found == object.end())
+      fail(place, std::string("\"") + key + "\" is missing");
+    return *found;
+  }
+
+  double number(const json& value, const std::string& place) const
+  {
+    if (!value.is_number())
+      fail(place, "a number is expected");
+    const double d = value.get<double>();
+    if (!std::isfinite(d))
+      fail(place, "a finite number is expected");
+    return d;
+  }
+
+  int64_t whole(const json& value, const std::string& place) const
+  {
+    if (!value.is_number_integer())
+      fail(place, "a whole number is expected");
+    return value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX ? INT64_MAX : value.get<int64_t>();
+  }
+
+  void setField(TrovixAddOnConfiguration& configuration, const std::string& field, const json& value,
+                const std::string& place) const
+  {
+    if (field == "ADDONNAME" || !configuration.HasField(field.c_str()))
+      fail(place, "no such parameter of \"" + std::string(configuration.getAddOnName()) + "\"");
+    switch (parameterKind(configuration, field)) {
+    case ParameterKind::Formula:
+    case ParameterKind::Path:
+      if (!value.is_string())
+        fail(place, "a string is expected");
+      break;
+    case ParameterKind::Integer: {
+      const int64_t n = whole(value, place);
+      if (n < INT32_MIN || n > INT32_MAX)
+        fail(place, "the number is out of range");
+      configuration.ReplaceInt32(field.c_str(), static_cast<int32>(n));
+      return;
+    }
+    case ParameterKind::Number:
+      configuration.ReplaceDouble(field.c_str(), number(value, place));
+      return;
+    case ParameterKind::Colour: {
+      if (!value.is_array() || value.size() != 4)
+        fail(place, "a colour [red, green, blue, transparency] is expected");
+      Color c(number(value[0], place), number(value[1], place), number(value[2], place),
+              number(value[3], place));
+      ColorMessage message(c);
+      configuration.ReplaceMessage(field.c_str(), &message);
+      return;
+    }
+    case ParameterKind::Other:
+      fail(place, "this parameter cannot be set");
+    }
+    try {
+      setParameter(configuration, field, value.get<std::string>());
+    } catch (const HostError& e) {
+      fail(place, e.what());
+    }
+  }
+
+  SceneEvent event(const json& item, size_t index, int layers) const
+  {
+    const std::string place = "events[" + std::to_string(index) + "]";
+    if (!item.is_object())
+      fail(place, "an object is expected");
+    for (const auto& [key, value] : item.items()) {
+      (void)value;
+      if (key != "layer" && key != "start" && key != "duration" && key != "effect" && key != "parameters")
+        fail(place + "." + key, "unknown key");
+    }
+    SceneEvent e{index, 0, 0, 0, nullptr, nullptr};
+    const int64_t layer = whole(member(item, "layer", place), place + ".layer");
+    if (layer < 0 || layer >= layers)
+      fail(place + ".layer", "layer " + std::to_string(layer) + " is out of range (0 to " +
+                                 std::to_string(layers - 1) + ")");
+    e.layer = static_cast<int>(layer);
+    e.start = number(member(item, "start", place), place + ".start");
+    e.duration = number(member(item, "duration", place), place + ".duration");
+    if (!(e.duration > 0))
+      fail(place + ".duration", "must be more than 0");
+    if (std::fabs(e.start) > DemoProject::kMaxTime || std::fabs(e.start + e.duration) > DemoProject::kMaxTime)
+      fail(place, "times must lie within " + formatNumber(DemoProject::kMaxTime) + " s");
+    const json& effect = member(item, "effect", place);
+    if (!effect.is_string())
+      fail(place + ".effect", "a string is expected");
+    e.renderer = AddOnRegistry::instance().findRenderer(effect.get<std::string>());
+    if (e.renderer == nullptr)
+      fail(place + ".effect", "no effect \"" + effect.get<std::string>() + "\" (available: " +
+                                  AddOnRegistry::instance().rendererNames() + ")",
+           kExitAddOn);
+    const auto parameters = item.find("parameters");
+    if (parameters != item.end()) {
+      if (!parameters->is_object())
+        fail(place + ".parameters", "an object is expected");
+      e.parameters = &*parameters;
+    }
+    return e;
+  }
+
+  std::string source;
+};
+
+// The distance after an event starting at `previousStart` that makes the summed start
+// time come out exactly at `start`, and at least `least`.
+double distanceTo(double previousStart, double start, double least)
+{
+  double d = start - previousStart;
+  for (int i = 0; i < 8 && previousStart + d != start; i++)
+    d = std::nextafter(d, previousStart + d < start ? INFINITY : -INFINITY);
+  // Below `least` only when start is exactly previousStart + least.
+  return std::max(d, least);
+}
+
+} // namespace
+
+std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const std::string& source)
+{
+  const SceneReader reader(source);
+  json scene;
+  try {
+    scene = json::parse(jsonText);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    const auto colon = what.find("parse error");
+    reader.fail("", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
+  }
+  if (!scene.is_object())
+    reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
+  for (const auto& [key, value] : scene.items()) {
+    (void)value;
+    if (key != "layers" && key != "events")
+      reader.fail(key, "unknown key");
+  }
+  int layers = 16;
+  if (scene.contains("layers")) {
+    const int64_t n = reader.whole(scene["layers"], "layers");
+    if (n < 1 || n > DemoProject::kMaxLayers)
+      reader.fail("layers", "must be 1 to " + std::to_string(DemoProject::kMaxLayers));
+    layers = static_cast<int>(n);
+  }
+  std::vector<SceneEvent> events;
+  if (scene.contains("events")) {
+    const json& list = scene["events"];
+    if (!list.is_array())
+      reader.fail("events", "a list is expected");
+    if (list.size() > static_cast<size_t>(DemoProject::kMaxEvents))
+      reader.fail("events", "more than " + std::to_string(DemoProject::kMaxEvents) + " events");
+    for (size_t i = 0; i < list.size(); i++)
+      events.push_back(reader.event(list[i], i, layers));
+  }
+  std::stable_sort(events.begin(), events.end(), [](const SceneEvent& a, const SceneEvent& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.start < b.start;
+  });
+
+  auto document = std::make_unique<DemoProject>(layers);
+  const SceneEvent* previous = nullptr;
+  double previousStart = 0;
+  DemoScriptEvent* previousEvent = nullptr;
+  for (const SceneEvent& e : events) {
+    const std::string place = "events[" + std::to_string(e.index) + "]";
+    if (previous == nullptr || previous->layer != e.layer)
+      previousEvent = nullptr;
+    DemoLayer* layer = document->getLayer(e.layer);
+    double distance = e.start;
+    if (previousEvent != nullptr) {
+      if (e.start < previousStart + previous->duration)
+        reader.fail(place, "overlaps events[" + std::to_string(previous->index) + "] on layer " +
+                               std::to_string(e.layer) + " (which ends at " +
+                               formatNumber(previousStart + previous->duration) + " s)");
+      distance = distanceTo(previousStart, e.start, previous->duration);
+    }
+    auto* event = new DemoScriptEvent(layer);
+    DemoScriptEvent* head = layer->getFirstEvent();
+    event->linkAfter(previousEvent, &head, distance, e.duration);
+    layer->setFirstEvent(head);
+    event->changeLayerRenderer(e.renderer);
+    if (e.parameters != nullptr) {
+      for (const auto& [field, value] : e.parameters->items())
+        reader.setField(*event->getConfiguration(), field, value, place + ".parameters." + field);
+    }
+    previous = &e;
+    previousEvent = event;
+    previousStart = event->startTime();
+  }
+  return document;
+}
+
+namespace {
+
+json parameterValue(const BMessage& configuration, const std::string& field, const std::string& place)
+{
+  const char* name = field.c_str();
+  auto finite = [&](double d) {
+    if (!std::isfinite(d))
+      throw HostError(kExitBadInput, place + ": " + field + " is not a finite number and cannot be written");
+    return d;
+  };
+  switch (parameterKind(configuration, field)) {
+  case ParameterKind::Formula:
+  case ParameterKind::Path:
+    return configuration.FindString(name);
+  case ParameterKind::Integer:
+    return configuration.FindInt32(name);
+  case ParameterKind::Number:
+    return finite(configuration.FindDouble(name));
+  case ParameterKind::Colour: {
+    ColorMessage message;
+    configuration.FindMessage(name, &message);
+    Color c;
+    message.fill(c);
+    return json::array({finite(c.red), finite(c.green), finite(c.blue), finite(c.transparency)});
+  }
+  case ParameterKind::Other:
+    break;
+  }
+  return json();
+}
+
+// Indented JSON in which lists of plain values (the colours) stay on one line.
+void writeJson(const json& value, std::string& out, int depth)
+{
+  const std::string indent(static_cast<size_t>(depth + 1) * 2, ' ');
+  const std::string closing(static_cast<size_t>(depth) * 2, ' ');
+  if (value.is_object() && !value.empty()) {
+    out += "{\n";
+    size_t i = 0;
+    for (const auto& [key, item] : value.items()) {
+      out += indent + json(key).dump() + ": ";
+      writeJson(item, out, depth + 1);
+      out += ++i < value.size() ? ",\n" : "\n";
+    }
+    out += closing + "}";
+  } else if (value.is_array() && !value.empty() && (value[0].is_object() || value[0].is_array())) {
+    out += "[\n";
+    for (size_t i = 0; i < value.size(); i++) {
+      out += indent;
+      writeJson(value[i], out, depth + 1);
+      out += i + 1 < value.size() ? ",\n" : "\n";
+    }
+    out += closing + "]";
+  } else if (value.is_array()) {
+    out += "[";
+    for (size_t i = 0; i < value.size(); i++)
+      out += (i ? ", " : "") + value[i].dump();
+    out += "]";
+  } else {
+    out += value.dump();
+  }
+}
+
+} // namespace
+
+std::string documentToScene(const DemoProject& document, const std::string& source)
+{
+  json events = json::array();
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const std::string place = aboutFile(source, "event " + std::to_string(e->getNumber()));
+      json item = {{"layer", i}, {"start", e->startTime()}, {"duration", e->getDuration()},
+                   {"effect", e->getRendererName()}};
+      json parameters = json::object();
+      if (const TrovixAddOnConfiguration* c = e->getConfiguration()) {
+        for (const std::string& field : parameterNames(*c)) {
+          json value = parameterValue(*c, field, place);
+          if (!value.is_null())
+            parameters[field] = std::move(value);
+        }
+      }
+      item["parameters"] = std::move(parameters);
+      events.push_back(std::move(item));
+    }
+  }
+  json scene = {{"layers", document.getNumberOfLayers()}, {"events", std::move(events)}};
+  try {
+    std::string text;
+    writeJson(scene, text, 0);
+    return text + "\n";
+  } catch (const json::type_error&) {
+    throw HostError(kExitBadInput, aboutFile(source, "holds text that is not valid UTF-8; it cannot be written as JSON"));
+  }
+}

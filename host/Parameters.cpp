@@ -1,0 +1,225 @@
+#include "Parameters.h"
+
+#include "Color.h"
+#include "ColorMessage.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "HostError.h"
+#include "Message.h"
+#include "TextParse.h"
+#include "TrovixAddOnConfiguration.h"
+#include "parser.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kNameField = "ADDONNAME";
+// String fields that hold a file path, not a formula.
+constexpr const char* kPathField = "FILENAME";
+
+const char* const kLayerNumberFields[] = {"FROM",       "TO",         "LAYER1",     "LAYER2", "BACKGROUND",
+                                          "FOREGROUND", "COLORLAYER", "ALPHALAYER", "LAYER"};
+
+bool isColourMessage(const BMessage& configuration, const std::string& field)
+{
+  BMessage sub;
+  if (configuration.FindMessage(field.c_str(), &sub) != B_OK)
+    return false;
+  const char* classType = sub.FindString("CLASSTYPE");
+  return classType != nullptr && std::strcmp(classType, "COLOR") == 0;
+}
+
+std::string knownFields(const BMessage& configuration)
+{
+  std::string list;
+  for (const std::string& name : parameterNames(configuration))
+    list += (list.empty() ? "" : ", ") + name;
+  return list.empty() ? "it has none" : list;
+}
+
+HostError badValue(const std::string& field, const std::string& why)
+{
+  return HostError(kExitBadInput, field + ": " + why);
+}
+
+} // namespace
+
+ParameterKind parameterKind(const BMessage& configuration, const std::string& field)
+{
+  type_code type = 0;
+  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
+    return ParameterKind::Other;
+  switch (type) {
+  case B_STRING_TYPE:
+    return field == kPathField ? ParameterKind::Path : ParameterKind::Formula;
+  case B_INT32_TYPE:
+    return ParameterKind::Integer;
+  case B_DOUBLE_TYPE:
+    return ParameterKind::Number;
+  case B_MESSAGE_TYPE:
+    return isColourMessage(configuration, field) ? ParameterKind::Colour : ParameterKind::Other;
+  default:
+    return ParameterKind::Other;
+  }
+}
+
+std::vector<std::string> parameterNames(const BMessage& configuration)
+{
+  std::vector<std::string> names;
+  const int32 count = configuration.CountNames(B_ANY_TYPE);
+  for (int32 i = 0; i < count; i++) {
+    const char* name = nullptr;
+    type_code type = 0;
+    if (configuration.GetInfo(B_ANY_TYPE, i, &name, &type) == B_OK && std::strcmp(name, kNameField) != 0)
+      names.emplace_back(name);
+  }
+  return names;
+}
+
+std::string formulaProblem(const std::string& text)
+{
+  // A division by zero may happen at one time only ("1/x" at 0): the formula is
+  // rejected only when it fails at every probed time.
+  static const double probeTimes[] = {0.0, 0.5, 1.25, 3.75};
+  std::string problem;
+  for (double time : probeTimes) {
+    lasterror = 0;
+    parse(text.c_str(), time);
+    if (lasterror == 0)
+      return "";
+    problem = std::string(formula_error_text(lasterror)) + " (at term " + std::to_string(lastpos) + ")";
+    if (lasterror != 7)
+      return problem;
+  }
+  return problem;
+}
+
+bool parseColour(const std::string& text, Color& out)
+{
+  double channel[4];
+  size_t begin = 0;
+  for (int i = 0; i < 4; i++) {
+    const size_t comma = text.find(',', begin);
+    if ((i < 3) == (comma == std::string::npos))
+      return false;
+    std::string part = text.substr(begin, (i < 3 ? comma : text.size()) - begin);
+    while (!part.empty() && part.front() == ' ')
+      part.erase(part.begin());
+    while (!part.empty() && part.back() == ' ')
+      part.pop_back();
+    const auto value = parseNumber(part);
+    if (!value)
+      return false;
+    channel[i] = *value;
+    begin = comma + 1;
+  }
+  out = Color(channel[0], channel[1], channel[2], channel[3]);
+  return true;
+}
+
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text)
+{
+  if (field == kNameField || !configuration.HasField(field.c_str()))
+    throw badValue(field, "no such parameter (parameters: " + knownFields(configuration) + ")");
+  const char* name = field.c_str();
+  switch (parameterKind(configuration, field)) {
+  case ParameterKind::Formula: {
+    const std::string problem = formulaProblem(text);
+    if (!problem.empty())
+      throw badValue(field, "formula \"" + text + "\" rejected: " + problem);
+    configuration.ReplaceString(name, text.c_str());
+    return;
+  }
+  case ParameterKind::Path:
+    if (text.empty())
+      throw badValue(field, "a file name is needed");
+    configuration.ReplaceString(name, text.c_str());
+    return;
+  case ParameterKind::Integer: {
+    const auto value = parseInteger(text);
+    if (!value || *value < INT32_MIN || *value > INT32_MAX)
+      throw badValue(field, "'" + text + "' is not a whole number");
+    configuration.ReplaceInt32(name, static_cast<int32>(*value));
+    return;
+  }
+  case ParameterKind::Number: {
+    const auto value = parseNumber(text);
+    if (!value)
+      throw badValue(field, "'" + text + "' is not a number");
+    configuration.ReplaceDouble(name, *value);
+    return;
+  }
+  case ParameterKind::Colour: {
+    Color colour;
+    if (!parseColour(text, colour))
+      throw badValue(field, "'" + text + "' is not a colour (give red,green,blue,transparency, e.g. 1,0.5,0,0)");
+    ColorMessage message(colour);
+    configuration.ReplaceMessage(name, &message);
+    return;
+  }
+  case ParameterKind::Other:
+    break;
+  }
+  throw badValue(field, "this parameter cannot be set here");
+}
+
+void setAssignment(BMessage& configuration, const std::string& assignment)
+{
+  const auto equals = assignment.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw HostError(kExitBadInput, "'" + assignment + "' is not FIELD=VALUE");
+  setParameter(configuration, assignment.substr(0, equals), assignment.substr(equals + 1));
+}
+
+std::string formatParameter(const BMessage& configuration, const std::string& field)
+{
+  const char* name = field.c_str();
+  switch (parameterKind(configuration, field)) {
+  case ParameterKind::Formula:
+  case ParameterKind::Path:
+    return std::string("\"") + configuration.FindString(name) + "\"";
+  case ParameterKind::Integer:
+    return std::to_string(configuration.FindInt32(name));
+  case ParameterKind::Number:
+    return formatNumber(configuration.FindDouble(name));
+  case ParameterKind::Colour: {
+    ColorMessage message;
+    configuration.FindMessage(name, &message);
+    Color c;
+    message.fill(c);
+    return formatNumber(c.red) + "," + formatNumber(c.green) + "," + formatNumber(c.blue) + "," +
+           formatNumber(c.transparency);
+  }
+  case ParameterKind::Other:
+    break;
+  }
+  return "(message)";
+}
+
+std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event)
+{
+  std::vector<std::string> warnings;
+  const TrovixAddOnConfiguration* configuration = event.getConfiguration();
+  const DemoProject* document = event.getDocument();
+  if (configuration == nullptr || document == nullptr)
+    return warnings;
+  const int own = event.layerNumber();
+  const int layers = document->getNumberOfLayers();
+  for (const char* field : kLayerNumberFields) {
+    if (parameterKind(*configuration, field) != ParameterKind::Integer)
+      continue;
+    const int32 value = configuration->FindInt32(field);
+    const std::string prefix = "event " + std::to_string(event.getNumber()) + " (layer " +
+                               std::to_string(own) + ", " + event.getRendererName() + "): " + field +
+                               " = " + std::to_string(value);
+    if (value < 0 || value >= layers)
+      warnings.push_back(prefix + " names no layer (layers are 0 to " + std::to_string(layers - 1) +
+                         "): it shows the placeholder colour");
+    else if (value >= own)
+      warnings.push_back(prefix + " names " + (value == own ? "its own layer" : "a layer above it") +
+                         ": such requests can come back to this event, which then answers the "
+                         "placeholder colour (red)");
+  }
+  return warnings;
+}

@@ -1,0 +1,121 @@
+#include "PngSink.h"
+
+#include "AtomicFile.h"
+#include "HostError.h"
+#include "VisualLayer.h"
+#include "WorkerPool.h"
+
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+void appendBytes(void* context, void* data, int size)
+{
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+// Bytes of pending encodes kept in memory at most.
+constexpr size_t kPendingBytes = size_t(256) << 20;
+
+} // namespace
+
+std::string encodePng(const std::vector<unsigned char>& rgb, int width, int height)
+{
+  std::string png;
+  if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3))
+    png.clear();
+  return png;
+}
+
+void writePng(const std::string& path, const VisualLayer& frame)
+{
+  const std::string png = encodePng(frame.toRGB24(), frame.getWidth(), frame.getHeight());
+  if (png.empty())
+    throw HostError(kExitIo, aboutFile(path, "cannot encode the picture"));
+  writeFileAtomically(path, png, Durability::Renamed);
+}
+
+PngSink::PngSink(std::string dir, FrameFormat format) : directory(std::move(dir)), wanted(format) {}
+
+PngSink::~PngSink() { waitForRoom(0); }
+
+std::string PngSink::frameName(int64_t index)
+{
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
+  return name;
+}
+
+void PngSink::open(WorkerPool& workers)
+{
+  struct stat info;
+  if (stat(directory.c_str(), &info) != 0) {
+    if (mkdir(directory.c_str(), 0777) != 0)
+      throw HostError(kExitIo, aboutFile(directory, std::string("cannot create the directory: ") + std::strerror(errno)));
+  } else if (!S_ISDIR(info.st_mode)) {
+    throw HostError(kExitBadInput, aboutFile(directory, "is not a directory (png output writes frames into a directory)"));
+  }
+  pool = &workers;
+  const size_t frameBytes = size_t(wanted.width) * size_t(wanted.height) * 3 + 1;
+  maxPending = std::clamp(kPendingBytes / frameBytes, size_t(1), size_t(2 * workers.threadCount()));
+}
+
+void PngSink::waitForRoom(size_t limit)
+{
+  std::unique_lock lock(mutex);
+  progress.wait(lock, [&] { return pending <= limit; });
+}
+
+void PngSink::rethrowFailure()
+{
+  std::lock_guard lock(mutex);
+  if (!failure.empty())
+    throw HostError(failureCode, failure);
+}
+
+void PngSink::write(int64_t index, double, VisualLayer& frame)
+{
+  rethrowFailure();
+  waitForRoom(maxPending - 1);
+  {
+    std::lock_guard lock(mutex);
+    pending++;
+  }
+  const std::string path = directory + "/" + frameName(index);
+  pool->submit([this, path, rgb = frame.toRGB24(), width = frame.getWidth(), height = frame.getHeight()] {
+    std::string problem;
+    int code = kExitIo;
+    const std::string png = encodePng(rgb, width, height);
+    if (png.empty()) {
+      problem = aboutFile(path, "cannot encode the picture");
+    } else {
+      try {
+        writeFileAtomically(path, png, Durability::Renamed);
+      } catch (const HostError& e) {
+        problem = e.what();
+        code = e.exitCode();
+      }
+    }
+    std::lock_guard lock(mutex);
+    if (!problem.empty() && failure.empty()) {
+      failure = problem;
+      failureCode = code;
+    }
+    pending--;
+    progress.notify_all();
+  });
+}
+
+void PngSink::close()
+{
+  waitForRoom(0);
+  rethrowFailure();
+}
+
+void PngSink::abandon() noexcept { waitForRoom(0); }

@@ -1,0 +1,47 @@
+#ifndef TROVIX_PNG_SINK_H
+#define TROVIX_PNG_SINK_H
+
+#include "FrameSink.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The PNG file of 8-bit RGB bytes (three per pixel, row order) in memory; empty when
+// the encoder fails.
+std::string encodePng(const std::vector<unsigned char>& rgb, int width, int height);
+
+// Writes the picture to `path` as a PNG, replacing the file whole.
+void writePng(const std::string& path, const VisualLayer& frame);
+
+// One PNG per frame, DIR/frame_000000.png onwards (the frame's index in the render).
+// Frames are encoded and written by the worker pool while later frames render.
+class PngSink : public FrameSink {
+public:
+  PngSink(std::string directory, FrameFormat wanted);
+  ~PngSink() override;
+  FrameFormat format() const override { return wanted; }
+  void open(WorkerPool& pool) override;
+  void write(int64_t index, double time, VisualLayer& frame) override;
+  void close() override;
+  void abandon() noexcept override;
+
+  static std::string frameName(int64_t index);
+
+private:
+  void waitForRoom(size_t limit);
+  void rethrowFailure();
+
+  std::string directory;
+  FrameFormat wanted;
+  WorkerPool* pool = nullptr;
+  size_t maxPending = 1;
+  std::mutex mutex;
+  std::condition_variable progress;
+  size_t pending = 0;
+  std::string failure;
+  int failureCode = 0;
+};
+
+#endif

@@ -1,0 +1,60 @@
+#ifndef TROVIX_RENDER_ENGINE_H
+#define TROVIX_RENDER_ENGINE_H
+
+#include "FrameSink.h"
+#include "WorkerPool.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class DemoProject;
+class VisualLayer;
+
+// Limits of a render.
+inline constexpr int kMaxFrameSide = 16384;
+inline constexpr int64_t kMaxFramePixels = int64_t(1) << 28;
+inline constexpr double kMaxFramesPerSecond = 1000;
+inline constexpr int64_t kMaxFrames = 10000000;
+inline constexpr int kMaxJobs = 1024;
+
+// Throws HostError (bad input) when the format breaks a limit; sizeSource and
+// rateSource name where the size and the rate came from.
+void checkFrameFormat(const FrameFormat& format, const std::string& sizeSource, const std::string& rateSource);
+
+// The frame times of a span: frame k is at from + k / fps, for every k with that time
+// before `to`. Throws HostError when there are too many.
+int64_t frameCount(double from, double to, double framesPerSecond);
+inline double frameTime(double from, int64_t k, double framesPerSecond)
+{
+  return from + static_cast<double>(k) / framesPerSecond;
+}
+
+// Renders frames of a document in bands of rows on a pool of threads. Pixel (column c,
+// row r) of a W x H frame is the document's colour at x = c / W, y = r / H, asked from
+// the top layer down. A frame is the same whatever the number of threads.
+class RenderEngine {
+public:
+  RenderEngine(const DemoProject& document, int jobs);
+
+  // One frame at document time t into `frame` (already sized).
+  void renderFrame(double t, VisualLayer& frame);
+
+  // Every frame of the span into the sink, the next frame rendering while the sink takes
+  // the current one. Between initializeForRendering and deinitializeRendering of the
+  // document, which the caller does. `stopRequested` is asked between frames; it ends
+  // the render with an interruption (HostError). `progress` is told each finished frame.
+  void run(double from, int64_t frames, FrameSink& sink,
+           const std::function<bool()>& stopRequested,
+           const std::function<void(int64_t done)>& progress);
+
+  WorkerPool& workers() { return pool; }
+
+private:
+  void startFrame(double t, VisualLayer& frame, TaskGroup& group);
+
+  const DemoProject& document;
+  WorkerPool pool;
+};
+
+#endif
