@@ -42,6 +42,22 @@ std::unique_ptr<BBitmap> toBitmap(const stbi_uc* pixels, int width, int height, 
   return bitmap;
 }
 
+// stb_image's own check refuses some huge PNG headers before we see their size; such a
+// file is still a picture too large, not an unknown format.
+bool pngHeaderTooLarge(const std::vector<uint8>& data)
+{
+  static const uint8 signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (data.size() < 24 || std::memcmp(data.data(), signature, 8) != 0 ||
+      std::memcmp(data.data() + 12, "IHDR", 4) != 0)
+    return false;
+  auto word = [&data](size_t at) {
+    return uint32(data[at]) << 24 | uint32(data[at + 1]) << 16 | uint32(data[at + 2]) << 8 | data[at + 3];
+  };
+  const uint32 width = word(16), height = word(20);
+  return width > uint32(B_TRANSLATION_MAX_SIDE) || height > uint32(B_TRANSLATION_MAX_SIDE) ||
+         int64(width) * int64(height) > B_TRANSLATION_MAX_PIXELS;
+}
+
 } // namespace
 
 status_t readWholeStream(BPositionIO& source, std::vector<uint8>& data)
@@ -72,7 +88,7 @@ status_t decodePicture(const std::vector<uint8>& data, std::unique_ptr<BBitmap>&
   const int length = int(data.size());
   int width = 0, height = 0, channels = 0;
   if (!stbi_info_from_memory(data.data(), length, &width, &height, &channels))
-    return B_NO_TRANSLATOR;
+    return pngHeaderTooLarge(data) ? B_TRANSLATION_TOO_LARGE : B_NO_TRANSLATOR;
   if (width < 1 || height < 1)
     return B_ILLEGAL_DATA;
   if (width > B_TRANSLATION_MAX_SIDE || height > B_TRANSLATION_MAX_SIDE ||

@@ -1,0 +1,232 @@
+#include "BitmapHelpers.h"
+#include "TXLRDrawBitmap.h"
+#include "TXLRDrawBitmapConfiguration.h"
+#include "TranslationDefs.h"
+#include "loadBitmap.h"
+
+#include "DemoScriptEvent.h"
+#include "String.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PictureFiles : public testing::Test {
+protected:
+  void SetUp() override
+  {
+    dir = fs::temp_directory_path() /
+          ("trovix_pictures_" + std::to_string(::getpid()) + "_" +
+           testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const char* name) const { return (dir / name).string(); }
+  std::string writeBytes(const char* name, const std::vector<uint8>& bytes) const
+  {
+    std::ofstream(path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return path(name);
+  }
+
+  fs::path dir;
+};
+
+// The colour of pixel (x, y) of a loaded picture.
+Color pixel(const BBitmap& b, int x, int y)
+{
+  BitmapBuffer buffer;
+  buffer = b;
+  return buffer.get(x, y);
+}
+
+struct LoadCase {
+  const char* file; // in tests/drawbitmap/pictures, made with ImageMagick's convert
+  color_space space;
+  int width, height;
+  int x, y;
+  Color expected;
+  double tolerance;
+};
+
+const LoadCase imageMagickCases[] = {
+  {"im_rgb.png", B_RGB32, 4, 2, 1, 0, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 1e-12},
+  {"im_rgba.png", B_RGBA32, 4, 2, 1, 0, Color(0, 1, 0, 1 - 51 / 255.0), 1e-12},
+  {"im_rgba.png", B_RGBA32, 4, 2, 0, 0, Color(1, 0, 0, 0), 1e-12},
+  {"im_rgba.png", B_RGBA32, 4, 2, 3, 1, Color(0, 0, 0, 1), 1e-12},
+  {"im_grey.png", B_GRAY8, 4, 2, 2, 0, Color(1, 1, 1, 0), 1e-12},
+  {"im_rgb.bmp", B_RGB32, 4, 2, 1, 0, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 1e-12},
+  {"im_rgb.jpg", B_RGB32, 16, 16, 8, 8, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 4 / 255.0},
+};
+
+TEST_F(PictureFiles, LoadsImageMagickFiles)
+{
+  for (const LoadCase& c : imageMagickCases) {
+    SCOPED_TRACE(c.file);
+    status_t status = B_ERROR;
+    std::unique_ptr<BBitmap> b(loadBitmap((std::string(TROVIX_TEST_PICTURES "/") + c.file).c_str(), &status));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(status, B_OK);
+    EXPECT_EQ(b->ColorSpace(), c.space);
+    EXPECT_EQ(b->Bounds().IntegerWidth() + 1, c.width);
+    EXPECT_EQ(b->Bounds().IntegerHeight() + 1, c.height);
+    expectColor(pixel(*b, c.x, c.y), c.expected, c.tolerance);
+  }
+}
+
+TEST_F(PictureFiles, LoadsStbWrittenFiles)
+{
+  // 2 × 1: red, then a half-transparent blue; grey and grey+alpha beside them.
+  const uint8 rgba[] = {255, 0, 0, 255, 0, 0, 255, 128};
+  const uint8 rgb[] = {255, 0, 0, 0, 0, 255};
+  const uint8 grey[] = {0, 255};
+  const uint8 greyAlpha[] = {255, 0, 100, 255};
+  ASSERT_TRUE(stbi_write_png(path("rgba.png").c_str(), 2, 1, 4, rgba, 8));
+  ASSERT_TRUE(stbi_write_png(path("rgb.png").c_str(), 2, 1, 3, rgb, 6));
+  ASSERT_TRUE(stbi_write_png(path("grey.png").c_str(), 2, 1, 1, grey, 2));
+  ASSERT_TRUE(stbi_write_png(path("greyalpha.png").c_str(), 2, 1, 2, greyAlpha, 4));
+  ASSERT_TRUE(stbi_write_bmp(path("rgb.bmp").c_str(), 2, 1, 3, rgb));
+  ASSERT_TRUE(stbi_write_tga(path("rgba.tga").c_str(), 2, 1, 4, rgba));
+  ASSERT_TRUE(stbi_write_jpg(path("rgb.jpg").c_str(), 2, 1, 3, rgb, 100));
+
+  struct Case {
+    const char* name;
+    color_space space;
+    Color second; // pixel (1, 0)
+    double tolerance;
+  } cases[] = {
+    {"rgba.png", B_RGBA32, Color(0, 0, 1, 1 - 128 / 255.0), 1e-12},
+    {"rgb.png", B_RGB32, Color(0, 0, 1, 0), 1e-12},
+    {"grey.png", B_GRAY8, Color(1, 1, 1, 0), 1e-12},
+    {"greyalpha.png", B_RGBA32, Color(100 / 255.0, 100 / 255.0, 100 / 255.0, 0), 1e-12},
+    {"rgb.bmp", B_RGB32, Color(0, 0, 1, 0), 1e-12},
+    {"rgba.tga", B_RGBA32, Color(0, 0, 1, 1 - 128 / 255.0), 1e-12},
+    {"rgb.jpg", B_RGB32, Color(0, 0, 1, 0), 0.25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<BBitmap> b(loadBitmap(path(c.name).c_str()));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->ColorSpace(), c.space);
+    expectColor(pixel(*b, 1, 0), c.second, c.tolerance);
+  }
+}
+
+TEST_F(PictureFiles, ExamplePicturesLoad)
+{
+  for (const char* name : {"testcard.png", "gradient.jpg", "alpha.png"}) {
+    std::unique_ptr<BBitmap> b(loadBitmap(BString(TROVIX_EXAMPLE_PICTURES "/") << name));
+    ASSERT_NE(b, nullptr) << name;
+    EXPECT_EQ(b->ColorSpace(), std::string(name) == "alpha.png" ? B_RGBA32 : B_RGB32) << name;
+  }
+}
+
+// A PNG signature and an IHDR chunk claiming w × h, then nothing decodable.
+std::vector<uint8> pngHeader(uint32 w, uint32 h)
+{
+  std::vector<uint8> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32 v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      b.push_back(uint8(v >> shift));
+  for (uint8 v : {8, 6, 0, 0, 0, 0, 0, 0, 0}) // 8-bit RGBA, then a CRC (not checked)
+    b.push_back(v);
+  return b;
+}
+
+// A BMP file header claiming w × h at 24 bits, with no pixel data behind it.
+std::vector<uint8> bmpHeader(int32 w, int32 h)
+{
+  std::vector<uint8> b(54, 0);
+  auto put = [&b](size_t at, uint32 v, int n) {
+    for (int i = 0; i < n; i++)
+      b[at + i] = uint8(v >> (8 * i));
+  };
+  b[0] = 'B', b[1] = 'M';
+  put(2, 54, 4);
+  put(10, 54, 4);
+  put(14, 40, 4);
+  put(18, uint32(w), 4);
+  put(22, uint32(h), 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  return b;
+}
+
+TEST_F(PictureFiles, FailuresGiveNoPictureAndSayWhy)
+{
+  std::vector<uint8> truncated = pngHeader(4, 4);
+  truncated.insert(truncated.end(), {0, 0, 0, 5, 'I', 'D', 'A', 'T', 1, 2, 3, 4, 5});
+  struct Case {
+    std::string path;
+    status_t status;
+  } cases[] = {
+    {path("missing.png"), B_ENTRY_NOT_FOUND},
+    {"", B_ENTRY_NOT_FOUND},
+    {dir.string(), B_IS_A_DIRECTORY},
+    {writeBytes("empty.png", {}), B_NO_TRANSLATOR},
+    {writeBytes("text.png", {'h', 'e', 'l', 'l', 'o', '\n'}), B_NO_TRANSLATOR},
+    {writeBytes("corrupt.png", truncated), B_ILLEGAL_DATA},
+    {writeBytes("bomb.png", pngHeader(100000, 100000)), B_TRANSLATION_TOO_LARGE},
+    {writeBytes("bomb.bmp", bmpHeader(100000, 100000)), B_TRANSLATION_TOO_LARGE},
+    {writeBytes("wide.png", pngHeader(16385, 1)), B_TRANSLATION_TOO_LARGE},
+    {writeBytes("many.bmp", bmpHeader(16384, 16385)), B_TRANSLATION_TOO_LARGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    status_t status = B_OK;
+    EXPECT_EQ(loadBitmap(c.path.c_str(), &status), nullptr);
+    EXPECT_EQ(status, c.status) << translation_status_text(status);
+  }
+  EXPECT_EQ(loadBitmap(nullptr), nullptr);
+}
+
+TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
+{
+  TXLRDrawBitmapConfiguration c("Draw bitmap");
+  EXPECT_STREQ(c.FindString("FILENAME"), "/boot/test.jpg");
+  EXPECT_EQ(c.pictureLoadStatus(), B_NO_INIT);
+  EXPECT_FALSE(c.pictureLoadFailed());
+  EXPECT_EQ(getPictureLoadStatus(&c), B_NO_INIT);
+
+  c.ReplaceString("FILENAME", TROVIX_TEST_PICTURES "/im_rgb.png");
+  c.startRendering();
+  EXPECT_EQ(c.pictureLoadStatus(), B_OK);
+  ASSERT_TRUE(c.picture.isValid());
+  EXPECT_EQ(c.picture.getWidth(), 4);
+
+  TXLRDrawBitmap renderer;
+  Color out(9, 9, 9, 9);
+  const DemoScriptEvent event; // render reads neither the event nor the time
+  renderer.render(0.25, 0.0, c, 0.0, out, event);
+  expectColor(out, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0) * 0.75 +
+                       Color(10 / 255.0, 20 / 255.0, 30 / 255.0, 0) * 0.25);
+
+  c.endRendering();
+  EXPECT_FALSE(c.picture.isValid());
+  out = Color(9, 9, 9, 9);
+  renderer.render(0.25, 0.0, c, 0.0, out, event);
+  EXPECT_EQ(out, Color(9, 9, 9, 9));
+
+  c.ReplaceString("FILENAME", writeBytes("bomb.png", pngHeader(100000, 100000)).c_str());
+  c.startRendering();
+  EXPECT_TRUE(c.pictureLoadFailed());
+  EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
+  EXPECT_FALSE(c.picture.isValid());
+  renderer.render(0.5, 0.5, c, 0.0, out, event);
+  EXPECT_EQ(out, Color(9, 9, 9, 9));
+
+  TrovixAddOnConfiguration other("One color");
+  EXPECT_EQ(getPictureLoadStatus(&other), B_BAD_VALUE);
+  EXPECT_EQ(getPictureLoadStatus(nullptr), B_BAD_VALUE);
+}
+
+} // namespace
