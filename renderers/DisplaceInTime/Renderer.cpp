@@ -2,23 +2,14 @@
 
 #include "Color.h"
 #include "Configuration.h"
-#include "DemoProject.h"
 #include "DemoScriptEvent.h"
 
 namespace {
 
-// The top layer of a document of the default sixteen layers; layers above it take no
-// part. A smaller document is searched from its own top layer, since layer 15 does
-// not exist there and every request would only find the placeholder colour.
+// The search always starts at layer 15, the top layer of a document of the default
+// sixteen layers: layers above it take no part, and in a smaller document (where
+// layer 15 does not exist) every request answers the placeholder colour.
 constexpr int kTopLayer = 15;
-
-int searchStart(const DemoScriptEvent& event)
-{
-  const DemoProject* document = event.getDocument();
-  if (document != nullptr && document->getNumberOfLayers() <= kTopLayer)
-    return document->getNumberOfLayers() - 1;
-  return kTopLayer;
-}
 
 } // namespace
 
@@ -33,7 +24,7 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
                       double time, Color& out, const DemoScriptEvent& event)
 {
   const double shownTime = configuration.FindFormular("DISPLACE", time);
-  event.getUnderlyingColor(x, y, searchStart(event), shownTime, out);
+  event.getUnderlyingColor(x, y, kTopLayer, shownTime, out);
 }
 
 extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -177,8 +177,8 @@ Color displacedOnLayerOne(DemoProject& doc, double x, double y, double t)
 }
 
 // The search starts at layer 15: layers above the event take part, layers above 15 do
-// not, and a document of fewer layers is searched from its own top layer.
-TEST(DisplaceInTime, SearchesFromLayerFifteenOrTheTopLayer)
+// not, and a document of fewer layers shows the placeholder colour everywhere.
+TEST(DisplaceInTime, SearchesFromLayerFifteen)
 {
   const struct {
     int numberOfLayers;
@@ -188,9 +188,9 @@ TEST(DisplaceInTime, SearchesFromLayerFifteenOrTheTopLayer)
       {16, 5, Color(0.5, 0.5, 21.0, 0.05)}, // a layer above the event's own
       {16, 15, Color(0.5, 0.5, 21.0, 0.15)},
       {20, 17, Color(0.5, 0.5, 21.0, 0.0)}, // above 15: the bottom probe shows
-      {8, 7, Color(0.5, 0.5, 21.0, 0.07)},  // eight layers: from layer 7 down
-      {8, 0, Color(0.5, 0.5, 21.0, 0.0)},
-      {2, 0, Color(0.5, 0.5, 21.0, 0.0)},
+      {8, 7, Color(1, 0, 0, 0)}, // eight layers: layer 15 does not exist
+      {8, 0, Color(1, 0, 0, 0)},
+      {2, 0, Color(1, 0, 0, 0)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.numberOfLayers << " layers, probe on " << c.probeLayer);
