@@ -1,0 +1,64 @@
+#ifndef TROVIX_PLATFORM_INTERFACE_DEFS_H
+#define TROVIX_PLATFORM_INTERFACE_DEFS_H
+
+#include "GraphicsDefs.h"
+#include "SupportDefs.h"
+
+enum window_type : int32 {
+  B_UNTYPED_WINDOW = 0,
+  B_TITLED_WINDOW = 1,
+  B_MODAL_WINDOW = 3,
+  B_DOCUMENT_WINDOW = 11,
+  B_BORDERED_WINDOW = 20,
+  B_FLOATING_WINDOW = 21,
+};
+
+// Window flags.
+enum : uint32 {
+  B_NOT_MOVABLE = 0x00000001,
+  B_NOT_CLOSABLE = 0x00000020,
+  B_NOT_ZOOMABLE = 0x00000040,
+  B_NOT_MINIMIZABLE = 0x00004000,
+  B_NOT_H_RESIZABLE = 0x00000002,
+  B_NOT_V_RESIZABLE = 0x00000004,
+  B_NOT_RESIZABLE = B_NOT_H_RESIZABLE | B_NOT_V_RESIZABLE,
+  B_AVOID_FOCUS = 0x00002000,
+  B_ASYNCHRONOUS_CONTROLS = 0x00080000,
+  B_QUIT_ON_WINDOW_CLOSE = 0x00100000,
+};
+
+enum : uint32 {
+  B_CURRENT_WORKSPACE = 0,
+  B_ALL_WORKSPACES = 0xffffffff,
+};
+
+// View flags.
+enum : uint32 {
+  B_WILL_DRAW = 0x20000000,
+  B_PULSE_NEEDED = 0x04000000,
+  B_NAVIGABLE = 0x02000000,
+  B_NAVIGABLE_JUMP = 0x01000000,
+  B_FRAME_EVENTS = 0x00800000,
+  B_FULL_UPDATE_ON_RESIZE = 0x80000000,
+};
+
+// Resizing modes: which edges of a view follow which edges of its parent. A mode is a
+// horizontal part ORed with a vertical part.
+enum : uint32 {
+  B_FOLLOW_NONE = 0,
+  B_FOLLOW_LEFT = 0x0001,
+  B_FOLLOW_RIGHT = 0x0002,
+  B_FOLLOW_LEFT_RIGHT = 0x0003,
+  B_FOLLOW_H_CENTER = 0x0004,
+  B_FOLLOW_TOP = 0x0010,
+  B_FOLLOW_BOTTOM = 0x0020,
+  B_FOLLOW_TOP_BOTTOM = 0x0030,
+  B_FOLLOW_V_CENTER = 0x0040,
+  B_FOLLOW_ALL = B_FOLLOW_LEFT_RIGHT | B_FOLLOW_TOP_BOTTOM,
+  B_FOLLOW_ALL_SIDES = B_FOLLOW_ALL,
+};
+
+// A view colour that means "do not erase before Draw".
+constexpr rgb_color B_TRANSPARENT_COLOR = {0x77, 0x74, 0x77, 0x00};
+
+#endif

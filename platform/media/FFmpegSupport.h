@@ -1,0 +1,49 @@
+#ifndef TROVIX_PLATFORM_FFMPEG_SUPPORT_H
+#define TROVIX_PLATFORM_FFMPEG_SUPPORT_H
+
+// Inside the media kit only: FFmpeg handles as owning pointers, and error codes as
+// status codes.
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+#include "SupportDefs.h"
+
+#include <memory>
+
+struct CodecContextDeleter {
+  void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameDeleter {
+  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketDeleter {
+  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ScalerDeleter {
+  void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
+};
+
+using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextDeleter>;
+using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketDeleter>;
+using ScalerPtr = std::unique_ptr<SwsContext, ScalerDeleter>;
+
+// An AVERROR as a status code: errno-based ones keep their reason.
+inline status_t status_from_averror(int error)
+{
+  if (error >= 0)
+    return B_OK;
+  if (error == AVERROR(ENOMEM))
+    return B_NO_MEMORY;
+  if (error > -4096) // AVERROR(e) is -e for errno values
+    return status_from_errno(-error);
+  return B_ERROR;
+}
+
+// FFmpeg writes warnings to stderr by default; keep only errors.
+void media_quiet_ffmpeg();
+
+#endif
