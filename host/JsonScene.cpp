@@ -168,6 +168,9 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
     std::string what = e.what();
     const auto colon = what.find("parse error");
     reader.fail("", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
+  } catch (const json::out_of_range&) {
+    // A number beyond what a double holds ("1e999").
+    reader.fail("", "not valid JSON: a number is out of range");
   }
   if (!scene.is_object())
     reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
