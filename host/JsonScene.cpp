@@ -165,9 +165,14 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   try {
     scene = json::parse(jsonText);
   } catch (const json::parse_error& e) {
+    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
+    // while parsing value - invalid literal; last read: '...'": the place and the
+    // reason, without the bytes read (they may be anything).
     std::string what = e.what();
-    const auto colon = what.find("parse error");
-    reader.fail("", "not valid JSON: " + (colon == std::string::npos ? what : what.substr(colon)));
+    const auto start = what.find("parse error");
+    what = what.substr(start == std::string::npos ? 0 : start);
+    const auto lastRead = what.find("; last read");
+    reader.fail("", "not valid JSON: " + what.substr(0, lastRead));
   } catch (const json::out_of_range&) {
     // A number beyond what a double holds ("1e999").
     reader.fail("", "not valid JSON: a number is out of range");

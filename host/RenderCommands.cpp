@@ -142,7 +142,7 @@ void render(const RenderOptions& o)
   if (frames == 0)
     throw HostError(kExitBadInput, aboutFile(o.file, "nothing to render from " + formatNumber(from) + " to " +
                                                          formatNumber(to) + " s" +
-                                                         (o.to.empty() ? " (the document is empty; give --to)" : "")));
+                                                         (o.to.empty() && document->duration() == 0 ? " (the document is empty; give --to)" : "")));
 
   catchInterrupts();
   RenderEngine engine(*document, jobs);
@@ -150,7 +150,7 @@ void render(const RenderOptions& o)
   {
     RenderingRun run(*document, from, to);
     Progress progress(frames);
-    engine.run(from, frames, *sink, interruptRequested, [&](int64_t done) { progress.update(done); });
+    engine.run(from, frames, format, *sink, interruptRequested, [&](int64_t done) { progress.update(done); });
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char summary[160];

@@ -91,11 +91,10 @@ struct InFlight {
 
 } // namespace
 
-void RenderEngine::run(double from, int64_t frames, FrameSink& sink,
+void RenderEngine::run(double from, int64_t frames, const FrameFormat& format, FrameSink& sink,
                        const std::function<bool()>& stopRequested,
                        const std::function<void(int64_t)>& progress)
 {
-  const FrameFormat format = sink.format();
   VisualLayer buffers[2];
   TaskGroup groups[2];
   buffers[0].setSize(format.width, format.height);

@@ -40,11 +40,11 @@ public:
   // One frame at document time t into `frame` (already sized).
   void renderFrame(double t, VisualLayer& frame);
 
-  // Every frame of the span into the sink, the next frame rendering while the sink takes
+  // Every frame of the span, in the sink's format, into the sink, the next frame rendering while the sink takes
   // the current one. Between initializeForRendering and deinitializeRendering of the
   // document, which the caller does. `stopRequested` is asked between frames; it ends
   // the render with an interruption (HostError). `progress` is told each finished frame.
-  void run(double from, int64_t frames, FrameSink& sink,
+  void run(double from, int64_t frames, const FrameFormat& format, FrameSink& sink,
            const std::function<bool()>& stopRequested,
            const std::function<void(int64_t done)>& progress);
 

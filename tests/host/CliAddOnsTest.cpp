@@ -1,0 +1,53 @@
+// trovix addons: what is listed, and files that are not add-ons.
+#include "HostTestSupport.h"
+
+#include <regex>
+
+namespace {
+
+TEST(CliAddOns, ListsRenderersAndOutputs)
+{
+  TempDir dir;
+  const RunResult r = trovix({"addons"}, dir.path(""));
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out.rfind("NAME ", 0), 0u) << r.out;
+  EXPECT_TRUE(std::regex_search(
+      r.out, std::regex("\nOne color +renderer +Single +not versioned +OneColor +Fills the complete layer with one color\n")))
+      << r.out;
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nFake output +output +uncategorised +1.0 +FakeOutput +No description")))
+      << r.out;
+}
+
+TEST(CliAddOns, FilesThatAreNotAddOnsAreSkippedWithOneLineEach)
+{
+  TempDir dir;
+  const std::string plugins = dir.path("plugins");
+  std::filesystem::create_directory(plugins);
+  writeText(plugins + "/notes.so", "just text\n");
+  std::filesystem::copy_file(TROVIX_PLATFORM_LIBRARY, plugins + "/library.so");
+  writeText(plugins + "/ignored.txt", "not looked at\n");
+  const std::string path = plugins + ":" + HOST_BAD_ADDON_DIR + ":" + TROVIX_ADDON_DIR;
+  const RunResult r = trovix({"addons"}, dir.path(""), path);
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.err, "trovix: " + plugins + "/library.so: skipped: not an add-on (no getInstance)\n" +
+                       "trovix: " + plugins + "/notes.so: skipped: not an add-on (not a shared object)\n" +
+                       "trovix: " + HOST_BAD_ADDON_DIR + "/BadKind.so: skipped: unknown add-on kind 7\n");
+  EXPECT_NE(r.out.find("One color"), std::string::npos);
+
+  // --addons wins over the environment.
+  const RunResult only = trovix({"--addons", HOST_TEST_ADDON_DIR, "addons"}, dir.path(""), path);
+  EXPECT_EQ(only.err, "");
+  EXPECT_EQ(only.out.find("One color"), std::string::npos) << only.out;
+  EXPECT_NE(only.out.find("Probe gradient"), std::string::npos) << only.out;
+}
+
+TEST(CliAddOns, NoAddOnsAtAllIsAnAddOnProblem)
+{
+  TempDir dir;
+  const RunResult r = trovix({"addons"}, dir.path(""), dir.path("nothing"));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "trovix: no add-ons found in " + dir.path("nothing") + " (use --addons DIR or TROVIX_ADDON_PATH)\n");
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// render and frame of the real trovix binary: PNG frames, the null output, output
+// add-ons (through a fake one that records its calls) and the limits.
+#include "HostTestSupport.h"
+
+namespace {
+
+class CliRender : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    trovixOk({"new", "a.demo", "--layers", "3"}, dir.path(""));
+    trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "1", "--effect", "OneColor", "--set",
+              "FILLCOLOR=1,0.5,0.25,0"},
+             dir.path(""));
+    trovixOk({"add", "a.demo", "--layer", "1", "--at", "0.5", "--duration", "0.5", "--effect", "OneColor",
+              "--set", "FILLCOLOR=0,0,1,0"},
+             dir.path(""));
+  }
+  RunResult run(const std::vector<std::string>& args) { return trovix(args, dir.path("")); }
+  TempDir dir;
+};
+
+void expectAllPixels(const Picture& p, int r, int g, int b)
+{
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++) {
+      const unsigned char* px = p.at(x, y);
+      EXPECT_EQ(px[0], r) << x << "," << y;
+      EXPECT_EQ(px[1], g) << x << "," << y;
+      EXPECT_EQ(px[2], b) << x << "," << y;
+    }
+}
+
+TEST_F(CliRender, PngFramesAtTheirTimes)
+{
+  const RunResult r = trovixOk({"render", "a.demo", "--output", "png", "-o", "frames", "--size", "4x4", "--fps", "4"},
+                               dir.path(""));
+  EXPECT_NE(r.out.find("a.demo: rendered 4 frames 4x4"), std::string::npos) << r.out;
+  // Frames at 0, 0.25, 0.5, 0.75 s; the span ends at the document's end (1 s).
+  for (int k = 0; k < 4; k++) {
+    const Picture p = readPng(dir.path("frames/frame_00000" + std::to_string(k) + ".png"));
+    ASSERT_EQ(p.width, 4);
+    ASSERT_EQ(p.height, 4);
+    if (k < 2)
+      expectAllPixels(p, 255, 127, 63);
+    else
+      expectAllPixels(p, 0, 0, 255);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path("frames/frame_000004.png")));
+}
+
+TEST_F(CliRender, SpanAndNames)
+{
+  trovixOk({"render", "a.demo", "--output", "png", "-o", "f", "--size", "2x2", "--from", "0.9", "--to", "1.5",
+            "--fps", "2"},
+           dir.path(""));
+  // 0.9 and 1.4 s: the second frame shows no event, the placeholder red.
+  expectAllPixels(readPng(dir.path("f/frame_000000.png")), 0, 0, 255);
+  expectAllPixels(readPng(dir.path("f/frame_000001.png")), 255, 0, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path("f/frame_000002.png")));
+}
+
+TEST_F(CliRender, FrameCommandWritesOnePicture)
+{
+  trovixOk({"frame", "a.demo", "--at", "0.25", "-o", "one.png", "--size", "3x2"}, dir.path(""));
+  const Picture p = readPng(dir.path("one.png"));
+  EXPECT_EQ(p.width, 3);
+  EXPECT_EQ(p.height, 2);
+  expectAllPixels(p, 255, 127, 63);
+}
+
+// A position- and time-dependent document: the bands of the threads must join exactly.
+TEST_F(CliRender, ParallelFramesEqualSerialFrames)
+{
+  trovixOk({"add", "a.demo", "--layer", "2", "--at", "0", "--duration", "1", "--effect", "Probe gradient",
+            "--set", "LAYER=1", "--set", "BLUE=0.5+0.5*sin(x*7)"},
+           dir.path(""));
+  for (const char* jobs : {"1", "3", "8"}) {
+    trovixOk({"render", "a.demo", "--output", "png", "-o", std::string("j") + jobs, "--size", "37x29", "--fps",
+              "5", "--jobs", jobs},
+             dir.path(""));
+  }
+  for (int k = 0; k < 5; k++) {
+    const std::string name = "/frame_00000" + std::to_string(k) + ".png";
+    const std::string serial = fileText(dir.path("j1" + name));
+    ASSERT_FALSE(serial.empty());
+    EXPECT_EQ(fileText(dir.path("j3" + name)), serial) << name;
+    EXPECT_EQ(fileText(dir.path("j8" + name)), serial) << name;
+  }
+  // Pixel (column c, row r) is the point x = c / W, y = r / H.
+  const Picture p = readPng(dir.path("j1/frame_000000.png"));
+  EXPECT_EQ(p.at(0, 0)[0], 127);  // (x 0 + the red 1 of layer 0) / 2
+  EXPECT_EQ(p.at(36, 0)[0], static_cast<int>(((36.0 / 37) + 1.0) / 2 * 255));
+  EXPECT_EQ(p.at(0, 28)[1], static_cast<int>(((28.0 / 29) + 0.5) / 2 * 255));
+}
+
+TEST_F(CliRender, NullOutputRendersWithoutWriting)
+{
+  const RunResult r = trovixOk({"render", "a.demo", "--output", "null", "--size", "8x8", "--jobs", "2"}, dir.path(""));
+  EXPECT_NE(r.out.find("rendered 25 frames 8x8"), std::string::npos) << r.out;
+}
+
+TEST_F(CliRender, RenderErrors)
+{
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"render", "a.demo", "--output", "null", "--size", "16385x1"}, 1,
+       "trovix: --size: frame size 16385x1 is out of range (1 to 16384 a side)\n"},
+      {{"render", "a.demo", "--output", "null", "--size", "16384x16385"}, 1,
+       "trovix: --size: frame size 16384x16385 is out of range (1 to 16384 a side)\n"},
+      {{"render", "a.demo", "--output", "null", "--size", "4x"}, 1,
+       "trovix: --size: '4x' is not WIDTHxHEIGHT (e.g. 640x480)\n"},
+      {{"render", "a.demo", "--output", "null", "--fps", "0"}, 1,
+       "trovix: --fps: frame rate 0 is out of range (more than 0, at most 1000)\n"},
+      {{"render", "a.demo", "--output", "null", "--fps", "1001"}, 1,
+       "trovix: --fps: frame rate 1001 is out of range (more than 0, at most 1000)\n"},
+      {{"render", "a.demo", "--output", "null", "--to", "1e6", "--fps", "1000"}, 1,
+       "trovix: the span from 0 to 1000000 s at 1000 frames/s has more than 10000000 frames\n"},
+      {{"render", "a.demo", "--output", "null", "--from", "2"}, 1, "trovix: a.demo: nothing to render from 2 to 1 s\n"},
+      {{"render", "a.demo", "--output", "null", "--jobs", "0"}, 1, "trovix: --jobs: 0 is out of range (1 to 1024)\n"},
+      {{"render", "a.demo", "--output", "null", "-o", "x"}, 1, "trovix: -o: the null output writes nothing\n"},
+      {{"render", "a.demo", "--output", "png"}, 1,
+       "trovix: -o: png output needs a directory for its frames (-o DIR)\n"},
+      {{"render", "a.demo", "--output", "png", "-o", "a.demo", "--size", "2x2"}, 1,
+       "trovix: a.demo: is not a directory (png output writes frames into a directory)\n"},
+      {{"render", "a.demo", "--output", "png", "-o", "no/such/dir", "--size", "2x2"}, 3,
+       "trovix: no/such/dir: cannot create the directory: No such file or directory\n"},
+      {{"render", "a.demo", "--output", "png", "-o", "f", "--prefer", "1"}, 1,
+       "trovix: --prefer: only for output add-ons (not png)\n"},
+      {{"render", "a.demo", "--output", "tape"}, 2, ""},
+      {{"render", "a.demo", "--output", "Fake output", "--size", "4x4"}, 1,
+       "trovix: --size: output \"Fake output\" has its own frame size; choose one with --prefer N\n"},
+      {{"render", "a.demo", "--output", "FakeOutput", "--set", "QUALITY=3"}, 1,
+       "trovix: --set: output \"Fake output\" has no QUALITY parameter\n"},
+      {{"render", "a.demo", "--output", "FakeOutput", "--prefer", "x"}, 1,
+       "trovix: --prefer: output \"Fake output\": PREFER: 'x' is not a whole number\n"},
+      {{"render", "a.demo", "--output", "FakeOutput", "--fps", "0"}, 1,
+       "trovix: output \"FakeOutput\": frame rate 0 is out of range (more than 0, at most 1000)\n"},
+      {{"frame", "a.demo", "--at", "0", "-o", "no/such/dir/x.png", "--size", "2x2"}, 3, ""},
+      {{"frame", "a.demo", "--at", "0", "-o", "a.demo/x.png", "--size", "2x2"}, 3,
+       "trovix: a.demo/x.png: cannot write: Not a directory\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(c.args);
+    std::string shown;
+    for (const auto& a : c.args)
+      shown += a + " ";
+    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message) << shown;
+    }
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
+  }
+}
+
+TEST_F(CliRender, OutputAddOnIsDrivenInOrder)
+{
+  const RunResult r = trovixOk({"render", "a.demo", "--output", "FakeOutput", "-o", "calls.txt", "--fps", "2",
+                                "--prefer", "1", "--to", "1.5"},
+                               dir.path(""));
+  EXPECT_EQ(fileText(dir.path("calls.txt")),
+            "getWidth\ngetHeight\ngetFramesPerSecond\n"
+            "open\n"
+            "frame 0 2x2 255,127,63\n"
+            "frame 1 2x2 0,0,255\n"
+            "frame 2 2x2 255,0,0\n"
+            "close\n");
+}
+
+TEST_F(CliRender, FailingOutputAddOnRemovesItsPartialFile)
+{
+  struct Case {
+    const char* field;
+    const char* value;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"FAILOPEN", "1", "trovix: output \"Fake output\" could not open out.bin\n"},
+      {"FAILAT", "1", "trovix: output \"Fake output\" failed at frame 1\n"},
+      {"FAILCLOSE", "1", "trovix: output \"Fake output\" could not finish its output\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run({"render", "a.demo", "--output", "Fake output", "-o", "out.bin", "--set",
+                             std::string(c.field) + "=" + c.value});
+    EXPECT_EQ(r.code, 3) << c.field;
+    EXPECT_EQ(r.err, c.message);
+    EXPECT_FALSE(std::filesystem::exists(dir.path("out.bin"))) << c.field;
+  }
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// The host's parts in process: strict readers, frame times, the add-on registry and the
+// render engine.
+#include "AddOnRegistry.h"
+#include "AtomicFile.h"
+#include "Color.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "HostError.h"
+#include "Parameters.h"
+#include "RenderEngine.h"
+#include "TextParse.h"
+#include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
+#include "VisualLayer.h"
+
+#include "HostTestSupport.h"
+
+namespace {
+
+TEST(TextParse, NumbersAreReadWhole)
+{
+  EXPECT_EQ(parseNumber("0.5"), 0.5);
+  EXPECT_EQ(parseNumber("+2"), 2.0);
+  EXPECT_EQ(parseNumber("-1e-3"), -1e-3);
+  for (const char* bad : {"", " 1", "1 ", "1s", "0x10", "nan", "inf", "1e999", "+", "--1", "1,5"})
+    EXPECT_FALSE(parseNumber(bad)) << bad;
+  EXPECT_EQ(parseInteger("-42"), -42);
+  for (const char* bad : {"", "1.0", "1e3", "4x", " 4", "99999999999999999999"})
+    EXPECT_FALSE(parseInteger(bad)) << bad;
+}
+
+TEST(TextParse, FrameSizes)
+{
+  const auto size = parseFrameSize("640x480");
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 640);
+  EXPECT_EQ(size->height, 480);
+  for (const char* bad : {"640", "x480", "640x", "0x10", "-4x4", "4x4x4", "4 x 4"})
+    EXPECT_FALSE(parseFrameSize(bad)) << bad;
+}
+
+TEST(TextParse, NumbersAreWrittenExactly)
+{
+  EXPECT_EQ(formatNumber(0.1 + 0.2), "0.30000000000000004");
+  EXPECT_EQ(formatNumber(2.0), "2");
+  EXPECT_EQ(parseNumber(formatNumber(1.0 / 3)), 1.0 / 3);
+}
+
+TEST(Parameters, ColoursAndFormulas)
+{
+  Color c;
+  EXPECT_TRUE(parseColour("1,0.5, 0 ,0.25", c));
+  EXPECT_EQ(c, Color(1, 0.5, 0, 0.25));
+  for (const char* bad : {"1,0,0", "1,0,0,0,0", "a,b,c,d", "1,,0,0", ""})
+    EXPECT_FALSE(parseColour(bad, c)) << bad;
+  EXPECT_EQ(formulaProblem("0.4*cos((x/5.5)*pi*2) + 0.5"), "");
+  EXPECT_EQ(formulaProblem("1/x"), "");  // only at 0
+  EXPECT_NE(formulaProblem("1/0"), "");
+  EXPECT_NE(formulaProblem(""), "");
+  EXPECT_NE(formulaProblem("frob(x)"), "");
+}
+
+TEST(Parameters, FilenameIsAPathNotAFormula)
+{
+  BMessage configuration;
+  configuration.AddString("FILENAME", "/tmp/x.avi");
+  configuration.AddString("X", "0.5");
+  setParameter(configuration, "FILENAME", "pictures/a (1).png");
+  EXPECT_STREQ(configuration.FindString("FILENAME"), "pictures/a (1).png");
+  EXPECT_THROW(setParameter(configuration, "X", "pictures/a (1).png"), HostError);
+  EXPECT_STREQ(configuration.FindString("X"), "0.5");
+}
+
+TEST(FrameTimes, FramesBeforeTheEnd)
+{
+  EXPECT_EQ(frameCount(0, 1, 25), 25);
+  EXPECT_EQ(frameCount(0, 1.01, 25), 26);
+  EXPECT_EQ(frameCount(0.5, 0.5, 25), 0);
+  EXPECT_EQ(frameCount(1, 0, 25), 0);
+  EXPECT_EQ(frameCount(0, 0.1, 30), 3);  // 0, 1/30, 2/30; 3/30 is not before 0.1
+  EXPECT_EQ(frameCount(0, 1e4, 1000), 10000000);
+  EXPECT_THROW(frameCount(0, 1e4 + 0.01, 1000), HostError);
+}
+
+TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporary)
+{
+  TempDir dir;
+  writeFileAtomically(dir.path("f"), "first");
+  writeFileAtomically(dir.path("f"), "second");
+  EXPECT_EQ(fileText(dir.path("f")), "second");
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path("")))
+    entries += e.path().filename() != ".stdout" && e.path().filename() != ".stderr";
+  EXPECT_EQ(entries, 1);
+  EXPECT_THROW(writeFileAtomically(dir.path("missing/f"), "x"), HostError);
+}
+
+// The engine in process: a position-dependent document renders alike on 1 and 7 threads.
+TEST(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
+{
+  AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR, HOST_TEST_ADDON_DIR});
+  TrovixLayerRendererAddOn* probe = AddOnRegistry::instance().findRenderer("Probe gradient");
+  TrovixLayerRendererAddOn* one = AddOnRegistry::instance().findRenderer("OneColor");
+  ASSERT_NE(probe, nullptr);
+  ASSERT_NE(one, nullptr);
+  DemoProject document(3);
+  for (int layer = 0; layer < 3; layer++) {
+    ASSERT_TRUE(document.getLayer(layer)->addEventAt(0));
+    DemoScriptEvent* e = document.getLayer(layer)->eventAt(0);
+    e->setDuration(2);
+    e->changeLayerRenderer(layer == 0 ? one : probe);
+    if (layer > 0) {
+      setParameter(*e->getConfiguration(), "LAYER", std::to_string(layer - 1));
+      setParameter(*e->getConfiguration(), "BLUE", "x*x+0.1");
+    }
+  }
+  setParameter(*document.getLayer(0)->eventAt(0)->getConfiguration(), "FILLCOLOR", "0.2,0.4,0.6,0");
+
+  auto renderWith = [&](int jobs) {
+    RenderEngine engine(document, jobs);
+    VisualLayer frame;
+    frame.setSize(31, 17);
+    document.initializeForRendering(0, 2);
+    engine.renderFrame(0.75, frame);
+    document.deinitializeRendering();
+    return std::vector<Color>(frame.getPixels(), frame.getPixels() + frame.getSize());
+  };
+  const std::vector<Color> serial = renderWith(1);
+  EXPECT_EQ(renderWith(7), serial);
+  EXPECT_EQ(renderWith(40), serial);  // more threads than rows
+  // Column 10, row 5: layer 2 mixes its own (x, y) with layer 1 at (x/2, y/2).
+  const double x = 10.0 / 31, y = 5.0 / 17;
+  const Color& c = serial[5 * 31 + 10];
+  EXPECT_DOUBLE_EQ(c.red, (x + (x / 2 + 0.2) / 2) / 2);
+  EXPECT_DOUBLE_EQ(c.green, (y + (y / 2 + 0.4) / 2) / 2);
+}
+
+} // namespace
