@@ -180,12 +180,12 @@ WindowPicture* BView::picture() const
 
 void BView::drawTree(WindowPicture& target)
 {
-  if (fFlags & B_WILL_DRAW) {
-    target.dropTextsOf(this);
-    if (fViewColor != B_TRANSPARENT_COLOR)
-      target.fill(visibleInWindow(), fViewColor);
+  // Every view is erased with its view colour; only B_WILL_DRAW views draw on top of it.
+  target.dropTextsOf(this);
+  if (fViewColor != B_TRANSPARENT_COLOR)
+    target.fill(visibleInWindow(), fViewColor);
+  if (fFlags & B_WILL_DRAW)
     Draw(Bounds());
-  }
   for (BView* child : fChildren)
     child->drawTree(target);
 }

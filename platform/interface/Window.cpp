@@ -4,6 +4,7 @@
 #include "FltkThread.h"
 #include "PictureWindow.h"
 #include "View.h"
+#include "WindowDecoration.h"
 
 #include <FL/Fl.H>
 
@@ -75,8 +76,10 @@ void BWindow::Show()
     Run();
   needsUpdate();
   PictureWindow* screenWindow = fScreenWindow;
-  FltkThread::instance().runSync([screenWindow] {
+  const bool closable = (fFlags & B_NOT_CLOSABLE) == 0;
+  FltkThread::instance().runSync([screenWindow, closable] {
     screenWindow->show();
+    setCloseBox(screenWindow, closable);
     Fl::flush();
   });
   Unlock();
@@ -183,6 +186,7 @@ void BWindow::applyFlags()
     const bool fixedHeight = (flags & B_NOT_V_RESIZABLE) != 0;
     screenWindow->size_range(fixedWidth ? w : 1, fixedHeight ? h : 1, fixedWidth ? w : 0,
                              fixedHeight ? h : 0);
+    setCloseBox(screenWindow, (flags & B_NOT_CLOSABLE) == 0); // size_range rewrites the hints
   });
 }
 
