@@ -44,3 +44,11 @@ TrovixLayerRendererAddOn* findFuzzRenderer(const char* name)
   auto found = renderers.find(name != nullptr ? name : "");
   return found != renderers.end() ? found->second : nullptr;
 }
+
+std::vector<TrovixLayerRendererAddOn*> allFuzzRenderers()
+{
+  std::vector<TrovixLayerRendererAddOn*> all;
+  for (const auto& [name, renderer] : loadRenderers())
+    all.push_back(renderer);
+  return all;
+}

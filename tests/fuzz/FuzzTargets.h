@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 
@@ -35,5 +36,7 @@ class TrovixLayerRendererAddOn;
 // The renderer add-ons of the build tree (tests/renderers/AddOnList.h), loaded once as
 // plug-ins; files that are missing are skipped. Null when no renderer has that name.
 TrovixLayerRendererAddOn* findFuzzRenderer(const char* name);
+// All of them, by name.
+std::vector<TrovixLayerRendererAddOn*> allFuzzRenderers();
 
 #endif

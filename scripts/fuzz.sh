@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan+UBSan, in build-fuzz/) and runs each one
+# for a bounded time from its seed corpus (docs/reliability.md).
+#   FUZZ_SECONDS=60 scripts/fuzz.sh [target...]     targets: message formula document picture scene
+# The committed corpus under tests/fuzz/corpus/ is copied to a scratch corpus first, so
+# it never grows. A crash, hang, leak or broken property fails the run; the input that
+# caused it is copied to tests/fuzz/regressions/<target>/, where fuzz_regression_tests
+# replays it in every build.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-fuzz
+seconds=${FUZZ_SECONDS:-60}
+
+bash "$root/scripts/install-deps.sh"
+CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTROVIX_FUZZ=ON -DTROVIX_BUILD_TESTS=OFF -DTROVIX_BUILD_BENCH=OFF
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then targets=(message formula document picture scene); fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+failed=()
+for target in "${targets[@]}"; do
+  program=$build/bin/fuzz_$target
+  if [ ! -x "$program" ]; then
+    echo "fuzz: no program for target '$target'" >&2
+    failed+=("$target")
+    continue
+  fi
+  corpus=$scratch/$target/corpus
+  artifacts=$scratch/$target/artifacts
+  mkdir -p "$corpus" "$artifacts"
+  for dir in "$root/tests/fuzz/corpus/$target" "$root/tests/fuzz/regressions/$target"; do
+    if [ -d "$dir" ]; then cp -r "$dir/." "$corpus/"; fi
+  done
+  if [ "$target" = scene ]; then
+    find "$root/examples" -maxdepth 1 -name '*.json' -exec cp {} "$corpus/" \;
+  fi
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=16384
+           -print_final_stats=1 -artifact_prefix="$artifacts/")
+  if [ -f "$root/tests/fuzz/$target.dict" ]; then options+=(-dict="$root/tests/fuzz/$target.dict"); fi
+
+  echo "== fuzz $target for ${seconds}s"
+  if (cd "$scratch/$target" && "$program" "${options[@]}" "$corpus" >"$scratch/$target/log" 2>&1); then
+    grep -E "^stat::number_of_executed_units|^Done" "$scratch/$target/log" || true
+  else
+    tail -n 60 "$scratch/$target/log"
+    kept=$root/tests/fuzz/regressions/$target
+    mkdir -p "$kept"
+    for artifact in "$artifacts"/*; do
+      [ -e "$artifact" ] || continue
+      cp "$artifact" "$kept/"
+      echo "fuzz: $target failed; reproducer kept as ${kept#$root/}/$(basename "$artifact")" >&2
+    done
+    failed+=("$target")
+  fi
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: failed: ${failed[*]}" >&2
+  exit 1
+fi
+echo "fuzz: all targets held for ${seconds}s each"
