@@ -20,8 +20,9 @@ enum : status_t {
 
 // Limits of what the kit decodes, so that a small hostile file (a decompression bomb)
 // cannot claim gigabytes: pixels a side, pixels in all, bytes of source data read.
+// A picture of the largest size is held as four doubles a pixel (512 MiB) by Draw bitmap.
 constexpr int32 B_TRANSLATION_MAX_SIDE = 16384;
-constexpr int64 B_TRANSLATION_MAX_PIXELS = int64(1) << 28;
+constexpr int64 B_TRANSLATION_MAX_PIXELS = int64(1) << 24;
 constexpr int64 B_TRANSLATION_MAX_SOURCE_SIZE = int64(256) << 20;
 
 // Which translator to use; we have one built-in reader, so Translate needs none.

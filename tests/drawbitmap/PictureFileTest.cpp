@@ -178,6 +178,7 @@ TEST_F(PictureFiles, FailuresGiveNoPictureAndSayWhy)
     {writeBytes("bomb.bmp", bmpHeader(100000, 100000)), B_TRANSLATION_TOO_LARGE},
     {writeBytes("wide.png", pngHeader(16385, 1)), B_TRANSLATION_TOO_LARGE},
     {writeBytes("many.bmp", bmpHeader(16384, 16385)), B_TRANSLATION_TOO_LARGE},
+    {writeBytes("pixels.bmp", bmpHeader(4097, 4096)), B_TRANSLATION_TOO_LARGE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
