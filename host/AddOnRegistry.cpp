@@ -107,6 +107,7 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
   TrovixAddOn* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
   if (addOn == nullptr)
     return skipped(path, "getInstance gave no add-on");
+  refused.push_back(addOn); // until it is accepted below
   const int type = addOn->getType();
   if (type != TROVIX_LAYER_RENDERER_ADDON && type != TROVIX_OUTPUT_ADDON)
     return skipped(path, "unknown add-on kind " + std::to_string(type));
@@ -117,6 +118,7 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
     if (other.isRenderer == renderer && sameName(addOn->getName(), other.addOn->getName()))
       return skipped(path, std::string("\"") + addOn->getName() + "\" is already loaded from " + other.path);
   }
+  refused.pop_back();
   loaded.push_back(LoadedAddOn{path, fileName, addOn, renderer});
 }
 

@@ -48,6 +48,7 @@ private:
   bool done = false;
   std::vector<std::string> searched;
   std::vector<LoadedAddOn> loaded;
+  std::vector<TrovixAddOn*> refused;  // objects of skipped files: kept, like all others
 };
 
 // Where add-ons are looked for: --addons when given, else TROVIX_ADDON_PATH, else the

@@ -101,6 +101,14 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { setParameters(file, text1, assignments); };
   }
 
+  // edit
+  {
+    CLI::App* sub = command("edit", "Edit an event's parameters in a form on the screen; saves when it is closed");
+    sub->add_option("FILE", file, "Document")->required();
+    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
+    commands.back().run = [&] { editEvent(file, text1); };
+  }
+
   // remove
   {
     CLI::App* sub = command("remove", "Remove the event at a time on a layer");

@@ -28,6 +28,9 @@ void listAddOns();
 void newDocument(const std::string& file, const std::string& layers, bool force);
 void addEvent(const AddOptions& options);
 void setParameters(const std::string& file, const std::string& event, const std::vector<std::string>& assignments);
+// Opens the parameter form for the event's configuration; saves the document when the
+// form is closed. Needs a display.
+void editEvent(const std::string& file, const std::string& event);
 void removeEvent(const std::string& file, const std::string& layer, const std::string& at);
 void moveEvent(const std::string& file, const std::string& layer, const std::string& from, const std::string& to);
 void showInfo(const std::string& file);

@@ -5,9 +5,11 @@
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "DisplayCheck.h"
 #include "DocumentFile.h"
 #include "HostError.h"
 #include "JsonScene.h"
+#include "MessageForm.h"
 #include "Parameters.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
@@ -217,6 +219,31 @@ void setParameters(const std::string& file, const std::string& eventText, const 
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
   applyAssignments(*event.getConfiguration(), file, assignments);
+  warnAboutLayers(file, event);
+  saveDocument(*document, file);
+  std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+}
+
+// The form writes every committed field straight into the configuration; the add-on's
+// name is shown but is not a parameter, so it is kept as it was (as `set` does).
+void editEvent(const std::string& file, const std::string& eventText)
+{
+  auto document = loadDocument(file);
+  DemoScriptEvent& event = eventByNumber(*document, file, eventText);
+  TrovixAddOnConfiguration* configuration = event.getConfiguration();
+  if (configuration == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to edit"));
+  const std::string problem = displayProblem();
+  if (!problem.empty())
+    throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
+  const std::string addOnName = configuration->getAddOnName() != nullptr ? configuration->getAddOnName() : "";
+
+  MessageForm* form = getMessageFormInstance();
+  if (form->IsEmpty())
+    form->registerAllKnownEditors();
+  form->open(configuration);
+
+  configuration->setAddOnName(addOnName.c_str());
   warnAboutLayers(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';

@@ -82,6 +82,8 @@ std::string formulaProblem(const std::string& text)
   // A division by zero may happen at one time only ("1/x" at 0): the formula is
   // rejected only when it fails at every probed time.
   static const double probeTimes[] = {0.0, 0.5, 1.25, 3.75};
+  if (text.size() > kMaxFormulaLength)
+    return "longer than " + std::to_string(kMaxFormulaLength) + " characters";
   std::string problem;
   for (double time : probeTimes) {
     lasterror = 0;

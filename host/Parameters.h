@@ -1,6 +1,7 @@
 #ifndef TROVIX_PARAMETERS_H
 #define TROVIX_PARAMETERS_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,13 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
 // "FIELD=VALUE": splits and sets.
 void setAssignment(BMessage& configuration, const std::string& assignment);
 
-// Why a formula is rejected, or "" when the evaluator accepts it.
+// Longest formula text that --set and the JSON import accept. The evaluator's 78-term
+// limit bounds its work per term, but blanks are free: a cap on the text keeps one
+// evaluation short.
+inline constexpr size_t kMaxFormulaLength = 4096;
+
+// Why a formula is rejected, or "" when the evaluator accepts it (and it is no longer
+// than kMaxFormulaLength).
 std::string formulaProblem(const std::string& text);
 
 // The text form of a field's value, the one setParameter reads.

@@ -154,9 +154,9 @@ void render(const RenderOptions& o)
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   char summary[160];
-  std::snprintf(summary, sizeof summary, "%lld frames %dx%d in %.2f s (%.1f frames/s, %d threads)",
+  std::snprintf(summary, sizeof summary, "%lld frames %dx%d in %.2f s (%.1f frames/s, %d %s)",
                 static_cast<long long>(frames), format.width, format.height, seconds,
-                seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, jobs);
+                seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, jobs, jobs == 1 ? "thread" : "threads");
   std::cout << o.file << ": rendered " << summary;
   if (!o.target.empty())
     std::cout << " to " << o.target;

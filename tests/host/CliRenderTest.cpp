@@ -94,6 +94,23 @@ TEST_F(CliRender, ParallelFramesEqualSerialFrames)
   EXPECT_EQ(p.at(0, 28)[1], static_cast<int>(((28.0 / 29) + 0.5) / 2 * 255));
 }
 
+// A chain of 1000 nested requests (each Dispatch asks the layer below) fits the render
+// threads' stacks and reaches the bottom layer.
+TEST_F(CliRender, DeepRequestChainsFitTheRenderThreads)
+{
+  std::string scene = R"({"layers": 1000, "events": [{"layer": 0, "start": 0, "duration": 1, "effect": "OneColor",
+                          "parameters": {"FILLCOLOR": [0, 1, 0, 0]}})";
+  for (int layer = 1; layer < 1000; layer++)
+    scene += R"(, {"layer": )" + std::to_string(layer) + R"(, "start": 0, "duration": 1, "effect": "Dispatch",
+               "parameters": {"LAYER": )" + std::to_string(layer - 1) + "}}";
+  writeText(dir.path("deep.json"), scene + "]}");
+  trovixOk({"import", "deep.json", "deep.demo"}, dir.path(""));
+  trovixOk({"frame", "deep.demo", "--at", "0", "-o", "deep.png", "--size", "2x2", "--jobs", "2"}, dir.path(""));
+  // Dispatch passes on what it is shown: the bottom layer's green, not the placeholder red
+  // of a chain cut short.
+  expectAllPixels(readPng(dir.path("deep.png")), 0, 255, 0);
+}
+
 TEST_F(CliRender, NullOutputRendersWithoutWriting)
 {
   const RunResult r = trovixOk({"render", "a.demo", "--output", "null", "--size", "8x8", "--jobs", "2"}, dir.path(""));

@@ -65,6 +65,7 @@ TEST_F(JsonScene, BadScenesNameThePlace)
   const Case cases[] = {
       {"", 1, "not valid JSON: parse error at line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
       {"{\"layers\": 4,", 1, "not valid JSON: parse error at line 1, column 14: syntax error while parsing object key - unexpected end of input; expected string literal"},
+      {R"({"layers": 1e999})", 1, "not valid JSON: a number is out of range"},
       {"[]", 1, "a JSON object {\"layers\": ..., \"events\": [...]} is expected"},
       {R"({"layers": 0})", 1, "layers: must be 1 to 1024"},
       {R"({"layers": 2.5})", 1, "layers: a whole number is expected"},
