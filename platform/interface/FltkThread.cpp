@@ -48,12 +48,23 @@ status_t FltkThread::start()
   });
   started.wait();
   fStarted = true;
+  // Xlib tears its locks down when the process ends; the loop must be gone by then.
+  std::atexit([] { instance().stop(); });
   return B_OK;
+}
+
+void FltkThread::stop()
+{
+  if (!running() || isFltkThread())
+    return;
+  fStopping = true;
+  Fl::awake();
+  fThread.join();
 }
 
 void FltkThread::loop(void*)
 {
-  for (;;) {
+  while (!fStopping) {
     Fl::wait(0.5);
     runPending();
   }
@@ -76,7 +87,7 @@ void FltkThread::runPending()
 
 void FltkThread::post(std::function<void()> task)
 {
-  if (!running())
+  if (!running() || fStopping)
     return;
   {
     std::lock_guard<std::mutex> guard(fTaskMutex);
@@ -87,7 +98,7 @@ void FltkThread::post(std::function<void()> task)
 
 void FltkThread::runSync(const std::function<void()>& task)
 {
-  if (!running())
+  if (!running() || fStopping)
     return;
   if (isFltkThread()) {
     task();

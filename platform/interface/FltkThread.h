@@ -5,6 +5,7 @@
 // FLTK's event loop; every FLTK call of the kit is handed to it as a task.
 #include "SupportDefs.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,6 +30,8 @@ public:
   void runSync(const std::function<void()>& task);
   void post(std::function<void()> task);
   bool isFltkThread() const { return std::this_thread::get_id() == fThread.get_id(); }
+  // Ends the loop (at process exit); windows stay as they are, nothing is shown any more.
+  void stop();
 
 private:
   FltkThread() = default;
@@ -43,6 +46,7 @@ private:
 
   std::mutex fTaskMutex;
   std::deque<std::function<void()>> fTasks;
+  std::atomic<bool> fStopping{false};
   std::thread fThread;
 };
 

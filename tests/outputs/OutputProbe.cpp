@@ -15,6 +15,9 @@
 #include <memory>
 #include <string>
 
+// Add-on objects are never destroyed (the host owns them for good): kept reachable here.
+TrovixOutputAddOn* keptAddOn = nullptr;
+
 namespace {
 
 int probeWindow()
@@ -51,7 +54,8 @@ int probeAddOn(int argc, char** argv)
     std::fprintf(stderr, "%s: %s\n", argv[2], load_add_on_error().c_str());
     return 2;
   }
-  auto* output = static_cast<TrovixOutputAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
+  keptAddOn = static_cast<TrovixOutputAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
+  TrovixOutputAddOn* output = keptAddOn;
   std::unique_ptr<TrovixAddOnConfiguration> config(output->newConfigurationInstance());
   for (int i = 4; i < argc; i++)
     setField(*config, argv[i]);
