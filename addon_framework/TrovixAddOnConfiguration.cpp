@@ -68,10 +68,7 @@ int32 TrovixAddOnConfiguration::getIndexOf(const char* name) const
 
 double TrovixAddOnConfiguration::FindFormular(const char* name, double time) const
 {
-  const char* text = FindString(name, 0);
-  if (text == nullptr)
-    return 0.0;
-  return memoizedParse(text, time);
+  return memoizedField(*this, name, time);
 }
 
 Color TrovixAddOnConfiguration::FindColor(const char* name) const

@@ -3,6 +3,7 @@
 #include "DataIO.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cinttypes>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <limits>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 // One field: a name, a type code and one or more values. Values of B_MESSAGE_TYPE live
 // in `messages`, all others as bytes in `items` (numbers in host byte order, strings
@@ -416,8 +418,17 @@ BMessage::BMessage(const BMessage& other) : what(other.what)
     fFields.push_back(std::make_unique<Field>(*f));
 }
 
+uint64 BMessage::newStamp()
+{
+  static std::atomic<uint64> lastStamp{0};
+  return lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+void BMessage::fieldsChanged() { fStamp = newStamp(); }
+
 BMessage& BMessage::operator=(const BMessage& other)
 {
+  fieldsChanged();
   if (this != &other) {
     BMessage copy(other);
     what = copy.what;
@@ -428,7 +439,15 @@ BMessage& BMessage::operator=(const BMessage& other)
 
 BMessage::~BMessage() = default;
 
+// The changing operations find their field through the non-const overload, which
+// therefore renews the stamp.
 BMessage::Field* BMessage::findField(const char* name)
+{
+  fieldsChanged();
+  return const_cast<Field*>(std::as_const(*this).findField(name));
+}
+
+const BMessage::Field* BMessage::findField(const char* name) const
 {
   if (name == nullptr)
     return nullptr;
@@ -436,11 +455,6 @@ BMessage::Field* BMessage::findField(const char* name)
     if (f->name == name)
       return f.get();
   return nullptr;
-}
-
-const BMessage::Field* BMessage::findField(const char* name) const
-{
-  return const_cast<BMessage*>(this)->findField(name);
 }
 
 // --- Adding ----------------------------------------------------------------------------
@@ -812,6 +826,7 @@ bool BMessage::HasField(const char* name, type_code type) const
 
 status_t BMessage::RemoveName(const char* name)
 {
+  fieldsChanged();
   if (name == nullptr)
     return B_BAD_VALUE;
   for (auto it = fFields.begin(); it != fFields.end(); ++it) {
@@ -843,6 +858,7 @@ status_t BMessage::RemoveData(const char* name, int32 index)
 
 status_t BMessage::MakeEmpty()
 {
+  fieldsChanged();
   fFields.clear();
   return B_OK;
 }
@@ -883,6 +899,7 @@ status_t BMessage::Flatten(BDataIO* stream, ssize_t* size) const
 
 status_t BMessage::Unflatten(const char* buffer, ssize_t size)
 {
+  fieldsChanged();
   BMessage parsed;
   status_t status = B_BAD_VALUE;
   if (buffer != nullptr && size >= 0) {
@@ -905,6 +922,7 @@ status_t BMessage::Unflatten(const char* buffer, ssize_t size)
 
 status_t BMessage::Unflatten(BDataIO* stream)
 {
+  fieldsChanged();
   auto fail = [this](status_t status) {
     what = 0;
     fFields.clear();

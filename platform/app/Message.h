@@ -104,6 +104,12 @@ public:
   // Writes a readable listing of the fields to stdout (for debugging).
   void PrintToStream() const;
 
+  // A number that stands for the fields as they are now. Every operation that may change
+  // the fields (adding, replacing, removing, assigning, unflattening) gives the message a
+  // new one, and no two messages ever get the same number: equal stamps mean the same
+  // message with the same fields. Caches of values read from a message key on it.
+  uint64 FieldsStamp() const { return fStamp; }
+
   struct Field;
 
 private:
@@ -114,7 +120,12 @@ private:
   template <typename T>
   status_t addValue(const char* name, type_code type, const T& value);
 
+  void fieldsChanged();
+
   std::vector<std::unique_ptr<Field>> fFields;
+  uint64 fStamp = newStamp();
+
+  static uint64 newStamp();
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "TrovixAddOnConfiguration.h"
 #include "ColorMessage.h"
+#include "parser.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <string>
 
 #include <thread>
 #include <vector>
@@ -72,6 +75,77 @@ TEST(Configuration, RememberedValuesFollowTheText)
   EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 1.0), 2.0);
   c.ReplaceString("DEGREE", "(");
   EXPECT_DOUBLE_EQ(c.FindFormular("DEGREE", 1.0), 0.0);
+}
+
+TEST(Configuration, RememberedValuesFollowEveryKindOfChange)
+{
+  BlurLikeConfiguration c;
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 1.0), 0.10);
+  // Removed and added again under the same name, at the same time.
+  c.RemoveName("DISTANCE");
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 1.0), 0.0);
+  c.AddString("DISTANCE", "x+1");
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 1.0), 2.0);
+
+  // Assigned from another configuration.
+  BlurLikeConfiguration other;
+  other.ReplaceString("DISTANCE", "x*10");
+  c = other;
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 1.0), 10.0);
+
+  // A copy answers its own text, the original keeps its own.
+  BlurLikeConfiguration copy(c);
+  copy.ReplaceString("DISTANCE", "x*100");
+  EXPECT_DOUBLE_EQ(copy.FindFormular("DISTANCE", 1.0), 100.0);
+  EXPECT_DOUBLE_EQ(c.FindFormular("DISTANCE", 1.0), 10.0);
+
+  // A configuration made where another one was destroyed answers its own text.
+  for (int i = 0; i < 20; i++) {
+    auto* made = new BlurLikeConfiguration;
+    made->ReplaceString("DISTANCE", i % 2 ? "x" : "x+x");
+    EXPECT_DOUBLE_EQ(made->FindFormular("DISTANCE", 3.0), i % 2 ? 3.0 : 6.0);
+    delete made;
+  }
+}
+
+TEST(Configuration, NamesAreComparedByTheirText)
+{
+  BlurLikeConfiguration c;
+  // The same buffer holding one name, then another.
+  char name[16] = "DEGREE";
+  EXPECT_DOUBLE_EQ(c.FindFormular(name, 4.0), 4.0);
+  std::strcpy(name, "DISTANCE");
+  EXPECT_DOUBLE_EQ(c.FindFormular(name, 4.0), 0.10);
+  std::strcpy(name, "DEGREE");
+  EXPECT_DOUBLE_EQ(c.FindFormular(name, 4.0), 4.0);
+
+  // Long names are answered too (they are not remembered).
+  const std::string longName(100, 'L');
+  c.AddString(longName.c_str(), "x*3");
+  EXPECT_DOUBLE_EQ(c.FindFormular(longName.c_str(), 2.0), 6.0);
+  c.ReplaceString(longName.c_str(), "x*4");
+  EXPECT_DOUBLE_EQ(c.FindFormular(longName.c_str(), 2.0), 8.0);
+  EXPECT_DOUBLE_EQ(c.FindFormular(nullptr, 2.0), 0.0);
+}
+
+TEST(Configuration, RememberedValuesEqualTheEvaluatedText)
+{
+  // Many configurations, fields and times through the same thread's memory: every
+  // answer is bit for bit what the evaluator gives for the text.
+  std::vector<BlurLikeConfiguration> many(40);
+  for (size_t i = 0; i < many.size(); i++)
+    many[i].ReplaceString("DEGREE", ("Sin(x*" + std::to_string(i) + ")+x/3").c_str());
+  for (int round = 0; round < 3; round++) {
+    for (int k = 0; k < 30; k++) {
+      const double time = k * 0.037;
+      for (auto& c : many) {
+        const double remembered = c.FindFormular("DEGREE", time);
+        const double evaluated = parse(c.FindString("DEGREE"), time);
+        EXPECT_EQ(std::memcmp(&remembered, &evaluated, sizeof remembered), 0);
+        EXPECT_EQ(c.FindFormular("DISTANCE", time), parse("0.10", time));
+      }
+    }
+  }
 }
 
 TEST(Configuration, FormulasAreThreadSafe)

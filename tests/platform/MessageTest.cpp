@@ -292,3 +292,54 @@ TEST(Message, NullArguments)
   EXPECT_EQ(m.AddData("x", B_RAW_TYPE, nullptr, 4), B_BAD_VALUE);
   EXPECT_TRUE(m.IsEmpty());
 }
+
+TEST(Message, FieldsStampChangesWithEveryChangeAndIsNeverShared)
+{
+  BMessage m;
+  std::vector<uint64> seen{m.FieldsStamp()};
+  auto renewed = [&](const char* what) {
+    const uint64 now = m.FieldsStamp();
+    for (uint64 s : seen)
+      EXPECT_NE(now, s) << what;
+    seen.push_back(now);
+  };
+  m.AddString("A", "1");
+  renewed("AddString");
+  m.AddInt32("B", 2);
+  renewed("AddInt32");
+  BMessage inner;
+  m.AddMessage("C", &inner);
+  renewed("AddMessage");
+  m.ReplaceString("A", "2");
+  renewed("ReplaceString");
+  m.ReplaceInt32("B", 3);
+  renewed("ReplaceInt32");
+  m.ReplaceMessage("C", &inner);
+  renewed("ReplaceMessage");
+  m.RemoveData("B");
+  renewed("RemoveData");
+  m.RemoveName("C");
+  renewed("RemoveName");
+
+  // Reading leaves it alone.
+  const uint64 before = m.FieldsStamp();
+  (void)m.FindString("A");
+  (void)m.HasField("A");
+  (void)m.CountNames(B_ANY_TYPE);
+  EXPECT_EQ(m.FieldsStamp(), before);
+
+  // A copy has its own stamp, and the message assigned to gets a new one.
+  BMessage copy(m);
+  for (uint64 s : seen)
+    EXPECT_NE(copy.FieldsStamp(), s);
+  seen.push_back(copy.FieldsStamp());
+  m = copy;
+  renewed("operator=");
+
+  std::vector<char> flat(size_t(m.FlattenedSize()));
+  ASSERT_EQ(m.Flatten(flat.data(), ssize_t(flat.size())), B_OK);
+  m.Unflatten(flat.data(), ssize_t(flat.size()));
+  renewed("Unflatten");
+  m.MakeEmpty();
+  renewed("MakeEmpty");
+}
