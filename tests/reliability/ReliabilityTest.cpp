@@ -1,0 +1,284 @@
+// The trovix command under bad input and failing output: every failure is one line on
+// stderr and a non-zero exit, and nothing half-written is left behind.
+#include "ColorMessage.h"
+#include "DataIO.h"
+#include "Message.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+public:
+  TempDir()
+  {
+    std::string pattern = (fs::temp_directory_path() / "trovix-reliability-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+      dir = pattern;
+  }
+  ~TempDir()
+  {
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string file(const std::string& name) const { return (dir / name).string(); }
+
+private:
+  fs::path dir;
+};
+
+std::string readText(const std::string& path)
+{
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string quoted(const std::string& s)
+{
+  std::string q = "'";
+  for (char c : s)
+    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int exitCode;
+  std::string err;
+};
+
+// Runs trovix with the arguments (already quoted where needed); `prefix` is shell text
+// put before it (limits, traps). Standard output goes to `out` (a file of tmp if empty).
+Outcome trovix(const TempDir& tmp, const std::string& arguments, const std::string& prefix = "",
+               const std::string& out = "")
+{
+  const std::string err = tmp.file("stderr");
+  const std::string command = prefix + " " + std::string(TROVIX_BINARY) + " --addons " +
+                              quoted(TROVIX_ADDON_DIR) + " " + arguments + " >" +
+                              quoted(out.empty() ? tmp.file("stdout") : out) + " 2>" + quoted(err);
+  const int status = std::system(("exec 3>&-; " + command).c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readText(err)};
+}
+
+// One line "trovix: ...", nothing from a sanitizer or an uncaught exception.
+void expectOneErrorLine(const Outcome& run)
+{
+  EXPECT_EQ(run.err.rfind("trovix: ", 0), 0u) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+}
+
+// A document file made by hand: the stored form with each event's fields as given.
+struct HandEvent {
+  int32 layer;
+  double distance;
+  double duration;
+};
+
+void writeDocument(const std::string& path, int32 layers, const std::vector<HandEvent>& events)
+{
+  BMessage document(0);
+  document.AddInt32("TROVIXDOCUMENT", 1);
+  document.AddInt32("LAYERS", layers);
+  for (const HandEvent& e : events) {
+    BMessage event(0);
+    event.AddInt32("LAYER", e.layer);
+    event.AddDouble("DISTANCE", e.distance);
+    event.AddDouble("DURATION", e.duration);
+    event.AddString("RENDERER", "One color");
+    BMessage configuration(0);
+    configuration.AddString("ADDONNAME", "One color");
+    ColorMessage fill(Color(0, 0, 1, 0));
+    configuration.AddMessage("FILLCOLOR", &fill);
+    event.AddMessage("CONFIGURATION", &configuration);
+    document.AddMessage("EVENT", &event);
+  }
+  std::vector<char> bytes(static_cast<size_t>(document.FlattenedSize()));
+  document.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
+  writeText(path, std::string(bytes.begin(), bytes.end()));
+}
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+
+struct BadDocument {
+  const char* name;
+  int32 layers;
+  std::vector<HandEvent> events;
+};
+
+class HandMadeDocument : public testing::TestWithParam<BadDocument> {};
+
+TEST_P(HandMadeDocument, IsRejectedByInfoAndRender)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("bad.trovix");
+  writeDocument(doc, GetParam().layers, GetParam().events);
+  const std::string before = readText(doc);
+  for (const std::string command : {"info", "render --output null"}) {
+    const Outcome run = trovix(tmp, command + " " + quoted(doc));
+    EXPECT_EQ(run.exitCode, 1) << command << ": " << run.err;
+    expectOneErrorLine(run);
+  }
+  EXPECT_EQ(readText(doc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trovix, HandMadeDocument,
+    testing::Values(BadDocument{"StartFarOut", 2, {{0, 1e300, 1.0}}},
+                    BadDocument{"EndFarOut", 2, {{0, 0.0, 1e300}}},
+                    BadDocument{"StartNaN", 2, {{0, kNaN, 1.0}}},
+                    BadDocument{"DurationNaN", 2, {{0, 0.0, kNaN}}},
+                    BadDocument{"DurationInfinite", 2, {{0, 0.0, kInf}}},
+                    BadDocument{"DurationNegative", 2, {{0, 0.0, -5.0}}},
+                    BadDocument{"DurationZero", 2, {{0, 0.0, 0.0}}},
+                    BadDocument{"Overlapping", 2, {{0, 0.0, 2.0}, {0, 1.0, 1.0}}},
+                    BadDocument{"LayerOutside", 2, {{5, 0.0, 1.0}}},
+                    BadDocument{"LayerNegative", 2, {{-1, 0.0, 1.0}}},
+                    BadDocument{"NoLayers", 0, {}},
+                    BadDocument{"TooManyLayers", 1025, {}}),
+    [](const testing::TestParamInfo<BadDocument>& info) { return std::string(info.param.name); });
+
+TEST(Trovix, RejectsFilesThatAreNoDocument)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("good.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string whole = readText(doc);
+  const std::string contents[] = {"", "not a document at all", whole.substr(0, whole.size() / 2),
+                                  whole.substr(0, whole.size() - 1)};
+  for (const std::string& content : contents) {
+    const std::string bad = tmp.file("bad.trovix");
+    writeText(bad, content);
+    const Outcome run = trovix(tmp, "info " + quoted(bad));
+    EXPECT_EQ(run.exitCode, 1) << content.size() << " bytes: " << run.err;
+    expectOneErrorLine(run);
+  }
+}
+
+// Values on the command line beyond the limits, or not numbers at all.
+TEST(Trovix, RejectsAbsurdCommandLineValues)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string frame = quoted(tmp.file("frame.png"));
+  const std::string renders[] = {
+      "render --output null --size 16385x10",  "render --output null --size 16384x16385",
+      "render --output null --size 0x10",      "render --output null --size -4x10",
+      "render --output null --fps 0",          "render --output null --fps nan",
+      "render --output null --fps 1e9",        "render --output null --from nan",
+      "render --output null --to 1e300",       "render --output null --jobs 0",
+      "render --output null --jobs 100000",    "frame --at nan -o " + frame,
+      "frame --at 0 --size 99999x99999 -o " + frame,
+  };
+  for (const std::string& command : renders) {
+    const std::string arguments = command.substr(0, command.find(' ')) + " " + quoted(doc) +
+                                  command.substr(command.find(' '));
+    const Outcome run = trovix(tmp, arguments);
+    EXPECT_EQ(run.exitCode, 1) << arguments << ": " << run.err;
+    expectOneErrorLine(run);
+  }
+  EXPECT_FALSE(fs::exists(tmp.file("frame.png")));
+}
+
+TEST(Trovix, RejectsOverlongFormulas)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  ASSERT_EQ(trovix(tmp, "new " + quoted(doc)).exitCode, 0);
+  ASSERT_EQ(trovix(tmp, "add " + quoted(doc) + " --layer 0 --at 0 --duration 1 --effect Reposition").exitCode, 0);
+  const std::string before = readText(doc);
+  const Outcome run = trovix(tmp, "set " + quoted(doc) + " --event 0 " + quoted("TOP=" + std::string(5000, ' ') + "1"));
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("longer than 4096 characters"), std::string::npos) << run.err.substr(0, 200);
+  EXPECT_EQ(readText(doc), before);
+  // Within the limit, blanks are fine.
+  EXPECT_EQ(trovix(tmp, "set " + quoted(doc) + " --event 0 " + quoted("TOP=" + std::string(4000, ' ') + "1")).exitCode, 0);
+}
+
+TEST(Trovix, ImportRejectsScenesBeyondTheLimits)
+{
+  TempDir tmp;
+  const std::string scenes[] = {
+      R"({"layers": 1025, "events": []})",
+      R"({"layers": 0, "events": []})",
+      R"({"layers": 2, "events": [{"layer": 0, "start": 1e300, "duration": 1, "effect": "One color"}]})",
+      R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": -1, "effect": "One color"}]})",
+      R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": 1e999, "effect": "One color"}]})",
+      R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": 1, "effect": "Reposition",)"
+      R"( "parameters": {"TOP": ")" + std::string(5000, ' ') + R"(1"}}]})",
+      R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": 1, "effect": "One color",)"
+      R"( "parameters": {"FILLCOLOR": "red"}}]})",
+  };
+  for (const std::string& scene : scenes) {
+    writeText(tmp.file("scene.json"), scene);
+    const Outcome run = trovix(tmp, "import " + quoted(tmp.file("scene.json")) + " " + quoted(tmp.file("doc.trovix")));
+    EXPECT_EQ(run.exitCode, 1) << scene.substr(0, 120) << ": " << run.err.substr(0, 200);
+    EXPECT_EQ(run.err.rfind("trovix: ", 0), 0u) << run.err.substr(0, 200);
+    EXPECT_FALSE(fs::exists(tmp.file("doc.trovix")));
+  }
+}
+
+// A full disk, imitated by a file size limit (writes past it fail with EFBIG).
+TEST(Trovix, FullDiskIsAnErrorAndLeavesNoFile)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string limit = "trap '' XFSZ; ulimit -f 4;";  // 4 blocks of 512 bytes
+  const Outcome frame = trovix(tmp, "frame " + quoted(doc) + " --at 0.5 --size 400x300 -o " +
+                                    quoted(tmp.file("frame.png")), limit);
+  EXPECT_EQ(frame.exitCode, 3) << frame.err;
+  expectOneErrorLine(frame);
+  EXPECT_FALSE(fs::exists(tmp.file("frame.png")));
+
+  // A document that no longer fits (512 bytes allowed) keeps its old content.
+  const std::string before = readText(doc);
+  const Outcome add = trovix(tmp, "add " + quoted(doc) + " --layer 1 --at 0 --duration 1 --effect Reposition",
+                             "trap '' XFSZ; ulimit -f 1;");
+  EXPECT_EQ(add.exitCode, 3) << add.err;
+  expectOneErrorLine(add);
+  EXPECT_EQ(readText(doc), before);
+  // No temporary file is left beside the document.
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(fs::path(doc).parent_path()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"doc.trovix", "stderr", "stdout"}));
+}
+
+// Writing to /dev/full: every write fails with ENOSPC.
+TEST(Trovix, ExportToAFullDeviceIsAnError)
+{
+  if (!fs::exists("/dev/full"))
+    GTEST_SKIP() << "no /dev/full";
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const Outcome run = trovix(tmp, "export " + quoted(doc), "", "/dev/full");
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  expectOneErrorLine(run);
+}
+
+} // namespace
