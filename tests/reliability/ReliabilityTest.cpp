@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -279,6 +282,54 @@ TEST(Trovix, ExportToAFullDeviceIsAnError)
   const Outcome run = trovix(tmp, "export " + quoted(doc), "", "/dev/full");
   EXPECT_EQ(run.exitCode, 3) << run.err;
   expectOneErrorLine(run);
+}
+
+// Ctrl-C during a render: the render stops after a frame, says how many frames it
+// wrote, and exits with 130; the frames on disk are exactly those.
+TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string frames = tmp.file("frames");
+  const std::string err = tmp.file("stderr");
+  std::vector<std::string> args = {TROVIX_BINARY, "--addons", TROVIX_ADDON_DIR, "render", doc, "--output",
+                                   "png", "-o", frames, "--size", "16x16", "--to", "1000", "--jobs", "1"};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+
+  // Wait for the first frame on disk (the render takes minutes in all).
+  for (;;) {
+    std::error_code ignored;
+    if (fs::is_directory(frames, ignored) && !fs::is_empty(frames, ignored))
+      break;
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "trovix ended early: " << readText(err);
+    usleep(1000);
+  }
+  kill(child, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  const std::string message = readText(err);
+  const size_t at = message.find("interrupted after ");
+  ASSERT_NE(at, std::string::npos) << message;
+  const long written = std::strtol(message.c_str() + at + 18, nullptr, 10);
+  EXPECT_GT(written, 0);
+  long onDisk = 0;
+  for (const auto& entry : fs::directory_iterator(frames))
+    onDisk += entry.path().extension() == ".png" ? 1 : 0;
+  EXPECT_EQ(onDisk, written) << message;
 }
 
 } // namespace
