@@ -6,13 +6,14 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
 
-bool eventually(const std::function<bool()>& condition)
+bool eventually(const std::function<bool()>& condition, int tries = 400)
 {
-  for (int i = 0; i < 400; i++) {
+  for (int i = 0; i < tries; i++) {
     if (condition())
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -25,6 +26,34 @@ void xdotool(const std::string& arguments)
   const std::string command = "xdotool " + arguments;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+// Runs `open` (or a trovix edit) on a thread of its own; when a check fails midway the
+// forms still open are closed with their "Close" buttons, so the thread can be joined.
+class UserThread {
+public:
+  explicit UserThread(std::function<void()> work)
+    : fThread([this, work = std::move(work)] {
+        work();
+        fDone = true;
+      })
+  {
+  }
+  ~UserThread()
+  {
+    for (int i = 0; i < 10 && !fDone; i++) {
+      std::system("xdotool mousemove 200 108 click 1");
+      eventually([this] { return fDone.load(); }, 40);
+    }
+    if (!fDone)
+      std::_Exit(1); // a form that will not close: nothing left to clean up safely
+    fThread.join();
+  }
+  bool done() const { return fDone; }
+
+private:
+  std::atomic<bool> fDone{false};
+  std::thread fThread;
+};
 
 std::string fieldAt(int row) { return "250 " + std::to_string(100 + 24 * row + 35); }
 const std::string kClose = "200 108";
@@ -112,31 +141,23 @@ TEST_F(EditCommand, UserEditsTheParametersAndTheDocumentIsSavedOnClose)
   // Probe gradient: ADDONNAME, BLUE (formula), LAYER (whole number), GAIN (number).
   {
     RunResult r;
-    std::atomic<bool> done{false};
-    std::thread run([&] {
-      r = trovix({"edit", "a.demo", "--event", "1"}, dir.path(""));
-      done = true;
-    });
+    auto run = std::make_unique<UserThread>([&] { r = trovix({"edit", "a.demo", "--event", "1"}, dir.path("")); });
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
     typeInto(0, "Renamed");
     typeInto(1, "sin(x)");
     typeInto(2, "1");
     typeInto(3, "0.5");
-    EXPECT_FALSE(done);
+    EXPECT_FALSE(run->done());
     xdotool("mousemove " + kClose + " click 1");
-    ASSERT_TRUE(eventually([&] { return done.load(); }));
-    run.join();
+    ASSERT_TRUE(eventually([&] { return run->done(); }));
+    run.reset();
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"sin(x)\" LAYER=1 GAIN=0.5\n");
   }
   // One color: FILLCOLOR is a colour, edited in a nested form.
   {
     RunResult r;
-    std::atomic<bool> done{false};
-    std::thread run([&] {
-      r = trovix({"edit", "a.demo", "--event", "0"}, dir.path(""));
-      done = true;
-    });
+    auto run = std::make_unique<UserThread>([&] { r = trovix({"edit", "a.demo", "--event", "0"}, dir.path("")); });
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
     xdotool("mousemove " + fieldAt(1) + " click 1");
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 2; }));
@@ -144,8 +165,8 @@ TEST_F(EditCommand, UserEditsTheParametersAndTheDocumentIsSavedOnClose)
     xdotool("mousemove " + kClose + " click 1");
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
     xdotool("mousemove " + kClose + " click 1");
-    ASSERT_TRUE(eventually([&] { return done.load(); }));
-    run.join();
+    ASSERT_TRUE(eventually([&] { return run->done(); }));
+    run.reset();
     EXPECT_EQ(r.code, 0) << r.err;
   }
   const RunResult info = trovixOk({"info", "a.demo"}, dir.path(""));

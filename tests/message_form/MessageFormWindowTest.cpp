@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -27,9 +28,9 @@ bool haveDisplay()
 }
 
 // Waits, up to 20 s, for something that happens in other threads or in the X server.
-bool eventually(const std::function<bool()>& condition)
+bool eventually(const std::function<bool()>& condition, int tries = 400)
 {
-  for (int i = 0; i < 400; i++) {
+  for (int i = 0; i < tries; i++) {
     if (condition())
       return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -42,6 +43,34 @@ void xdotool(const std::string& arguments)
   const std::string command = "xdotool " + arguments;
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
 }
+
+// Runs `open` (or a trovix edit) on a thread of its own; when a check fails midway the
+// forms still open are closed with their "Close" buttons, so the thread can be joined.
+class UserThread {
+public:
+  explicit UserThread(std::function<void()> work)
+    : fThread([this, work = std::move(work)] {
+        work();
+        fDone = true;
+      })
+  {
+  }
+  ~UserThread()
+  {
+    for (int i = 0; i < 10 && !fDone; i++) {
+      std::system("xdotool mousemove 200 108 click 1");
+      eventually([this] { return fDone.load(); }, 40);
+    }
+    if (!fDone)
+      std::_Exit(1); // a form that will not close: nothing left to clean up safely
+    fThread.join();
+  }
+  bool done() const { return fDone; }
+
+private:
+  std::atomic<bool> fDone{false};
+  std::thread fThread;
+};
 
 // The screen point in the middle of the text field (or button) of row `row` of a form at
 // (100, 100); rows are 24 apart below the close button.
@@ -78,11 +107,8 @@ TEST(MessageFormWindow, UserEditsEveryKindOfRowAndANestedForm)
   ColorMessage colour(Color(0.25, 0.5, 0.75, 0));
   message.AddMessage("FILLCOLOR", &colour);
 
-  std::atomic<bool> returned{false};
-  std::thread user([&] {
-    form.open(&message);
-    returned = true;
-  });
+  auto user = std::make_unique<UserThread>([&] { form.open(&message); });
+  auto returned = [&] { return user->done(); };
 
   ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
   const unsigned long outer = screen.forms()[0];
@@ -105,7 +131,7 @@ TEST(MessageFormWindow, UserEditsEveryKindOfRowAndANestedForm)
   typeInto(3, "");      // FORMULAR
   xdotool("mousemove " + fieldAt(5) + " click 1"); // FILLCOLOR "..."
   ASSERT_TRUE(eventually([&] { return screen.forms().size() == 2; }));
-  EXPECT_FALSE(returned);
+  EXPECT_FALSE(returned());
 
   // The nested form shows the colour: CLASSTYPE, RED, GREEN, BLUE, TRANSPARITY.
   typeInto(1, "0.5");
@@ -113,11 +139,11 @@ TEST(MessageFormWindow, UserEditsEveryKindOfRowAndANestedForm)
   xdotool("mousemove " + kClose + " click 1");
   ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
   EXPECT_TRUE(screen.forms()[0] == outer);
-  EXPECT_FALSE(returned) << "open returned before its form was closed";
+  EXPECT_FALSE(returned()) << "open returned before its form was closed";
 
   xdotool("mousemove " + kClose + " click 1");
-  ASSERT_TRUE(eventually([&] { return returned.load(); }));
-  user.join();
+  ASSERT_TRUE(eventually(returned));
+  user.reset();
   EXPECT_TRUE(screen.forms().empty());
 
   EXPECT_EQ(message.FindDouble("SPEED", 0), double(0.1f));
