@@ -1,0 +1,56 @@
+#!/bin/bash
+# Renders a set of scenes with two builds (or one build at two thread counts) and
+# compares the frame checksums of bench_frame_digest line by line.
+#
+#   bench/digest/compare.sh BUILD_A BUILD_B [JOBS_A [JOBS_B]]
+#
+# BUILD_* are build directories holding bin/trovix, bin/bench_frame_digest and bin/addons.
+# The scenes: every renderer at its defaults over a gradient and a colour (Add noice is
+# left out: its noise differs on every run), the benchmark scenes of bench/peers and the
+# showcase. Exit status 0 when every frame of every scene is the same.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+a=$1
+b=$2
+jobs_a=${3:-1}
+jobs_b=${4:-4}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+scenes=("$root"/bench/peers/*.json "$root"/examples/showcase.json)
+mapfile -t effects < <("$a/bin/trovix" addons | awk -F'  +' 'NR > 1 && $2 == "renderer" {print $1}')
+for effect in "${effects[@]}"; do
+  [[ $effect == "Add noice" ]] && continue
+  file=$work/effect-${effect// /_}.json
+  cat > "$file" <<JSON
+{ "layers": 4, "events": [
+  { "layer": 0, "start": 0, "duration": 2, "effect": "One color",
+    "parameters": { "FILLCOLOR": [0.2, 0.4, 0.6, 0.0] } },
+  { "layer": 1, "start": 0, "duration": 2, "effect": "Fill gradiant circle",
+    "parameters": { "X": "0.3+0.1*x", "RADIANCE": "0.5" } },
+  { "layer": 2, "start": 0.25, "duration": 1.5, "effect": "$effect" } ] }
+JSON
+  scenes+=("$file")
+done
+
+status=0
+for scene in "${scenes[@]}"; do
+  name=$(basename "$scene" .json)
+  # A scene that needs files of its own directory (pictures) is imported beside it.
+  "$a/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
+  for side in a b; do
+    build=${!side}
+    jobs_var=jobs_$side
+    (cd "$(dirname "$scene")" && "$build/bin/bench_frame_digest" "$work/$name.demo" --size 160x120 --fps 10 \
+       --from 0 --to 2 --jobs "${!jobs_var}" --addons "$build/bin/addons") > "$work/$name.$side"
+  done
+  if cmp -s "$work/$name.a" "$work/$name.b"; then
+    echo "same      $name ($(tail -1 "$work/$name.a"))"
+  else
+    echo "DIFFERENT $name"
+    diff "$work/$name.a" "$work/$name.b" | head -4
+    status=1
+  fi
+done
+exit $status
