@@ -92,12 +92,17 @@ const char* DemoProject::getDefaultExtension() const { return "demo"; }
 
 void DemoProject::getPixel(double x, double y, double t, int layer, Color& out) const
 {
-  for (int i = layer; i >= 0 && i < numberOfLayers; i--) {
-    double start = 0.0;
-    const DemoScriptEvent* event = layers[i]->eventAt(t, &start);
-    if (event != nullptr) {
-      event->answer(x, y, t, start, out);
-      return;
+  if (layer >= 0 && layer < numberOfLayers) {
+    DemoLayer* const* const bottom = layers;
+    for (DemoLayer* const* l = bottom + layer; l >= bottom; --l) {
+      if ((*l)->getFirstEvent() == nullptr) // most layers of a document are empty
+        continue;
+      double start = 0.0;
+      const DemoScriptEvent* event = (*l)->eventAt(t, &start);
+      if (event != nullptr) {
+        event->answer(x, y, t, start, out);
+        return;
+      }
     }
   }
   out = placeholderColor();

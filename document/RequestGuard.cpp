@@ -11,8 +11,14 @@ struct ActiveRequest {
   double time;
 };
 
-thread_local ActiveRequest activeRequests[DemoScriptEvent::kMaxRequestDepth];
-thread_local int depth = 0;
+// The requests this thread is answering, innermost last. One thread_local object, so a
+// guard reaches it with one lookup of the thread's storage.
+struct ActiveRequests {
+  int depth = 0;
+  ActiveRequest requests[DemoScriptEvent::kMaxRequestDepth] = {};
+};
+
+thread_local constinit ActiveRequests active;
 
 bool sameTime(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
@@ -20,18 +26,21 @@ bool sameTime(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 RequestGuard::RequestGuard(const DemoScriptEvent* event, double time)
 {
+  ActiveRequests& a = active;
+  const int depth = a.depth;
   if (depth >= DemoScriptEvent::kMaxRequestDepth)
     return;
   for (int i = depth - 1; i >= 0; i--) {
-    if (activeRequests[i].event == event && sameTime(activeRequests[i].time, time))
+    if (a.requests[i].event == event && sameTime(a.requests[i].time, time))
       return;
   }
-  activeRequests[depth++] = {event, time};
-  entered = true;
+  a.requests[depth] = {event, time};
+  a.depth = depth + 1;
+  thread = &a;
 }
 
 RequestGuard::~RequestGuard()
 {
-  if (entered)
-    depth--;
+  if (thread != nullptr)
+    static_cast<ActiveRequests*>(thread)->depth--;
 }

@@ -15,10 +15,10 @@ public:
   RequestGuard(const RequestGuard&) = delete;
   RequestGuard& operator=(const RequestGuard&) = delete;
 
-  bool admitted() const { return entered; }
+  bool admitted() const { return thread != nullptr; }
 
 private:
-  bool entered = false;
+  void* thread = nullptr; // this thread's requests, once admitted
 };
 
 #endif
