@@ -284,15 +284,10 @@ TEST(Trovix, ExportToAFullDeviceIsAnError)
   expectOneErrorLine(run);
 }
 
-// Ctrl-C during a render: the render stops after a frame, says how many frames it
-// wrote, and exits with 130; the frames on disk are exactly those.
-TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
+// A long png render (minutes in all) started in the background, stderr to `err`;
+// returns once its first frame is on disk.
+pid_t startLongRender(const std::string& doc, const std::string& frames, const std::string& err)
 {
-  TempDir tmp;
-  const std::string doc = tmp.file("doc.trovix");
-  writeDocument(doc, 2, {{0, 0.0, 1.0}});
-  const std::string frames = tmp.file("frames");
-  const std::string err = tmp.file("stderr");
   std::vector<std::string> args = {TROVIX_BINARY, "--addons", TROVIX_ADDON_DIR, "render", doc, "--output",
                                    "png", "-o", frames, "--size", "16x16", "--to", "1000", "--jobs", "1"};
   std::vector<char*> argv;
@@ -304,23 +299,43 @@ TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-
-  // Wait for the first frame on disk (the render takes minutes in all).
+  if (spawned != 0)
+    return -1;
   for (;;) {
     std::error_code ignored;
     if (fs::is_directory(frames, ignored) && !fs::is_empty(frames, ignored))
-      break;
+      return child;
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "trovix ended early: " << readText(err);
+    if (waitpid(child, &status, WNOHANG) != 0)
+      return -1;  // ended before its first frame
     usleep(1000);
   }
-  kill(child, SIGINT);
+}
+
+// The exit code of the child, or 128 + the signal that ended it.
+int exitCodeOf(pid_t child)
+{
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 130);
+  if (waitpid(child, &status, 0) != child)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Ctrl-C during a render: the render stops after a frame, says how many frames it
+// wrote, and exits with 130; the frames on disk are exactly those.
+TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string frames = tmp.file("frames");
+  const std::string err = tmp.file("stderr");
+  const pid_t child = startLongRender(doc, frames, err);
+  ASSERT_GT(child, 0) << readText(err);
+  kill(child, SIGINT);
+  EXPECT_EQ(exitCodeOf(child), 130);
   const std::string message = readText(err);
   const size_t at = message.find("interrupted after ");
   ASSERT_NE(at, std::string::npos) << message;
@@ -330,6 +345,26 @@ TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
   for (const auto& entry : fs::directory_iterator(frames))
     onDisk += entry.path().extension() == ".png" ? 1 : 0;
   EXPECT_EQ(onDisk, written) << message;
+}
+
+// The output directory removed during a render: an error about the output, the
+// document untouched.
+TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string before = readText(doc);
+  const std::string frames = tmp.file("frames");
+  const std::string err = tmp.file("stderr");
+  const pid_t child = startLongRender(doc, frames, err);
+  ASSERT_GT(child, 0) << readText(err);
+  fs::remove_all(frames);
+  EXPECT_EQ(exitCodeOf(child), 3);
+  const std::string message = readText(err);
+  EXPECT_EQ(message.rfind("trovix: " + frames, 0), 0u) << message;
+  EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+  EXPECT_EQ(readText(doc), before);
 }
 
 } // namespace
