@@ -2,8 +2,16 @@
 
 #include "Color.h"
 #include "Configuration.h"
+#include "RememberedFormulas.h"
 
 #include <cmath>
+
+namespace {
+
+constexpr const char* kFormulas[] = {"X", "Y", "RADIANCE"};
+thread_local constinit RememberedFormulas<3> remembered;
+
+} // namespace
 
 const char* Renderer::getName() const { return "Fill gradiant circle"; }
 const char* Renderer::getCategory() const { return "Single"; }
@@ -16,9 +24,10 @@ TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent&)
 {
-  const double cx = configuration.FindFormular("X", time);
-  const double cy = configuration.FindFormular("Y", time);
-  const double radius = configuration.FindFormular("RADIANCE", time);
+  const double* values = remembered.at(configuration, kFormulas, time);
+  const double cx = values[0];
+  const double cy = values[1];
+  const double radius = values[2];
   const double d = std::sqrt((cx - x) * (cx - x) + (cy - y) * (cy - y));
   double f = d / radius;
   if (f > 1)

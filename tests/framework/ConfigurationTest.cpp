@@ -1,5 +1,6 @@
 #include "TrovixAddOnConfiguration.h"
 #include "ColorMessage.h"
+#include "RememberedFormulas.h"
 #include "parser.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,21 @@ TEST(Configuration, RememberedValuesEqualTheEvaluatedText)
       }
     }
   }
+}
+
+TEST(Configuration, RememberedFormulasFollowTheConfigurationAndTheTime)
+{
+  static constexpr const char* names[] = {"DEGREE", "DISTANCE"};
+  RememberedFormulas<2> remembered;
+  BlurLikeConfiguration c;
+  EXPECT_EQ(remembered.at(c, names, 2.0)[0], 2.0);
+  EXPECT_EQ(remembered.at(c, names, 2.0)[1], 0.10);
+  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 3.0);
+  c.ReplaceString("DEGREE", "x*5");
+  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 15.0);
+  BlurLikeConfiguration other;
+  EXPECT_EQ(remembered.at(other, names, 3.0)[0], 3.0);
+  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 15.0);
 }
 
 TEST(Configuration, FormulasAreThreadSafe)
