@@ -10,6 +10,8 @@ build=${1:-$root/build}
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$build"
 
+# The demo names its pictures relative to the project's top directory.
+cd "$root"
 trovix=$build/bin/trovix
 demo=$build/showcase.demo
 "$trovix" import "$root/examples/showcase.json" "$demo" --force
