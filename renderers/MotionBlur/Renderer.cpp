@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
 
+#include <algorithm>
 #include <cmath>
 
 const char* Renderer::getName() const { return "Motion blur"; }
@@ -21,7 +22,7 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
 {
   Color sum(0, 0, 0, 0);
   Color sample(0, 0, 0, 0);
-  const int32 traces = configuration.FindInt32("TRACES", 0);
+  const int32 traces = std::min(configuration.FindInt32("TRACES", 0), kMaxTraces);
   const double length = configuration.FindFormular("DISTANCE", time);
   const double degree = configuration.FindFormular("DEGREE", time);
   // No steps, no samples: a step of L/0 or a negative step would never reach the end.

@@ -1,6 +1,7 @@
 #ifndef TROVIX_MOTION_BLUR_RENDERER_H
 #define TROVIX_MOTION_BLUR_RENDERER_H
 
+#include "SupportDefs.h"
 #include "TrovixLayerRendererAddOn.h"
 
 // "Motion blur": a weighted average of "TRACES" samples of
@@ -12,6 +13,10 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
+
+  // More "TRACES" than this count as this many: each sample renders the layers beneath
+  // again, and a hand-made document could otherwise ask for billions of them per point.
+  static constexpr int32 kMaxTraces = 1000;
 };
 
 #endif
