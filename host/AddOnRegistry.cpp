@@ -119,7 +119,7 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
       return skipped(path, std::string("\"") + addOn->getName() + "\" is already loaded from " + other.path);
   }
   refused.pop_back();
-  loaded.push_back(LoadedAddOn{path, fileName, addOn, renderer});
+  loaded.push_back(LoadedAddOn{path, fileName, addOn, renderer, image});
 }
 
 const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) const
@@ -130,6 +130,15 @@ const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) c
   }
   for (const LoadedAddOn& a : loaded) {
     if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
+      return &a;
+  }
+  return nullptr;
+}
+
+const LoadedAddOn* AddOnRegistry::entryOf(const TrovixAddOn* addOn) const
+{
+  for (const LoadedAddOn& a : loaded) {
+    if (a.addOn == addOn)
       return &a;
   }
   return nullptr;

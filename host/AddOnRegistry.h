@@ -1,6 +1,8 @@
 #ifndef TROVIX_ADDON_REGISTRY_H
 #define TROVIX_ADDON_REGISTRY_H
 
+#include "image.h"
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct LoadedAddOn {
   std::string fileName;  // "OneColor" for .../OneColor.so
   TrovixAddOn* addOn = nullptr;
   bool isRenderer = false;
+  image_id image = -1;  // for the add-on's other exported functions
 };
 
 // The add-ons of the process. Each file is loaded once and its object lives until the
@@ -32,6 +35,11 @@ public:
   const std::vector<LoadedAddOn>& addOns() const { return loaded; }
   const std::vector<std::string>& directories() const { return searched; }
 
+  // The loaded add-on of that name (as findRenderer and findOutput find it); null when none.
+  const LoadedAddOn* find(const std::string& name, bool renderer) const;
+  // The loaded add-on whose object this is; null when none.
+  const LoadedAddOn* entryOf(const TrovixAddOn* addOn) const;
+
   // A renderer by getName() (case-insensitive) or file name; null when none.
   TrovixLayerRendererAddOn* findRenderer(const std::string& name) const;
   // An output add-on by file name or getName() (case-insensitive); null when none.
@@ -43,7 +51,6 @@ public:
 private:
   AddOnRegistry() = default;
   void loadFile(const std::string& path, const std::string& fileName);
-  const LoadedAddOn* find(const std::string& name, bool renderer) const;
 
   bool done = false;
   std::vector<std::string> searched;

@@ -138,20 +138,39 @@ int runTrovix(int argc, char** argv)
   // render
   RenderOptions render;
   {
-    CLI::App* sub = command("render", "Render a span of the document to PNG frames, nothing, or an output add-on");
+    CLI::App* sub = command("render", "Render a span of the document, or a part of it, to PNG frames, checksums, "
+                                      "nothing, a window, a movie or an output add-on");
     sub->add_option("FILE", render.file, "Document")->required();
-    sub->add_option("--from", render.from, "First frame's time in seconds (default 0)")->type_name("S");
+    sub->add_option("--from", render.from, "Time of frame 0 in seconds (default 0)")->type_name("S");
     sub->add_option("--to", render.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_option("--fps", render.fps, "Frames per second (default 25; for add-ons their FRAMESPERSECOND)")
         ->type_name("F");
-    sub->add_option("--size", render.size, "Frame size for png and null (default 640x480)")->type_name("WxH");
+    sub->add_option("--frames", render.frames,
+                    "Only frames A to B (inclusive) of the span; frame k is at from + k / fps")
+        ->type_name("A-B");
+    sub->add_option("--chunk", render.chunk,
+                    "Only part I of N contiguous, nearly equal parts of the span (I from 1), for render farms")
+        ->type_name("I/N");
+    sub->add_option("--size", render.size, "Frame size for png, crc and null (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_option("--output", render.output,
-                    "png (one file per frame), null (render only), window, movie, or an output add-on")
+                    "png (one file per frame), crc (a checksum line per frame), null (render only), window, "
+                    "movie, or an output add-on")
         ->type_name("KIND")
         ->required();
-    sub->add_option("-o", render.target, "png: directory of the frames; add-ons: their FILENAME")
+    sub->add_option("-o", render.target,
+                    "png: directory of the frames; crc: checksum file (default: standard output); add-ons: their "
+                    "FILENAME")
         ->type_name("DIR|FILE");
+    sub->add_option("--pattern", render.pattern,
+                    "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
+        ->type_name("NAME");
+    sub->add_option("--progress", render.progress,
+                    "Write progress as key=value blocks (frame=, fps=, out_time_us=, speed=, progress=) to "
+                    "pipe:1 (standard output), pipe:2 or FILE")
+        ->type_name("pipe:1|FILE");
+    sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
+                                              "the window to be closed");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
     addSetOption(sub, render.assignments, "Output add-on: set a field of its configuration (repeatable)");
     commands.back().run = [&] { ::render(render); };

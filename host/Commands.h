@@ -14,6 +14,8 @@ struct AddOptions {
 
 struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
+  std::string frames, chunk, pattern, progress;
+  bool noWait = false;
   std::vector<std::string> assignments;
 };
 

@@ -41,16 +41,12 @@ void writePng(const std::string& path, const VisualLayer& frame)
   writeFileAtomically(path, png, Durability::Renamed);
 }
 
-PngSink::PngSink(std::string dir, FrameFormat format) : directory(std::move(dir)), wanted(format) {}
+PngSink::PngSink(std::string dir, FrameFormat format, FramePattern pattern)
+    : directory(std::move(dir)), wanted(format), names(std::move(pattern))
+{
+}
 
 PngSink::~PngSink() { waitForRoom(0); }
-
-std::string PngSink::frameName(int64_t index)
-{
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(index));
-  return name;
-}
 
 void PngSink::open(WorkerPool& workers)
 {
@@ -87,7 +83,7 @@ void PngSink::write(int64_t index, double, VisualLayer& frame)
     std::lock_guard lock(mutex);
     pending++;
   }
-  const std::string path = directory + "/" + frameName(index);
+  const std::string path = directory + "/" + names.name(index);
   pool->submit([this, path, rgb = frame.toRGB24(), width = frame.getWidth(), height = frame.getHeight()] {
     std::string problem;
     int code = kExitIo;

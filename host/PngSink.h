@@ -1,6 +1,7 @@
 #ifndef TROVIX_PNG_SINK_H
 #define TROVIX_PNG_SINK_H
 
+#include "FrameRange.h"
 #include "FrameSink.h"
 
 #include <condition_variable>
@@ -15,11 +16,12 @@ std::string encodePng(const std::vector<unsigned char>& rgb, int width, int heig
 // Writes the picture to `path` as a PNG, replacing the file whole.
 void writePng(const std::string& path, const VisualLayer& frame);
 
-// One PNG per frame, DIR/frame_000000.png onwards (the frame's index in the render).
-// Frames are encoded and written by the worker pool while later frames render.
+// One PNG per frame, named by the pattern and the frame's index in the span
+// (DIR/frame_000000.png onwards by default). Frames are encoded and written by the
+// worker pool while later frames render.
 class PngSink : public FrameSink {
 public:
-  PngSink(std::string directory, FrameFormat wanted);
+  PngSink(std::string directory, FrameFormat wanted, FramePattern names = FramePattern());
   ~PngSink() override;
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
@@ -27,14 +29,13 @@ public:
   void close() override;
   void abandon() noexcept override;
 
-  static std::string frameName(int64_t index);
-
 private:
   void waitForRoom(size_t limit);
   void rethrowFailure();
 
   std::string directory;
   FrameFormat wanted;
+  FramePattern names;
   WorkerPool* pool = nullptr;
   size_t maxPending = 1;
   std::mutex mutex;

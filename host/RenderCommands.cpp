@@ -1,7 +1,10 @@
 // render and frame.
 #include "AddOnRegistry.h"
 #include "Commands.h"
+#include "CrcSink.h"
+#include "DemoLayer.h"
 #include "DemoProject.h"
+#include "DemoScriptEvent.h"
 #include "DocumentFile.h"
 #include "HostError.h"
 #include "Interrupt.h"
@@ -9,11 +12,16 @@
 #include "Parameters.h"
 #include "PngSink.h"
 #include "Progress.h"
+#include "ProgressStream.h"
 #include "RenderEngine.h"
+#include "Screen.h"
 #include "TextParse.h"
+#include "TranslationDefs.h"
 #include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
 #include "TrovixOutputAddOn.h"
 #include "VisualLayer.h"
+#include "Window.h"
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +29,7 @@
 #include <iostream>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -79,10 +88,13 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
   }
 }
 
+bool isBuiltIn(const std::string& output) { return output == "png" || output == "null" || output == "crc"; }
+
 std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
 {
-  const bool builtIn = o.output == "png" || o.output == "null";
-  if (builtIn) {
+  if (!o.pattern.empty() && o.output != "png")
+    throw HostError(kExitBadInput, "--pattern: only for png output (not " + o.output + ")");
+  if (isBuiltIn(o.output)) {
     if (!o.prefer.empty())
       throw HostError(kExitBadInput, "--prefer: only for output add-ons (not " + o.output + ")");
     if (!o.assignments.empty())
@@ -95,9 +107,11 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
         throw HostError(kExitBadInput, "-o: the null output writes nothing");
       return std::make_unique<NullSink>(format);
     }
+    if (o.output == "crc")
+      return std::make_unique<CrcSink>(o.target, format);
     if (o.target.empty())
       throw HostError(kExitBadInput, "-o: png output needs a directory for its frames (-o DIR)");
-    return std::make_unique<PngSink>(o.target, format);
+    return std::make_unique<PngSink>(o.target, format, o.pattern.empty() ? FramePattern() : FramePattern(o.pattern));
   }
 
   TrovixOutputAddOn* output = AddOnRegistry::instance().findOutput(outputFileName(o.output));
@@ -125,6 +139,72 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   return sink;
 }
 
+// Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
+// the first. The wait ends early when an interruption is asked for.
+class PacedSink : public FrameSink {
+public:
+  explicit PacedSink(std::unique_ptr<FrameSink> shown) : inner(std::move(shown)) {}
+  FrameFormat format() const override { return inner->format(); }
+  void open(WorkerPool& pool) override { inner->open(pool); }
+  void write(int64_t index, double time, VisualLayer& frame) override
+  {
+    const auto now = std::chrono::steady_clock::now();
+    if (shown == 0)
+      first = now;
+    const auto due = first + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(static_cast<double>(shown) / format().framesPerSecond));
+    while (std::chrono::steady_clock::now() < due && !interruptRequested())
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(due - std::chrono::steady_clock::now(),
+                                                                               std::chrono::milliseconds(100)));
+    shown++;
+    inner->write(index, time, frame);
+  }
+  void close() override { inner->close(); }
+  void abandon() noexcept override { inner->abandon(); }
+
+private:
+  std::unique_ptr<FrameSink> inner;
+  int64_t shown = 0;
+  std::chrono::steady_clock::time_point first;
+};
+
+// Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
+// configurations are prepared for the run, each event whose picture could not be read is
+// named once on stderr.
+void warnAboutPictures(const DemoProject& document, const std::string& file)
+{
+  using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
+      const TrovixAddOnConfiguration* configuration = e->getConfiguration();
+      void* symbol = nullptr;
+      if (addOn == nullptr || configuration == nullptr ||
+          get_image_symbol(addOn->image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
+        continue;
+      const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
+      if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
+        continue;
+      const char* picture = configuration->FindString("FILENAME");
+      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read \"%s\": %s\n", file.c_str(),
+                   static_cast<int>(e->getNumber()), e->getRendererName(), picture ? picture : "",
+                   translation_status_text(status));
+    }
+  }
+}
+
+// Which frames of the span: all, --frames A-B or --chunk I/N.
+FrameRange rangeOption(const RenderOptions& o, int64_t total)
+{
+  if (!o.frames.empty() && !o.chunk.empty())
+    throw HostError(kExitBadInput, "--chunk: give either --frames or --chunk, not both");
+  if (!o.frames.empty())
+    return framesOption(o.frames, total);
+  if (!o.chunk.empty())
+    return chunkOption(o.chunk, total);
+  return FrameRange{0, total};
+}
+
 } // namespace
 
 void render(const RenderOptions& o)
@@ -133,34 +213,75 @@ void render(const RenderOptions& o)
   const double from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
   const double to = o.to.empty() ? document->duration() : numberOption("--to", o.to);
   const int jobs = jobsOption(o.jobs);
+  const LoadedAddOn* outputAddOn = isBuiltIn(o.output) ? nullptr : AddOnRegistry::instance().find(outputFileName(o.output), false);
+  const bool window = outputAddOn != nullptr && outputAddOn->fileName == "OutputWindow";
+  if (o.noWait && !window)
+    throw HostError(kExitBadInput, "--no-wait: only for the window output (not " + o.output + ")");
   std::unique_ptr<FrameSink> sink = makeSink(o);
   const FrameFormat format = sink->format();
-  const bool builtIn = o.output == "png" || o.output == "null";
+  const bool builtIn = isBuiltIn(o.output);
   const std::string source = "output \"" + o.output + "\"";
   checkFrameFormat(format, builtIn ? "--size" : source, builtIn ? "--fps" : source);
-  const int64_t frames = frameCount(from, to, format.framesPerSecond);
-  if (frames == 0)
+  const int64_t total = frameCount(from, to, format.framesPerSecond);
+  if (total == 0)
     throw HostError(kExitBadInput, aboutFile(o.file, "nothing to render from " + formatNumber(from) + " to " +
                                                          formatNumber(to) + " s" +
                                                          (o.to.empty() && document->duration() == 0 ? " (the document is empty; give --to)" : "")));
+  const FrameRange range = rangeOption(o, total);
+  // Standard output carries the checksums or the progress; then the summary goes to stderr.
+  const bool crcToStdout = o.output == "crc" && o.target.empty();
+  if (crcToStdout && o.progress == "pipe:1")
+    throw HostError(kExitBadInput, "--progress: standard output carries the checksums; give -o FILE or another --progress");
+  if (window) {
+    const BScreen screen;
+    if (!screen.IsValid())
+      throw HostError(kExitBadInput, "--output " + o.output + ": " + BWindow::DisplayError());
+    sink = std::make_unique<PacedSink>(std::move(sink));
+  }
+  std::unique_ptr<ProgressStream> stream;
+  if (!o.progress.empty())
+    stream = std::make_unique<ProgressStream>(o.progress, format.framesPerSecond);
 
   catchInterrupts();
   RenderEngine engine(*document, jobs);
   const auto started = std::chrono::steady_clock::now();
   {
+    // Prepared for the whole span, as a render of all frames is: a part of the span is
+    // then the same, frame for frame, even where effects look at other times.
     RenderingRun run(*document, from, to);
-    Progress progress(frames);
-    engine.run(from, frames, format, *sink, interruptRequested, [&](int64_t done) { progress.update(done); });
+    warnAboutPictures(*document, o.file);
+    Progress progress(range.count);
+    engine.run(from, range, format, *sink, interruptRequested, [&](int64_t done) {
+      progress.update(done);
+      if (stream)
+        stream->update(done);
+    });
   }
+  if (stream)
+    stream->finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  char summary[160];
+  char summary[200];
   std::snprintf(summary, sizeof summary, "%lld frames %dx%d in %.2f s (%.1f frames/s, %d %s)",
-                static_cast<long long>(frames), format.width, format.height, seconds,
-                seconds > 0 ? static_cast<double>(frames) / seconds : 0.0, jobs, jobs == 1 ? "thread" : "threads");
-  std::cout << o.file << ": rendered " << summary;
+                static_cast<long long>(range.count), format.width, format.height, seconds,
+                seconds > 0 ? static_cast<double>(range.count) / seconds : 0.0, jobs, jobs == 1 ? "thread" : "threads");
+  std::string line = o.file + ": rendered " + summary;
+  if (range.count != total)
+    line += ", frames " + std::to_string(range.first) + " to " + std::to_string(range.first + range.count - 1) +
+            " of " + std::to_string(total);
   if (!o.target.empty())
-    std::cout << " to " << o.target;
-  std::cout << '\n';
+    line += " to " + o.target;
+  if (crcToStdout || o.progress == "pipe:1")
+    std::fprintf(stderr, "%s\n", line.c_str());
+  else
+    std::cout << line << '\n' << std::flush;
+
+  // The window shows the last frame until the user closes it.
+  if (window && !o.noWait) {
+    if (isatty(STDERR_FILENO) == 1)
+      std::fprintf(stderr, "trovix: close the window to end\n");
+    while (BWindow::CountWindows() > 0 && !interruptRequested())
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
 }
 
 void renderOneFrame(const FrameOptions& o)
@@ -177,6 +298,7 @@ void renderOneFrame(const FrameOptions& o)
   {
     // The run covers the one moment at `at`.
     RenderingRun run(*document, at, std::nextafter(at, INFINITY));
+    warnAboutPictures(*document, o.file);
     engine.renderFrame(at, frame);
   }
   writePng(o.target, frame);

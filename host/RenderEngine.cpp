@@ -91,34 +91,36 @@ struct InFlight {
 
 } // namespace
 
-void RenderEngine::run(double from, int64_t frames, const FrameFormat& format, FrameSink& sink,
+void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format, FrameSink& sink,
                        const std::function<bool()>& stopRequested,
                        const std::function<void(int64_t)>& progress)
 {
+  const double fps = format.framesPerSecond;
   VisualLayer buffers[2];
   TaskGroup groups[2];
   buffers[0].setSize(format.width, format.height);
-  if (frames > 1)
+  if (frames.count > 1)
     buffers[1].setSize(format.width, format.height);
   InFlight inFlight;
   try {
     sink.open(pool);
-    if (frames > 0) {
-      startFrame(frameTime(from, 0, format.framesPerSecond), buffers[0], groups[0]);
+    if (frames.count > 0) {
+      startFrame(frameTime(from, frames.first, fps), buffers[0], groups[0]);
       inFlight.group = &groups[0];
     }
-    for (int64_t k = 0; k < frames; k++) {
-      const int current = static_cast<int>(k % 2);
+    for (int64_t done = 0; done < frames.count; done++) {
+      const int64_t k = frames.first + done;
+      const int current = static_cast<int>(done % 2);
       groups[current].wait();
       inFlight.group = nullptr;
       if (stopRequested())
-        throw HostError(kExitInterrupted, "interrupted after " + std::to_string(k) + " frames");
-      if (k + 1 < frames) {
-        startFrame(frameTime(from, k + 1, format.framesPerSecond), buffers[1 - current], groups[1 - current]);
+        throw HostError(kExitInterrupted, "interrupted after " + std::to_string(done) + " frames");
+      if (done + 1 < frames.count) {
+        startFrame(frameTime(from, k + 1, fps), buffers[1 - current], groups[1 - current]);
         inFlight.group = &groups[1 - current];
       }
-      sink.write(k, frameTime(from, k, format.framesPerSecond), buffers[current]);
-      progress(k + 1);
+      sink.write(k, frameTime(from, k, fps), buffers[current]);
+      progress(done + 1);
     }
     sink.close();
   } catch (...) {

@@ -1,6 +1,7 @@
 #ifndef TROVIX_RENDER_ENGINE_H
 #define TROVIX_RENDER_ENGINE_H
 
+#include "FrameRange.h"
 #include "FrameSink.h"
 #include "WorkerPool.h"
 
@@ -40,11 +41,13 @@ public:
   // One frame at document time t into `frame` (already sized).
   void renderFrame(double t, VisualLayer& frame);
 
-  // Every frame of the span, in the sink's format, into the sink, the next frame rendering while the sink takes
-  // the current one. Between initializeForRendering and deinitializeRendering of the
-  // document, which the caller does. `stopRequested` is asked between frames; it ends
-  // the render with an interruption (HostError). `progress` is told each finished frame.
-  void run(double from, int64_t frames, const FrameFormat& format, FrameSink& sink,
+  // Frames `frames.first` to `frames.first + frames.count - 1` of the span that begins at
+  // `from` (frame k at frameTime(from, k, fps)), in the sink's format, into the sink
+  // under their index k, the next frame rendering while the sink takes the current one.
+  // Between initializeForRendering and deinitializeRendering of the document, which the
+  // caller does. `stopRequested` is asked between frames; it ends the render with an
+  // interruption (HostError). `progress` is told the number of frames finished.
+  void run(double from, FrameRange frames, const FrameFormat& format, FrameSink& sink,
            const std::function<bool()>& stopRequested,
            const std::function<void(int64_t done)>& progress);
 

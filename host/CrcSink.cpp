@@ -1,0 +1,53 @@
+#include "CrcSink.h"
+
+#include "Adler32.h"
+#include "AtomicFile.h"
+#include "HostError.h"
+#include "VisualLayer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+CrcSink::CrcSink(std::string file, FrameFormat format) : path(std::move(file)), wanted(format) {}
+
+std::string CrcSink::line(int64_t index, uint32_t checksum)
+{
+  char text[48];
+  std::snprintf(text, sizeof text, "%lld, 0x%08x\n", static_cast<long long>(index), static_cast<unsigned>(checksum));
+  return text;
+}
+
+// A file that could not be written at the end is refused before the render begins.
+void CrcSink::open(WorkerPool&)
+{
+  if (path.empty())
+    return;
+  struct stat info;
+  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    throw HostError(kExitIo, aboutFile(path, "is a directory"));
+  const auto slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (access(directory.c_str(), W_OK | X_OK) != 0)
+    throw HostError(kExitIo, aboutFile(path, std::string("cannot write: ") + std::strerror(errno)));
+}
+
+void CrcSink::write(int64_t index, double, VisualLayer& frame)
+{
+  const std::vector<unsigned char> rgb = frame.toRGB24();
+  const std::string text = line(index, adler32(rgb.data(), rgb.size()));
+  if (!path.empty()) {
+    lines += text;
+    return;
+  }
+  if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) != 0)
+    throw HostError(kExitIo, "cannot write the checksums to standard output");
+}
+
+void CrcSink::close()
+{
+  if (!path.empty())
+    writeFileAtomically(path, lines, Durability::Renamed);
+}
