@@ -56,10 +56,21 @@ int runTrovix(int argc, char** argv)
   };
 
   // addons
+  bool asJson = false;
+  std::string addOnName;
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
-    commands.back().run = [&] { listAddOns(); };
-    (void)sub;
+    sub->add_flag("--json", asJson, "As JSON, with each add-on's parameters");
+    CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
+    show->add_option("NAME", addOnName, "Add-on name (\"One color\") or file name (OneColor)")->required();
+    show->add_flag("--json", asJson, "As JSON");
+    show->footer(kExitCodes);
+    commands.back().run = [&, show] {
+      if (show->parsed())
+        showAddOn(addOnName, asJson);
+      else
+        listAddOns(asJson);
+    };
   }
 
   std::string file, text1, text2, text3;
@@ -132,7 +143,8 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
     sub->add_option("FILE", file, "Document")->required();
-    commands.back().run = [&] { showInfo(file); };
+    sub->add_flag("--json", asJson, "As JSON: layers, duration, events with their parameters, warnings");
+    commands.back().run = [&] { showInfo(file, asJson); };
   }
 
   // render

@@ -26,7 +26,11 @@ struct FrameOptions {
 // Loads the add-ons of the directories that --addons (or the environment) names.
 void loadAddOns(const std::string& addonsOption);
 
-void listAddOns();
+// The add-ons found, as a table or as JSON.
+void listAddOns(bool asJson);
+// One add-on (a renderer first, then an output, by name or file name): who made it and
+// its parameters with their kinds and defaults, from a fresh configuration.
+void showAddOn(const std::string& name, bool asJson);
 void newDocument(const std::string& file, const std::string& layers, bool force);
 void addEvent(const AddOptions& options);
 void setParameters(const std::string& file, const std::string& event, const std::vector<std::string>& assignments);
@@ -35,7 +39,7 @@ void setParameters(const std::string& file, const std::string& event, const std:
 void editEvent(const std::string& file, const std::string& event);
 void removeEvent(const std::string& file, const std::string& layer, const std::string& at);
 void moveEvent(const std::string& file, const std::string& layer, const std::string& from, const std::string& to);
-void showInfo(const std::string& file);
+void showInfo(const std::string& file, bool asJson);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
 void importScene(const std::string& scene, const std::string& file, bool force);

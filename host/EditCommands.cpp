@@ -1,4 +1,4 @@
-// new, add, set, remove, move, info, import, export, addons.
+// new, add, set, remove, move, info, import, export.
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -13,6 +13,7 @@
 #include "Parameters.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
+#include "Table.h"
 #include "TrovixLayerRendererAddOn.h"
 
 #include <algorithm>
@@ -23,35 +24,6 @@
 namespace {
 
 constexpr size_t kMaxSceneBytes = size_t(256) << 20;
-
-// A table printed with aligned columns; the last column is not padded.
-class Table {
-public:
-  void add(std::vector<std::string> row) { rows.push_back(std::move(row)); }
-  void print(std::ostream& out, const std::string& indent = "") const
-  {
-    std::vector<size_t> widths;
-    for (const auto& row : rows) {
-      widths.resize(std::max(widths.size(), row.size()));
-      for (size_t i = 0; i < row.size(); i++)
-        widths[i] = std::max(widths[i], row[i].size());
-    }
-    for (const auto& row : rows) {
-      std::string line = indent;
-      for (size_t i = 0; i < row.size(); i++) {
-        line += row[i];
-        if (i + 1 < row.size())
-          line += std::string(widths[i] - row[i].size() + 2, ' ');
-      }
-      while (!line.empty() && line.back() == ' ')
-        line.pop_back();
-      out << line << '\n';
-    }
-  }
-
-private:
-  std::vector<std::vector<std::string>> rows;
-};
 
 double timeOption(const std::string& option, const std::string& text)
 {
@@ -119,28 +91,6 @@ void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string
 }
 
 } // namespace
-
-void loadAddOns(const std::string& addonsOption)
-{
-  AddOnRegistry::instance().loadFrom(addOnDirectories(addonsOption));
-}
-
-void listAddOns()
-{
-  const AddOnRegistry& registry = AddOnRegistry::instance();
-  if (registry.addOns().empty()) {
-    std::string dirs;
-    for (const std::string& d : registry.directories())
-      dirs += (dirs.empty() ? "" : ":") + d;
-    throw HostError(kExitAddOn, "no add-ons found in " + dirs + " (use --addons DIR or TROVIX_ADDON_PATH)");
-  }
-  Table table;
-  table.add({"NAME", "KIND", "CATEGORY", "VERSION", "FILE", "DESCRIPTION"});
-  for (const LoadedAddOn& a : registry.addOns())
-    table.add({a.addOn->getName(), a.isRenderer ? "renderer" : "output", a.addOn->getCategory(),
-               a.addOn->getVersion(), a.fileName, a.addOn->getDescription()});
-  table.print(std::cout);
-}
 
 void newDocument(const std::string& file, const std::string& layers, bool force)
 {
@@ -284,17 +234,49 @@ void moveEvent(const std::string& file, const std::string& layerText, const std:
   std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
 }
 
-void showInfo(const std::string& file)
+void showInfo(const std::string& file, bool asJson)
 {
   auto document = loadDocument(file);
   const int count = eventCount(*document);
+  std::vector<std::string> warnings;
+  for (int i = 0; i < document->getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      for (const std::string& w : layerNumberWarnings(*e))
+        warnings.push_back(w);
+    }
+  }
+  if (asJson) {
+    nlohmann::ordered_json events = nlohmann::ordered_json::array();
+    for (int i = 0; i < document->getNumberOfLayers(); i++) {
+      for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+        nlohmann::ordered_json parameters = nlohmann::ordered_json::object();
+        if (const TrovixAddOnConfiguration* c = e->getConfiguration()) {
+          const std::string place = aboutFile(file, "event " + std::to_string(e->getNumber()));
+          for (const std::string& field : parameterNames(*c)) {
+            nlohmann::ordered_json value = parameterJson(*c, field, place);
+            if (!value.is_null())
+              parameters[field] = std::move(value);
+          }
+        }
+        events.push_back({{"number", e->getNumber()}, {"layer", i}, {"start", e->startTime()},
+                          {"end", e->endTime()}, {"effect", e->getRendererName()},
+                          {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
+      }
+    }
+    const nlohmann::ordered_json info = {{"file", file},
+                                 {"layers", document->getNumberOfLayers()},
+                                 {"duration", document->duration()},
+                                 {"events", std::move(events)},
+                                 {"warnings", warnings}};
+    printJson(info, file);
+    return;
+  }
   std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
   if (count == 0)
     return;
   Table table;
   table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
-  std::vector<std::string> warnings;
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       std::string effect = e->getRendererName();
@@ -302,8 +284,6 @@ void showInfo(const std::string& file)
         effect += " (missing)";
       table.add({std::to_string(e->getNumber()), std::to_string(i), formatNumber(e->startTime()),
                  formatNumber(e->endTime()), effect, parameterList(*e)});
-      for (const std::string& w : layerNumberWarnings(*e))
-        warnings.push_back(w);
     }
   }
   table.print(std::cout);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 
 using json = nlohmann::ordered_json;
 
@@ -238,9 +239,7 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   return document;
 }
 
-namespace {
-
-json parameterValue(const BMessage& configuration, const std::string& field, const std::string& place)
+json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place)
 {
   const char* name = field.c_str();
   auto finite = [&](double d) {
@@ -268,6 +267,8 @@ json parameterValue(const BMessage& configuration, const std::string& field, con
   }
   return json();
 }
+
+namespace {
 
 // Indented JSON in which lists of plain values (the colours) stay on one line.
 void writeJson(const json& value, std::string& out, int depth)
@@ -314,7 +315,7 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
       json parameters = json::object();
       if (const TrovixAddOnConfiguration* c = e->getConfiguration()) {
         for (const std::string& field : parameterNames(*c)) {
-          json value = parameterValue(*c, field, place);
+          json value = parameterJson(*c, field, place);
           if (!value.is_null())
             parameters[field] = std::move(value);
         }
@@ -323,12 +324,25 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
       events.push_back(std::move(item));
     }
   }
-  json scene = {{"layers", document.getNumberOfLayers()}, {"events", std::move(events)}};
+  const json scene = {{"layers", document.getNumberOfLayers()}, {"events", std::move(events)}};
+  return jsonText(scene, source);
+}
+
+std::string jsonText(const json& value, const std::string& source)
+{
   try {
     std::string text;
-    writeJson(scene, text, 0);
+    writeJson(value, text, 0);
     return text + "\n";
   } catch (const json::type_error&) {
     throw HostError(kExitBadInput, aboutFile(source, "holds text that is not valid UTF-8; it cannot be written as JSON"));
   }
+}
+
+void printJson(const json& value, const std::string& source)
+{
+  std::cout << jsonText(value, source);
+  std::cout.flush();
+  if (!std::cout)
+    throw HostError(kExitIo, "cannot write to standard output");
 }

@@ -1,9 +1,12 @@
 #ifndef TROVIX_JSON_SCENE_H
 #define TROVIX_JSON_SCENE_H
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 
+class BMessage;
 class DemoProject;
 
 // The JSON text form of a document (docs/json-format.md):
@@ -19,5 +22,14 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
 
 // Throws HostError when a value cannot be written (a number that is not finite).
 std::string documentToScene(const DemoProject& document, const std::string& source);
+
+// A parameter field in the scene's form (null for a kind the scene has no form for);
+// throws HostError naming `place` for a number that is not finite.
+nlohmann::ordered_json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place);
+
+// Indented JSON text, colours on one line; throws HostError (bad input, naming `source`)
+// for text that is not valid UTF-8. printJson writes it to standard output.
+std::string jsonText(const nlohmann::ordered_json& value, const std::string& source);
+void printJson(const nlohmann::ordered_json& value, const std::string& source);
 
 #endif

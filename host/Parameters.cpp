@@ -208,6 +208,11 @@ std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event)
     return warnings;
   const int own = event.layerNumber();
   const int layers = document->getNumberOfLayers();
+  // Displace in time asks layer 15 and those below it, whatever the document's size.
+  if (std::string(event.getRendererName()) == "Displace in time" && layers < 16)
+    warnings.push_back("event " + std::to_string(event.getNumber()) + " (layer " + std::to_string(own) + ", " +
+                       event.getRendererName() + "): it shows layer 15 and below, and the document has only " +
+                       std::to_string(layers) + " layers: it shows the placeholder colour (red)");
   for (const char* field : kLayerNumberFields) {
     if (parameterKind(*configuration, field) != ParameterKind::Integer)
       continue;

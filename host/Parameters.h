@@ -42,7 +42,8 @@ bool parseColour(const std::string& text, Color& out);
 
 // Warnings about layer-number parameters of the event that name its own layer or one
 // above it (or no layer at all): such requests may come back to the event, which then
-// answers the placeholder colour.
+// answers the placeholder colour. Also a "Displace in time" event in a document of fewer
+// than 16 layers: it looks from layer 15 down, so it only ever shows the placeholder.
 std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event);
 
 #endif

@@ -1,0 +1,38 @@
+#ifndef TROVIX_TABLE_H
+#define TROVIX_TABLE_H
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A table printed with aligned columns; the last column is not padded.
+class Table {
+public:
+  void add(std::vector<std::string> row) { rows.push_back(std::move(row)); }
+  void print(std::ostream& out, const std::string& indent = "") const
+  {
+    std::vector<size_t> widths;
+    for (const auto& row : rows) {
+      widths.resize(std::max(widths.size(), row.size()));
+      for (size_t i = 0; i < row.size(); i++)
+        widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+      std::string line = indent;
+      for (size_t i = 0; i < row.size(); i++) {
+        line += row[i];
+        if (i + 1 < row.size())
+          line += std::string(widths[i] - row[i].size() + 2, ' ');
+      }
+      while (!line.empty() && line.back() == ' ')
+        line.pop_back();
+      out << line << '\n';
+    }
+  }
+
+private:
+  std::vector<std::vector<std::string>> rows;
+};
+
+#endif
