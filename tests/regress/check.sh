@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Renders every scene of tests/regress/scenes to frame checksums and compares them with
+# tests/regress/references: each scene with one render thread and with four, which must
+# agree with the reference line for line ("Add noice" is random across threads, so it
+# is compared with one thread only).
+#
+#   tests/regress/check.sh TROVIX ADDON_DIR           compare
+#   tests/regress/check.sh TROVIX ADDON_DIR --update  write the references anew
+#
+# Frames are 64x48 at 4 frames per second over the whole document. Scenes name their
+# pictures relative to the source tree (examples/pictures/...), so trovix runs there.
+set -euo pipefail
+trovix=$1
+addons=$2
+update=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$root"
+
+failed=0
+count=0
+for scene in "$here"/scenes/*.json; do
+  name=$(basename "$scene" .json)
+  reference="$here/references/$name.crc"
+  "$trovix" --addons "$addons" import "$scene" "$work/$name.demo" >/dev/null
+  for jobs in 1 4; do
+    out="$work/$name.$jobs.crc"
+    "$trovix" --addons "$addons" render "$work/$name.demo" --output crc -o "$out" --size 64x48 --fps 4 \
+      --jobs "$jobs" >/dev/null 2>"$work/err"
+    if [[ -s "$work/err" ]]; then
+      echo "$name (--jobs $jobs): trovix said:" >&2
+      cat "$work/err" >&2
+      failed=1
+    fi
+  done
+  if [[ "$update" == "--update" ]]; then
+    cp "$work/$name.1.crc" "$reference"
+  fi
+  for jobs in 1 4; do
+    if [[ "$name" == add-noice && "$jobs" != 1 ]]; then
+      if [[ $(wc -l <"$work/$name.$jobs.crc") != $(wc -l <"$reference") ]]; then
+        echo "$name (--jobs $jobs): wrong number of frames" >&2
+        failed=1
+      fi
+      continue
+    fi
+    if ! diff -u "$reference" "$work/$name.$jobs.crc" >&2; then
+      echo "$name (--jobs $jobs): checksums differ from $reference" >&2
+      failed=1
+    fi
+  done
+  count=$((count + 1))
+done
+if [[ $count -eq 0 ]]; then
+  echo "no scenes in $here/scenes" >&2
+  exit 1
+fi
+echo "$count scenes checked"
+exit $failed
