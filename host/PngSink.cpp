@@ -52,7 +52,9 @@ void PngSink::open(WorkerPool& workers)
 {
   struct stat info;
   if (stat(directory.c_str(), &info) != 0) {
-    if (mkdir(directory.c_str(), 0777) != 0)
+    // Several renders of one farm may create the directory at the same moment.
+    if (mkdir(directory.c_str(), 0777) != 0 &&
+        !(errno == EEXIST && stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
       throw HostError(kExitIo, aboutFile(directory, std::string("cannot create the directory: ") + std::strerror(errno)));
   } else if (!S_ISDIR(info.st_mode)) {
     throw HostError(kExitBadInput, aboutFile(directory, "is not a directory (png output writes frames into a directory)"));

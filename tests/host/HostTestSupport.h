@@ -62,23 +62,36 @@ inline void writeText(const std::string& path, const std::string& text)
   std::ofstream(path, std::ios::binary) << text;
 }
 
-// Runs trovix with the arguments, with TROVIX_ADDON_PATH set to `addOnPath`, in `dir`.
-inline RunResult trovix(const std::vector<std::string>& args, const std::string& dir,
-                        const std::string& addOnPath = testAddOnPath())
+// Starts `program` with the arguments in `dir`, its output into dir/.stdout and
+// dir/.stderr, with the environment of the tests, TROVIX_ADDON_PATH set to `addOnPath`
+// and the changes of `environment`: "NAME=VALUE" sets, "NAME" removes. 0 when it cannot
+// be started.
+inline pid_t startProgram(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                          const std::string& addOnPath = testAddOnPath(),
+                          const std::vector<std::string>& environment = {})
 {
   const std::string outPath = dir + "/.stdout";
   const std::string errPath = dir + "/.stderr";
+  std::vector<std::string> changes = environment;
+  changes.push_back("TROVIX_ADDON_PATH=" + addOnPath);
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; e++) {
-    if (std::string(*e).rfind("TROVIX_ADDON_PATH=", 0) != 0)
-      env.emplace_back(*e);
+    const std::string entry = *e;
+    bool changed = false;
+    for (const std::string& c : changes)
+      changed = changed || entry.rfind(c.substr(0, c.find('=')) + "=", 0) == 0;
+    if (!changed)
+      env.push_back(entry);
   }
-  env.push_back("TROVIX_ADDON_PATH=" + addOnPath);
+  for (const std::string& c : changes) {
+    if (c.find('=') != std::string::npos)
+      env.push_back(c);
+  }
   std::vector<char*> envp;
   for (auto& e : env)
     envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::vector<std::string> argv{TROVIX_BINARY};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> argp;
   for (auto& a : argv)
@@ -91,16 +104,42 @@ inline RunResult trovix(const std::vector<std::string>& args, const std::string&
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   pid_t pid = 0;
+  if (posix_spawnp(&pid, program.c_str(), &actions, nullptr, argp.data(), envp.data()) != 0)
+    pid = 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+// Waits for a program that startProgram started and collects what it wrote.
+inline RunResult finishProgram(pid_t pid, const std::string& dir)
+{
   RunResult result;
-  if (posix_spawn(&pid, TROVIX_BINARY, &actions, nullptr, argp.data(), envp.data()) == 0) {
+  if (pid > 0) {
     int status = 0;
     waitpid(pid, &status, 0);
     result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  posix_spawn_file_actions_destroy(&actions);
-  result.out = fileText(outPath);
-  result.err = fileText(errPath);
+  result.out = fileText(dir + "/.stdout");
+  result.err = fileText(dir + "/.stderr");
   return result;
+}
+
+// Runs trovix with the arguments, with TROVIX_ADDON_PATH set to `addOnPath`, in `dir`.
+inline RunResult trovix(const std::vector<std::string>& args, const std::string& dir,
+                        const std::string& addOnPath = testAddOnPath(),
+                        const std::vector<std::string>& environment = {})
+{
+  return finishProgram(startProgram(TROVIX_BINARY, args, dir, addOnPath, environment), dir);
+}
+
+// Runs a shell command in `dir` with TROVIX set to the trovix binary (and the add-ons
+// of the tests).
+inline RunResult shell(const std::string& command, const std::string& dir,
+                       const std::vector<std::string>& environment = {})
+{
+  std::vector<std::string> env = environment;
+  env.push_back(std::string("TROVIX=") + TROVIX_BINARY);
+  return finishProgram(startProgram("/bin/sh", {"-c", command}, dir, testAddOnPath(), env), dir);
 }
 
 // Runs trovix and expects success.
