@@ -1,6 +1,8 @@
 // trovix addons: what is listed, and files that are not add-ons.
 #include "HostTestSupport.h"
 
+#include <nlohmann/json.hpp>
+
 #include <regex>
 
 namespace {
@@ -48,6 +50,55 @@ TEST(CliAddOns, NoAddOnsAtAllIsAnAddOnProblem)
   const RunResult r = trovix({"addons"}, dir.path(""), dir.path("nothing"));
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err, "trovix: no add-ons found in " + dir.path("nothing") + " (use --addons DIR or TROVIX_ADDON_PATH)\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CliAddOns, ShowNamesTheAddOnAndItsParameters)
+{
+  TempDir dir;
+  const RunResult r = trovixOk({"addons", "show", "OneColor"}, dir.path(""));
+  EXPECT_EQ(r.out, "name:         One color\n"
+                   "kind:         renderer\n"
+                   "category:     Single\n"
+                   "version:      not versioned\n"
+                   "developer:    Velnor development\n"
+                   "copyright:    (c) ....\n"
+                   "description:  Fills the complete layer with one color\n"
+                   "file:         " + std::string(TROVIX_ADDON_DIR) + "/OneColor.so\n"
+                   "\n"
+                   "PARAMETER  KIND    DEFAULT\n"
+                   "FILLCOLOR  colour  0,0,0,0\n");
+  const RunResult output = trovixOk({"addons", "show", "fake output"}, dir.path(""));
+  EXPECT_NE(output.out.find("\nFAILAT           integer  -1\n"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("\nFILENAME         path     \"\"\n"), std::string::npos) << output.out;
+}
+
+TEST(CliAddOns, Json)
+{
+  TempDir dir;
+  const auto list = nlohmann::json::parse(trovixOk({"addons", "--json"}, dir.path("")).out);
+  bool found = false;
+  for (const auto& a : list.at("addons")) {
+    EXPECT_TRUE(a.contains("path") && a.contains("parameters")) << a.dump();
+    if (a.at("file") == "FillGradiantCircle") {
+      found = true;
+      EXPECT_EQ(a.at("name"), "Fill gradiant circle");
+      EXPECT_EQ(a.at("kind"), "renderer");
+      EXPECT_EQ(a.at("parameters").at(2), nlohmann::json::parse(R"({"name": "RADIANCE", "kind": "formula",
+                                                                     "default": "0.7"})"));
+    }
+  }
+  EXPECT_TRUE(found);
+  const auto one = nlohmann::json::parse(trovixOk({"addons", "show", "One color", "--json"}, dir.path("")).out);
+  EXPECT_EQ(one.at("developer"), "Velnor development");
+  EXPECT_EQ(one.at("parameters"),
+            nlohmann::json::parse(R"([{"name": "FILLCOLOR", "kind": "colour", "default": [0, 0, 0, 0]}])"));
+  const RunResult missing = trovix({"addons", "show", "Nothing"}, dir.path(""));
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err.rfind("trovix: no add-on \"Nothing\" (renderers: ", 0), 0u) << missing.err;
 }
 
 } // namespace
