@@ -4,6 +4,7 @@
 #include "Document.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 class Color;
@@ -84,6 +85,10 @@ public:
   // Pixel requests nested deeper than this on one thread, or leading back to an event
   // already being asked for the same moment, answer the placeholder colour.
   static constexpr int kMaxRequestDepth = 1000;
+  // At most this many requests answer one pixel of a frame (the outermost request and
+  // all that it leads to); the rest answer the placeholder colour. Stacked effects that
+  // each sample the layers beneath many times cannot make one pixel take forever.
+  static constexpr int64_t kMaxRequestsPerPixel = 1 << 16;
 
 private:
   friend class DemoLayer;

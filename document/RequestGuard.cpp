@@ -2,6 +2,7 @@
 
 #include "DemoScriptEvent.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -15,6 +16,7 @@ struct ActiveRequest {
 // guard reaches it with one lookup of the thread's storage.
 struct ActiveRequests {
   int depth = 0;
+  int64_t answered = 0; // requests admitted since the outermost one began
   ActiveRequest requests[DemoScriptEvent::kMaxRequestDepth] = {};
 };
 
@@ -30,12 +32,17 @@ RequestGuard::RequestGuard(const DemoScriptEvent* event, double time)
   const int depth = a.depth;
   if (depth >= DemoScriptEvent::kMaxRequestDepth)
     return;
+  if (depth == 0)
+    a.answered = 0;
+  else if (a.answered >= DemoScriptEvent::kMaxRequestsPerPixel)
+    return;
   for (int i = depth - 1; i >= 0; i--) {
     if (a.requests[i].event == event && sameTime(a.requests[i].time, time))
       return;
   }
   a.requests[depth] = {event, time};
   a.depth = depth + 1;
+  a.answered++;
   thread = &a;
 }
 

@@ -118,6 +118,25 @@ TEST(PixelWalk, RequestsLeadingBackAnswerPlaceholder)
   worker.join();
 }
 
+TEST(PixelWalk, StackedSamplingIsBoundedPerPixel)
+{
+  ProbeRenderer probe;
+  FanOutRenderer fanOut;
+  DemoProject doc(6);
+  place(doc, 0, 0.0, 10.0, &probe);
+  for (int layer = 1; layer < 6; layer++) // 100^5 requests without a bound
+    place(doc, layer, 0.0, 10.0, &fanOut);
+  Color out;
+  doc.getPixel(0.5, 0.5, 1.0, 5, out);
+  // The first samples reach the bottom; once the budget is spent the rest answer the
+  // placeholder, and the next pixel starts with a full budget again.
+  EXPECT_TRUE(std::isfinite(out.red));
+  EXPECT_GT(out.red, 0.0);
+  Color second;
+  doc.getPixel(0.5, 0.5, 1.0, 5, second);
+  EXPECT_EQ(out, second);
+}
+
 TEST(Rendering, StartAndEndFollowTheSpan)
 {
   CountingRenderer counting;

@@ -47,6 +47,28 @@ public:
   }
 };
 
+// Averages 100 samples of the layer beneath: stacked, the requests multiply.
+class FanOutRenderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Fan out"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override
+  {
+    return new TrovixAddOnConfiguration(getName());
+  }
+  void render(double x, double y, const TrovixAddOnConfiguration&, double time, Color& out,
+              const DemoScriptEvent& event) override
+  {
+    Color sum;
+    for (int i = 0; i < 100; i++) {
+      Color sample;
+      event.getUnderlyingColor(x + i * 1e-3, y, time, sample);
+      sum + (sample * 0.01);
+    }
+    out = sum;
+  }
+};
+
 // Counts the rendering hooks of its configurations.
 class CountingConfiguration : public TrovixAddOnConfiguration {
 public:
