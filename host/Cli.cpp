@@ -15,10 +15,12 @@ namespace {
 const char* const kExitCodes =
     "Exit codes:\n"
     "  0    done\n"
-    "  1    bad input: document, scene, value or usage\n"
+    "  1    bad input: document, scene, value or usage; no display for a window\n"
     "  2    add-on problem: missing or not loadable\n"
     "  3    input/output failure: unreadable or unwritable file, disk full\n"
     "  130  interrupted\n"
+    "\n"
+    "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
     "\n"
     "Add-ons are looked for in --addons DIR, else in $TROVIX_ADDON_PATH (directories\n"
     "separated by ':'), else in the directory 'addons' beside the trovix program.";
@@ -166,7 +168,8 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--size", render.size, "Frame size for png, crc and null (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_option("--output", render.output,
-                    "png (one file per frame), crc (a checksum line per frame), null (render only), window, "
+                    "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
+                    "waits until it is closed), "
                     "movie, or an output add-on")
         ->type_name("KIND")
         ->required();
