@@ -1,11 +1,13 @@
 // The host's parts in process: strict readers, frame times, the add-on registry and the
 // render engine.
 #include "AddOnRegistry.h"
+#include "Adler32.h"
 #include "AtomicFile.h"
 #include "Color.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "FrameRange.h"
 #include "HostError.h"
 #include "Parameters.h"
 #include "RenderEngine.h"
@@ -134,6 +136,47 @@ TEST(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
   const Color& c = serial[5 * 31 + 10];
   EXPECT_DOUBLE_EQ(c.red, (x + (x / 2 + 0.2) / 2) / 2);
   EXPECT_DOUBLE_EQ(c.green, (y + (y / 2 + 0.4) / 2) / 2);
+}
+
+} // namespace
+
+namespace {
+
+// The parts of any split cover the frames once, in order, and differ by one frame at most.
+TEST(FrameRangeTest, ChunksPartitionTheSpan)
+{
+  for (int64_t total : {1, 2, 7, 20, 101, 10000000}) {
+    for (int64_t parts : {int64_t(1), int64_t(2), int64_t(3), int64_t(7), total}) {
+      if (parts > total || parts > 1000)
+        continue;
+      int64_t next = 0, shortest = total, longest = 0;
+      for (int64_t part = 1; part <= parts; part++) {
+        const FrameRange r = chunkOption(std::to_string(part) + "/" + std::to_string(parts), total);
+        EXPECT_EQ(r.first, next) << part << "/" << parts << " of " << total;
+        next = r.first + r.count;
+        shortest = std::min(shortest, r.count);
+        longest = std::max(longest, r.count);
+      }
+      EXPECT_EQ(next, total);
+      EXPECT_GE(shortest, 1);
+      EXPECT_LE(longest - shortest, 1);
+    }
+  }
+}
+
+TEST(FrameRangeTest, PatternsAndChecksums)
+{
+  EXPECT_EQ(FramePattern().name(123), "frame_000123.png");
+  EXPECT_EQ(FramePattern("%d").name(10000000), "10000000");
+  EXPECT_EQ(FramePattern("a%%b%-4ic.png").name(7), "a%b7   c.png");
+  for (const char* bad : {"", "x.png", "%d%d", "%s", "%ld", "%5.2d", "%123d", "a/%d", "%d%", "%%d"})
+    EXPECT_THROW(FramePattern{bad}, HostError) << bad;
+  // RFC 1950's example, and a run longer than the one between reductions.
+  const std::string wikipedia = "Wikipedia";
+  EXPECT_EQ(adler32(reinterpret_cast<const unsigned char*>(wikipedia.data()), wikipedia.size()), 0x11E60398u);
+  EXPECT_EQ(adler32(nullptr, 0), 1u);
+  const std::vector<unsigned char> ones(100000, 0xff);
+  EXPECT_EQ(adler32(ones.data(), ones.size()), 0x149a302cu);
 }
 
 } // namespace
