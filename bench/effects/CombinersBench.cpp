@@ -1,4 +1,4 @@
-// Part 5.3 layer combiners, both layer numbers pointing at the One color layer 0 (the
+// Layer combiners, both layer numbers pointing at the One color layer 0 (the
 // defaults would name the effect's own layer 1); one 320x200 frame per iteration.
 #include "EffectBench.h"
 

@@ -1,4 +1,4 @@
-// Part 5.2 faders over a One color layer, one 320x200 frame per iteration at 2.5 s.
+// Faders over a One color layer, one 320x200 frame per iteration at 2.5 s.
 #include "EffectBench.h"
 
 static void FadeIn(benchmark::State& state)

@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Combine" (Part 5.3): Lays layer "FOREGROUND" over layer "BACKGROUND" by the foreground's transparency.
+// "Combine": Lays layer "FOREGROUND" over layer "BACKGROUND" by the foreground's transparency.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

@@ -4,7 +4,7 @@
 #include "Color.h"
 #include "TrovixAddOnConfiguration.h"
 
-// The parameters of "Cross fade", added in the order of Part 5.1's table.
+// The parameters of "Cross fade", in the order users see them (docs/effects.md).
 class Configuration : public TrovixAddOnConfiguration {
 public:
   explicit Configuration(const char* addOnName);

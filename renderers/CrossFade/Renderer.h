@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Cross fade" (Part 5.2): Fades from layer "FROM" to layer "TO" over the event's span.
+// "Cross fade": Fades from layer "FROM" to layer "TO" over the event's span.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

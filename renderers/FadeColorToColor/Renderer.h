@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Fade color to color" (Part 5.2): Fades from colour "FROM" to colour "TO" over the event's span.
+// "Fade color to color": Fades from colour "FROM" to colour "TO" over the event's span.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Fade in" (Part 5.2): Fades from "FADECOLOR" to the picture beneath over the event's span.
+// "Fade in": Fades from "FADECOLOR" to the picture beneath over the event's span.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Fade out" (Part 5.2): Fades from the picture beneath to "FADECOLOR" over the event's span.
+// "Fade out": Fades from the picture beneath to "FADECOLOR" over the event's span.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

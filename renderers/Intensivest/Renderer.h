@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Intensivest" (Part 5.3): The larger of layer "LAYER1" and layer "LAYER2", channel by channel.
+// "Intensivest": The larger of layer "LAYER1" and layer "LAYER2", channel by channel.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Recalculate alpha" (Part 5.3): Layer "COLORLAYER" scaled, all four channels, by the brightness of layer "ALPHALAYER".
+// "Recalculate alpha": Layer "COLORLAYER" scaled, all four channels, by the brightness of layer "ALPHALAYER".
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

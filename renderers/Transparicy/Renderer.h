@@ -3,7 +3,7 @@
 
 #include "TrovixLayerRendererAddOn.h"
 
-// "Transparicy" (Part 5.3): Mixes layer "LAYER1" and layer "LAYER2" by the formula "GRADIANT" (0 gives LAYER1, 1 LAYER2).
+// "Transparicy": Mixes layer "LAYER1" and layer "LAYER2" by the formula "GRADIANT" (0 gives LAYER1, 1 LAYER2).
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;

@@ -1,4 +1,4 @@
-// Part 5.3: Transparicy, Combine, Intensivest, Recalculate alpha, through real documents.
+// The layer combiners Transparicy, Combine, Intensivest, Recalculate alpha, through real documents.
 #include "RequestRecorder.h"
 #include "TestRenderers.h"
 

@@ -1,4 +1,4 @@
-// Part 5.2: Fade in, Fade out, Cross fade, Fade color to color, through real documents.
+// The faders Fade in, Fade out, Cross fade, Fade color to color, through real documents.
 #include "RequestRecorder.h"
 #include "TestRenderers.h"
 
