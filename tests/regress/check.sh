@@ -10,8 +10,8 @@
 # Frames are 64x48 at 4 frames per second over the whole document. Scenes name their
 # pictures relative to the source tree (examples/pictures/...), so trovix runs there.
 set -euo pipefail
-trovix=$1
-addons=$2
+trovix=$(realpath "$1")
+addons=$(realpath "$2")
 update=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
