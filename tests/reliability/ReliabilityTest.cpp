@@ -359,7 +359,11 @@ TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
   const std::string err = tmp.file("stderr");
   const pid_t child = startLongRender(doc, frames, err);
   ASSERT_GT(child, 0) << readText(err);
-  fs::remove_all(frames);
+  // The render keeps writing frames while the directory goes: removing can race with
+  // a new file, so try until the directory is gone.
+  std::error_code ignored;
+  for (int attempt = 0; attempt < 100 && fs::exists(frames); attempt++)
+    fs::remove_all(frames, ignored);
   EXPECT_EQ(exitCodeOf(child), 3);
   const std::string message = readText(err);
   EXPECT_EQ(message.rfind("trovix: " + frames, 0), 0u) << message;
