@@ -4,6 +4,7 @@
 #include "DemoScriptEvent.h"
 #include "List.h"
 #include "Message.h"
+#include "RequestGuard.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
 
@@ -90,22 +91,59 @@ void DemoProject::getUsedRenderers(BList& renderers)
 
 const char* DemoProject::getDefaultExtension() const { return "demo"; }
 
-void DemoProject::getPixel(double x, double y, double t, int layer, Color& out) const
+const DemoScriptEvent* DemoProject::answeringEvent(double t, int layer, double* start) const
 {
   if (layer >= 0 && layer < numberOfLayers) {
     DemoLayer* const* const bottom = layers;
     for (DemoLayer* const* l = bottom + layer; l >= bottom; --l) {
       if ((*l)->getFirstEvent() == nullptr) // most layers of a document are empty
         continue;
-      double start = 0.0;
-      const DemoScriptEvent* event = (*l)->eventAt(t, &start);
-      if (event != nullptr) {
-        event->answer(x, y, t, start, out);
-        return;
-      }
+      const DemoScriptEvent* event = (*l)->eventAt(t, start);
+      if (event != nullptr)
+        return event;
     }
   }
-  out = placeholderColor();
+  return nullptr;
+}
+
+void DemoProject::getPixel(double x, double y, double t, int layer, Color& out) const
+{
+  double start = 0.0;
+  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
+  if (event != nullptr)
+    event->answer(x, y, t, start, out);
+  else
+    out = placeholderColor();
+}
+
+void DemoProject::getRow(const PointRow& row, double t, int layer, Color* out) const
+{
+  if (!RequestGuard::idle()) {
+    for (int i = 0; i < row.count; i++)
+      getPixel(row.x(i), row.y, t, layer, out[i]);
+    return;
+  }
+  double start = 0.0;
+  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
+  if (event != nullptr) {
+    event->answerRow(row, t, start, out);
+    return;
+  }
+  const Color placeholder = placeholderColor();
+  for (int i = 0; i < row.count; i++)
+    out[i] = placeholder;
+}
+
+bool DemoProject::requestRow(const PointRow& row, double t, int layer, Color* out) const
+{
+  double start = 0.0;
+  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
+  if (event != nullptr)
+    return event->answerRowAskingNothing(row, t, start, out);
+  const Color placeholder = placeholderColor();
+  for (int i = 0; i < row.count; i++)
+    out[i] = placeholder;
+  return true;
 }
 
 DemoLayer* DemoProject::getFirstLayerWithEvent(double t, int layer) const

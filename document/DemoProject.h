@@ -11,7 +11,9 @@
 
 class BList;
 class DemoLayer;
+class DemoScriptEvent;
 class TrovixLayerRendererAddOn;
+struct PointRow;
 
 // The answer wherever no layer, event or configuration answers a pixel: opaque red.
 inline Color placeholderColor() { return Color(1, 0, 0, 0); }
@@ -40,6 +42,11 @@ public:
   const char* getDefaultExtension() const override;
 
   void getPixel(double x, double y, double t, int layer, Color& out) const;
+  // out[i] = the colour getPixel(row.x(i), row.y, t, layer) gives, for every point of
+  // the row. Asked outside any request (as the host asks for frames), the layer walk,
+  // the event and the request guard are done once for the row; inside a request the
+  // points are asked one by one.
+  void getRow(const PointRow& row, double t, int layer, Color* out) const;
   DemoLayer* getFirstLayerWithEvent(double t, int layer) const;
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
@@ -64,7 +71,14 @@ public:
   static constexpr double kMaxTime = 1e6; // seconds, for starts and ends
 
 private:
+  friend class DemoScriptEvent;
+
   void releaseLayers();
+  // The event that answers layer `layer` at time t (walking down past layers without
+  // one) and its start; null when none does.
+  const DemoScriptEvent* answeringEvent(double t, int layer, double* start) const;
+  // A request for a row made by a renderer's row form (DemoScriptEvent::getUnderlyingRow).
+  bool requestRow(const PointRow& row, double t, int layer, Color* out) const;
 
   BString text;
   int numberOfLayers = 0;

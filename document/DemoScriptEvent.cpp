@@ -252,6 +252,73 @@ void DemoScriptEvent::answer(double x, double y, double t, double start, Color& 
   renderer->render(x, y, *configuration, t - start, out, *this);
 }
 
+namespace {
+
+void fillPlaceholder(const PointRow& row, Color* out)
+{
+  const Color placeholder = placeholderColor();
+  for (int i = 0; i < row.count; i++)
+    out[i] = placeholder;
+}
+
+} // namespace
+
+void DemoScriptEvent::answerRow(const PointRow& row, double t, double start, Color* out) const
+{
+  if (configuration == nullptr || renderer == nullptr) {
+    fillPlaceholder(row, out);
+    return;
+  }
+  // The event, its start and the guard's checks depend on the time only: the same for
+  // every point of the row.
+  RequestGuard guard(this, t);
+  if (!guard.admitted()) {
+    fillPlaceholder(row, out);
+    return;
+  }
+  const double local = t - start;
+  if (renderer->renderRow(row, *configuration, local, out, *this))
+    return;
+  for (int i = 0; i < row.count; i++) {
+    guard.nextPoint();
+    renderer->render(row.x(i), row.y, *configuration, local, out[i], *this);
+  }
+}
+
+bool DemoScriptEvent::answerRowAskingNothing(const PointRow& row, double t, double start,
+                                             Color* out) const
+{
+  if (configuration == nullptr || renderer == nullptr) {
+    fillPlaceholder(row, out);
+    return true;
+  }
+  if (!renderer->rowsAskNothing())
+    return false;
+  // Every point of the row has made the same requests before this one, so the guard
+  // decides the same for all of them; the renderer asks for nothing further.
+  RequestGuard guard(this, t);
+  if (!guard.admitted()) {
+    fillPlaceholder(row, out);
+    return true;
+  }
+  const double local = t - start;
+  if (!renderer->renderRow(row, *configuration, local, out, *this)) {
+    for (int i = 0; i < row.count; i++)
+      renderer->render(row.x(i), row.y, *configuration, local, out[i], *this);
+  }
+  return true;
+}
+
+bool DemoScriptEvent::getUnderlyingRow(const PointRow& row, int layerIndex, double t, Color* out) const
+{
+  const DemoProject* document = getDocument();
+  if (document == nullptr) {
+    fillPlaceholder(row, out);
+    return true;
+  }
+  return document->requestRow(row, startTime() + t, layerIndex, out);
+}
+
 void DemoScriptEvent::getColor(double x, double y, int layerIndex, double t, Color& out) const
 {
   const DemoProject* document = getDocument();

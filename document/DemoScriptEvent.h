@@ -8,6 +8,7 @@
 #include <string>
 
 class Color;
+struct PointRow;
 class DemoLayer;
 class DemoProject;
 class TrovixAddOnConfiguration;
@@ -79,6 +80,12 @@ public:
   void getColor(double x, double y, int layer, double t, Color& out) const;
   void getUnderlyingColor(double x, double y, int layer, double t, Color& out) const;
   void getUnderlyingColor(double x, double y, double t, Color& out) const;
+  // For a renderer's row form: out[i] = what getUnderlyingColor(row.x(i), row.y, layer,
+  // t, out[i]) gives, for every point of the row, with the same requests. Returns false
+  // (out then holds nothing of use) when the event that answers has no row form that
+  // asks for nothing (TrovixLayerRendererAddOn::rowsAskNothing); the caller then asks
+  // point by point.
+  bool getUnderlyingRow(const PointRow& row, int layer, double t, Color* out) const;
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
 
@@ -96,6 +103,11 @@ private:
 
   // getPixel with the start time already known (the layer walk computes it).
   void answer(double x, double y, double t, double start, Color& out) const;
+  // answer for a row of points, as the outermost request of the thread.
+  void answerRow(const PointRow& row, double t, double start, Color* out) const;
+  // answer for a row of points inside a request, when the renderer's rows ask for
+  // nothing; false (nothing asked) otherwise.
+  bool answerRowAskingNothing(const PointRow& row, double t, double start, Color* out) const;
 
   TrovixAddOnConfiguration* configuration = nullptr;
   TrovixLayerRendererAddOn* renderer = nullptr;

@@ -44,7 +44,16 @@ RequestGuard::RequestGuard(const DemoScriptEvent* event, double time)
   a.depth = depth + 1;
   a.answered++;
   thread = &a;
+  outermost = depth == 0;
 }
+
+void RequestGuard::nextPoint()
+{
+  if (outermost)
+    static_cast<ActiveRequests*>(thread)->answered = 1;
+}
+
+bool RequestGuard::idle() { return active.depth == 0; }
 
 RequestGuard::~RequestGuard()
 {

@@ -18,8 +18,17 @@ public:
 
   bool admitted() const { return thread != nullptr; }
 
+  // For an admitted outermost guard that answers a row of points: the next point
+  // begins, with the count of requests reset as for a pixel asked on its own (the
+  // outermost request only). Nothing for other guards.
+  void nextPoint();
+
+  // True when this thread is answering no request: a request made now is outermost.
+  static bool idle();
+
 private:
   void* thread = nullptr; // this thread's requests, once admitted
+  bool outermost = false;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "DemoProject.h"
 #include "HostError.h"
 #include "TextParse.h"
+#include "TrovixLayerRendererAddOn.h"
 #include "VisualLayer.h"
 
 #include <algorithm>
@@ -59,10 +60,8 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, TaskGroup& group)
     const int last = static_cast<int>(int64_t(height) * (b + 1) / bands);
     pool.submit([this, t, width, height, pixels, top, first, last, &group] {
       for (int row = first; row < last; row++) {
-        const double y = static_cast<double>(row) / height;
-        Color* line = pixels + int64_t(row) * width;
-        for (int column = 0; column < width; column++)
-          document.getPixel(static_cast<double>(column) / width, y, t, top, line[column]);
+        const PointRow points{static_cast<double>(row) / height, width, 0, width};
+        document.getRow(points, t, top, pixels + int64_t(row) * width);
       }
       group.done();
     });

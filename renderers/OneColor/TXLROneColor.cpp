@@ -17,4 +17,13 @@ void TXLROneColor::render(double, double, const TrovixAddOnConfiguration& config
   out = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
 }
 
+bool TXLROneColor::renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration,
+                             double, Color* out, const DemoScriptEvent&)
+{
+  const Color fill = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
+  for (int i = 0; i < row.count; i++)
+    out[i] = fill;
+  return true;
+}
+
 extern "C" TrovixAddOn* getInstance() { return new TXLROneColor(); }

@@ -94,4 +94,57 @@ public:
   }
 };
 
+// ProbeRenderer with a row form that asks for nothing.
+class RowProbeRenderer : public ProbeRenderer {
+public:
+  const char* getName() const override { return "Row probe"; }
+  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& c, double time, Color* out,
+                 const DemoScriptEvent& event) override
+  {
+    rows++;
+    for (int i = 0; i < row.count; i++)
+      render(row.x(i), row.y, c, time, out[i], event);
+    return true;
+  }
+  bool rowsAskNothing() const override { return true; }
+  std::atomic<int> rows{0};
+};
+
+// Mixes layers "A" and "B" half and half; its row form asks for rows of both.
+class RowMixRenderer : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Row mix"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override
+  {
+    auto* c = new TrovixAddOnConfiguration(getName());
+    c->AddInt32("A", 0);
+    c->AddInt32("B", 0);
+    return c;
+  }
+  void render(double x, double y, const TrovixAddOnConfiguration& c, double time, Color& out,
+              const DemoScriptEvent& event) override
+  {
+    Color a, b;
+    event.getUnderlyingColor(x, y, c.FindInt32("A"), time, a);
+    event.getUnderlyingColor(x, y, c.FindInt32("B"), time, b);
+    out.gradiant(a, b, 0.5);
+  }
+  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& c, double time, Color* out,
+                 const DemoScriptEvent& event) override
+  {
+    Color b[64];
+    if (row.count > 64)
+      return false;
+    if (!event.getUnderlyingRow(row, c.FindInt32("A"), time, out) ||
+        !event.getUnderlyingRow(row, c.FindInt32("B"), time, b))
+      return false;
+    rows++;
+    for (int i = 0; i < row.count; i++)
+      out[i].gradiant(out[i], b[i], 0.5);
+    return true;
+  }
+  std::atomic<int> rows{0};
+};
+
 #endif
