@@ -7,7 +7,8 @@
 # BUILD_* are build directories holding bin/trovix, bin/bench_frame_digest and bin/addons.
 # The scenes: every renderer at its defaults over a gradient and a colour (Add noice is
 # left out: its noise differs on every run), the benchmark scenes of bench/peers and the
-# showcase. Exit status 0 when every frame of every scene is the same.
+# showcase (the noise scene only when both sides render on the same number of threads:
+# on one thread it is the drand48 sequence). Exit status 0 when every frame of every scene is the same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -37,6 +38,10 @@ done
 status=0
 for scene in "${scenes[@]}"; do
   name=$(basename "$scene" .json)
+  if [[ $name == noise && $jobs_a != "$jobs_b" ]]; then
+    echo "skipped   noise (Add noice is random on several threads)"
+    continue
+  fi
   # A scene that needs files of its own directory (pictures) is imported beside it.
   "$a/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
   for side in a b; do
@@ -49,7 +54,7 @@ for scene in "${scenes[@]}"; do
     echo "same      $name ($(tail -1 "$work/$name.a"))"
   else
     echo "DIFFERENT $name"
-    diff "$work/$name.a" "$work/$name.b" | head -4
+    diff "$work/$name.a" "$work/$name.b" | head -4 || true
     status=1
   fi
 done

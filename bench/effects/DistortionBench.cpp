@@ -16,7 +16,7 @@ static void SolarizeDefaults(benchmark::State& state)
 }
 BENCHMARK(SolarizeDefaults);
 
-// One formula, three drand48 numbers under the generator's lock, one request beneath.
+// One formula, three drand48 numbers, one request beneath.
 static void AddNoiceDefaults(benchmark::State& state)
 {
   EffectDocument d("AddNoice");

@@ -3,6 +3,7 @@
 #include "RequestRecorder.h"
 #include "TestRenderers.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -268,6 +269,43 @@ TEST(AddNoice, SeveralRenderThreadsAtOnce)
   d.doc.deinitializeRendering();
   for (int t = 0; t < threads; t++)
     EXPECT_EQ(outOfRange[t], 0) << "thread " << t;
+}
+
+// The thread that draws noise first keeps the plain drand48 sequence while other render
+// threads draw at the same time, each from a generator of its own (no lock, no race:
+// the thread sanitizer run checks).
+TEST(AddNoice, FirstThreadKeepsDrand48WhileOthersDraw)
+{
+  const Color beneath(0.5, 0.4, 0.6, 0.3);
+  ColourDocument d("AddNoice", beneath);
+  ASSERT_NE(d.effect, nullptr);
+  d.effect->getConfiguration()->ReplaceString("AGGRESSION", "0.2");
+  d.at(0.5, 0.5, 1.0); // this thread draws first (if no earlier test of the process did)
+  srand48(99);
+  std::vector<Color> expected;
+  for (int pixel = 0; pixel < 500; pixel++) {
+    const double r = drand48() * 0.2 - 0.1, g = drand48() * 0.2 - 0.1, b = drand48() * 0.2 - 0.1;
+    Color e(beneath.red + r, beneath.green + g, beneath.blue + b, beneath.transparency);
+    e.makeValid();
+    expected.push_back(e);
+  }
+  srand48(99);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> others;
+  for (int t = 0; t < 3; t++)
+    others.emplace_back([&d, &go] {
+      while (!go.load())
+        std::this_thread::yield();
+      for (int i = 0; i < 2000; i++) {
+        Color out;
+        d.doc.getPixel(i / 2000.0, 0.5, 1.0, 15, out);
+      }
+    });
+  go.store(true);
+  for (const Color& e : expected)
+    EXPECT_EQ(d.at(0.5, 0.5, 1.0), e);
+  for (std::thread& o : others)
+    o.join();
 }
 
 // --- Motion blur -------------------------------------------------------------------------
