@@ -3,6 +3,8 @@
 #include "CloseRequest.h"
 #include "HostTestSupport.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <thread>
 
@@ -59,7 +61,16 @@ TEST_F(CliWindow, WaitsUntilTheWindowIsClosed)
   ASSERT_NE(window, 0u) << fileText(dir.path(".stderr"));
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "trovix ended while its window was open";
-  ASSERT_TRUE(requestClose(window));
+  // The window refuses to close until the output is closed after the last frame, as a
+  // user who clicks too early sees: ask again until trovix has ended.
+  siginfo_t ended{};
+  for (int i = 0; i < 600; i++) {
+    ended.si_pid = 0;
+    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
+      break;
+    ASSERT_TRUE(requestClose(window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   const RunResult r = finishProgram(pid, dir.path(""));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("a.demo: rendered 4 frames"), std::string::npos) << r.out;

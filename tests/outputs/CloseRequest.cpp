@@ -2,11 +2,19 @@
 
 #include <X11/Xlib.h>
 
+namespace {
+
+// A window that is already gone is no failure of the test: ignore X errors here.
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+} // namespace
+
 bool requestClose(unsigned long window)
 {
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr)
     return false;
+  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -15,6 +23,8 @@ bool requestClose(unsigned long window)
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+  XSetErrorHandler(previous);
   XCloseDisplay(display);
   return true;
 }
