@@ -46,46 +46,56 @@ int64_t frameCount(double from, double to, double fps)
 
 RenderEngine::RenderEngine(const DemoProject& doc, int jobs) : document(doc), pool(jobs) {}
 
-void RenderEngine::startFrame(double t, VisualLayer& frame, TaskGroup& group)
+void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job)
 {
   const int width = frame.getWidth();
   const int height = frame.getHeight();
-  // Several bands per thread, so that slow rows even out.
-  const int bands = std::min(height, pool.threadCount() * 8);
-  group.reset(bands);
   Color* pixels = frame.getPixels();
   const int top = document.getNumberOfLayers() - 1;
-  for (int b = 0; b < bands; b++) {
-    const int first = static_cast<int>(int64_t(height) * b / bands);
-    const int last = static_cast<int>(int64_t(height) * (b + 1) / bands);
-    pool.submit([this, t, width, height, pixels, top, first, last, &group] {
-      for (int row = first; row < last; row++) {
+  // One task per thread; each takes the next row until none is left, so slow rows even
+  // out and a thread that is done moves on to the next frame in the queue.
+  const int tasks = std::min(height, pool.threadCount());
+  job.nextRow.store(0, std::memory_order_relaxed);
+  job.group.reset(tasks);
+  for (int i = 0; i < tasks; i++) {
+    pool.submit([this, t, width, height, pixels, top, &job] {
+      for (int row = job.nextRow.fetch_add(1, std::memory_order_relaxed); row < height;
+           row = job.nextRow.fetch_add(1, std::memory_order_relaxed)) {
         const PointRow points{static_cast<double>(row) / height, width, 0, width};
         document.getRow(points, t, top, pixels + int64_t(row) * width);
       }
-      group.done();
+      job.group.done();
     });
   }
 }
 
 void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
-  TaskGroup group;
-  startFrame(t, frame, group);
-  group.wait();
+  FrameJob job;
+  startFrame(t, frame, job);
+  job.group.wait();
 }
 
 namespace {
 
-// Waits for the frame in flight when a render ends early, so that no task outlives
+// Frames rendering at once: the one the sink takes and the two after it.
+constexpr int kFramesInFlight = 3;
+
+// Waits for the frames in flight when a render ends early, so that no task outlives
 // the buffer it fills.
+template <typename Job>
 struct InFlight {
-  TaskGroup* group = nullptr;
-  ~InFlight()
+  Job* jobs = nullptr;
+  bool pending[kFramesInFlight] = {};
+  void waitAll()
   {
-    if (group)
-      group->wait();
+    for (int i = 0; i < kFramesInFlight; i++) {
+      if (pending[i])
+        jobs[i].group.wait();
+      pending[i] = false;
+    }
   }
+  ~InFlight() { waitAll(); }
 };
 
 } // namespace
@@ -95,38 +105,39 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
                        const std::function<void(int64_t)>& progress)
 {
   const double fps = format.framesPerSecond;
-  VisualLayer buffers[2];
-  TaskGroup groups[2];
-  buffers[0].setSize(format.width, format.height);
-  if (frames.count > 1)
-    buffers[1].setSize(format.width, format.height);
-  InFlight inFlight;
+  const int slots = static_cast<int>(std::clamp<int64_t>(frames.count, 1, kFramesInFlight));
+  VisualLayer buffers[kFramesInFlight];
+  FrameJob jobs[kFramesInFlight];
+  for (int i = 0; i < slots; i++)
+    buffers[i].setSize(format.width, format.height);
+  InFlight<FrameJob> inFlight;
+  inFlight.jobs = jobs;
+  int64_t started = 0;
+  const auto startNext = [&] {
+    const int slot = static_cast<int>(started % slots);
+    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot]);
+    inFlight.pending[slot] = true;
+    started++;
+  };
   try {
     sink.open(pool);
-    if (frames.count > 0) {
-      startFrame(frameTime(from, frames.first, fps), buffers[0], groups[0]);
-      inFlight.group = &groups[0];
-    }
+    while (started < frames.count && started < slots)
+      startNext();
     for (int64_t done = 0; done < frames.count; done++) {
       const int64_t k = frames.first + done;
-      const int current = static_cast<int>(done % 2);
-      groups[current].wait();
-      inFlight.group = nullptr;
+      const int current = static_cast<int>(done % slots);
+      jobs[current].group.wait();
+      inFlight.pending[current] = false;
       if (stopRequested())
         throw HostError(kExitInterrupted, "interrupted after " + std::to_string(done) + " frames");
-      if (done + 1 < frames.count) {
-        startFrame(frameTime(from, k + 1, fps), buffers[1 - current], groups[1 - current]);
-        inFlight.group = &groups[1 - current];
-      }
       sink.write(k, frameTime(from, k, fps), buffers[current]);
       progress(done + 1);
+      if (started < frames.count)
+        startNext(); // into the buffer the sink has just given back
     }
     sink.close();
   } catch (...) {
-    if (inFlight.group) {
-      inFlight.group->wait();
-      inFlight.group = nullptr;
-    }
+    inFlight.waitAll();
     sink.abandon();
     throw;
   }

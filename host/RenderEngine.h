@@ -5,6 +5,7 @@
 #include "FrameSink.h"
 #include "WorkerPool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,7 +32,7 @@ inline double frameTime(double from, int64_t k, double framesPerSecond)
   return from + static_cast<double>(k) / framesPerSecond;
 }
 
-// Renders frames of a document in bands of rows on a pool of threads. Pixel (column c,
+// Renders frames of a document row by row on a pool of threads. Pixel (column c,
 // row r) of a W x H frame is the document's colour at x = c / W, y = r / H, asked from
 // the top layer down. A frame is the same whatever the number of threads.
 class RenderEngine {
@@ -43,7 +44,7 @@ public:
 
   // Frames `frames.first` to `frames.first + frames.count - 1` of the span that begins at
   // `from` (frame k at frameTime(from, k, fps)), in the sink's format, into the sink
-  // under their index k, the next frame rendering while the sink takes the current one.
+  // under their index k, the next frames rendering while the sink takes the current one.
   // Between initializeForRendering and deinitializeRendering of the document, which the
   // caller does. `stopRequested` is asked between frames; it ends the render with an
   // interruption (HostError). `progress` is told the number of frames finished.
@@ -54,7 +55,12 @@ public:
   WorkerPool& workers() { return pool; }
 
 private:
-  void startFrame(double t, VisualLayer& frame, TaskGroup& group);
+  // A frame being rendered: every thread of the pool takes its rows one at a time.
+  struct FrameJob {
+    std::atomic<int> nextRow{0};
+    TaskGroup group;
+  };
+  void startFrame(double t, VisualLayer& frame, FrameJob& job);
 
   const DemoProject& document;
   WorkerPool pool;
