@@ -1,11 +1,13 @@
 #!/bin/bash
 # Trovix against FFmpeg on the same per-pixel work, side by side.
 #
-#   bench/peers/run.sh [BUILD_DIR] [RUNS]
+#   bench/peers/run.sh [BUILD_DIR] [RUNS] [CASES]
 #
 # BUILD_DIR: a Release build (default build-perf) holding bin/trovix, bin/addons and
 # bin/bench_native_gradient. RUNS: timed runs per side and case (default 3), taken in
 # turn (trovix, ffmpeg, trovix, ...) so that a change of the machine's load hits both.
+# CASES: an extended regular expression; only the cases whose names match are timed
+# (default: all), e.g. 'radial gradient$|cross fade'.
 # Every case renders 100 frames of 640x480 and writes nothing (trovix --output null,
 # ffmpeg -f null -); the time is the wall time of the whole command, start-up included.
 # Printed: the median time of each side and the ratio FFmpeg time / trovix time, at one
@@ -16,6 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build-perf}" && pwd)
 runs=${2:-3}
+only=${3:-.}
 cores=$(nproc)
 trovix=$build/bin/trovix
 work=$(mktemp -d)
@@ -73,6 +76,7 @@ add_case "motion blur" motionblur "$source_color" \
 
 printf "%-28s %7s %10s %10s %8s\n" case threads "trovix s" "ffmpeg s" ratio
 for name in "${names[@]}"; do
+  [[ $name =~ $only ]] || continue
   for threads in 1 "$cores"; do
     t_times=() f_times=()
     for ((r = 0; r < runs; r++)); do
