@@ -113,6 +113,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
   InFlight<FrameJob> inFlight;
   inFlight.jobs = jobs;
   int64_t started = 0;
+  int64_t interruptedAfter = -1;
   const auto startNext = [&] {
     const int slot = static_cast<int>(started % slots);
     startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot]);
@@ -128,17 +129,25 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
       const int current = static_cast<int>(done % slots);
       jobs[current].group.wait();
       inFlight.pending[current] = false;
-      if (stopRequested())
-        throw HostError(kExitInterrupted, "interrupted after " + std::to_string(done) + " frames");
+      if (stopRequested()) {
+        interruptedAfter = done;
+        break;
+      }
       sink.write(k, frameTime(from, k, fps), buffers[current]);
       progress(done + 1);
       if (started < frames.count)
         startNext(); // into the buffer the sink has just given back
     }
+    // Also when interrupted: what was written is finished, so a movie stays playable
+    // and the frames or checksums so far are kept.
+    inFlight.waitAll();
     sink.close();
   } catch (...) {
     inFlight.waitAll();
     sink.abandon();
     throw;
   }
+  if (interruptedAfter >= 0)
+    throw HostError(kExitInterrupted, "interrupted after " + std::to_string(interruptedAfter) +
+                                          " frames; those frames are written");
 }

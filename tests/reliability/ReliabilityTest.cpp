@@ -347,6 +347,54 @@ TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
   EXPECT_EQ(onDisk, written) << message;
 }
 
+// Interrupted while writing a movie: the movie is finished and plays the frames written.
+TEST(Trovix, InterruptedMovieStaysPlayable)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  const std::string movie = tmp.file("part.avi");
+  const std::string err = tmp.file("stderr");
+  std::vector<std::string> args = {TROVIX_BINARY, "--addons", TROVIX_ADDON_DIR, "render", doc, "--output",
+                                   "movie", "-o", movie, "--to", "1000", "--jobs", "1"};
+  std::vector<char*> argv;
+  for (std::string& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Wait until a few frames are in the file.
+  for (int i = 0; i < 20000; i++) {
+    std::error_code missing;
+    const auto size = fs::file_size(movie, missing);
+    if (!missing && size > 20000)
+      break;
+    usleep(1000);
+  }
+  kill(child, SIGINT);
+  EXPECT_EQ(exitCodeOf(child), 130);
+  const std::string message = readText(err);
+  const size_t at = message.find("interrupted after ");
+  ASSERT_NE(at, std::string::npos) << message;
+  const long written = std::strtol(message.c_str() + at + 18, nullptr, 10);
+  EXPECT_GT(written, 0);
+
+  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                            "stream=nb_read_frames -of csv=p=0 '" + movie + "' 2>&1";
+  FILE* pipe = popen(probe.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  pclose(pipe);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::strtol(line, nullptr, 10), written) << line << message;
+}
+
 // The output directory removed during a render: an error about the output, the
 // document untouched.
 TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
