@@ -263,6 +263,10 @@ int runTrovix(int argc, char** argv)
         loadAddOns(addons);
       c.run();
     }
+    // What went to standard output must have arrived (a full disk, a closed pipe).
+    std::cout.flush();
+    if (!std::cout || std::fflush(stdout) != 0 || std::ferror(stdout))
+      throw HostError(kExitIo, "cannot write to standard output");
     return kExitDone;
   } catch (const HostError& e) {
     std::fprintf(stderr, "trovix: %s\n", e.what());

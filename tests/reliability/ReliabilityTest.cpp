@@ -272,16 +272,18 @@ TEST(Trovix, FullDiskIsAnErrorAndLeavesNoFile)
 }
 
 // Writing to /dev/full: every write fails with ENOSPC.
-TEST(Trovix, ExportToAFullDeviceIsAnError)
+TEST(Trovix, OutputToAFullDeviceIsAnError)
 {
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full";
   TempDir tmp;
   const std::string doc = tmp.file("doc.trovix");
   writeDocument(doc, 2, {{0, 0.0, 1.0}});
-  const Outcome run = trovix(tmp, "export " + quoted(doc), "", "/dev/full");
-  EXPECT_EQ(run.exitCode, 3) << run.err;
-  expectOneErrorLine(run);
+  for (const std::string command : {"export ", "info ", "info --json "}) {
+    const Outcome run = trovix(tmp, command + quoted(doc), "", "/dev/full");
+    EXPECT_EQ(run.exitCode, 3) << command << run.err;
+    expectOneErrorLine(run);
+  }
 }
 
 // A long png render (minutes in all) started in the background, stderr to `err`;
