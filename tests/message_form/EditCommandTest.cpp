@@ -1,6 +1,7 @@
 // `trovix edit`: the real binary on a real document, the form worked with xdotool under
 // the test run's X display; and the clear refusal without a display.
 #include "FormScreen.h"
+#include "FormUser.h"
 #include "HostTestSupport.h"
 
 #include <atomic>
@@ -10,61 +11,6 @@
 #include <thread>
 
 namespace {
-
-bool eventually(const std::function<bool()>& condition, int tries = 400)
-{
-  for (int i = 0; i < tries; i++) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
-
-void xdotool(const std::string& arguments)
-{
-  const std::string command = "xdotool " + arguments;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-// Runs `open` (or a trovix edit) on a thread of its own; when a check fails midway the
-// forms still open are closed with their "Close" buttons, so the thread can be joined.
-class UserThread {
-public:
-  explicit UserThread(std::function<void()> work)
-    : fThread([this, work = std::move(work)] {
-        work();
-        fDone = true;
-      })
-  {
-  }
-  ~UserThread()
-  {
-    for (int i = 0; i < 10 && !fDone; i++) {
-      std::system("xdotool mousemove 200 108 click 1");
-      eventually([this] { return fDone.load(); }, 40);
-    }
-    if (!fDone)
-      std::_Exit(1); // a form that will not close: nothing left to clean up safely
-    fThread.join();
-  }
-  bool done() const { return fDone; }
-
-private:
-  std::atomic<bool> fDone{false};
-  std::thread fThread;
-};
-
-std::string fieldAt(int row) { return "250 " + std::to_string(100 + 24 * row + 35); }
-const std::string kClose = "200 108";
-
-void typeInto(int row, const std::string& text)
-{
-  xdotool("mousemove " + fieldAt(row) + " click 1");
-  xdotool("key ctrl+a BackSpace");
-  xdotool("type --delay 20 '" + text + "'");
-  xdotool("key Return");
-}
 
 // Sets DISPLAY (or removes it, for null) for the trovix runs of one test.
 class DisplayFor {
