@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <sstream>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -61,6 +63,60 @@ std::string programDirectory()
   return slash == std::string::npos ? "." : buffer.substr(0, slash);
 }
 
+// Where the kinds of add-on files are remembered between runs; empty when there is no
+// home for it.
+std::string kindCachePath()
+{
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  if (cache != nullptr && cache[0] == '/')
+    return std::string(cache) + "/trovix/addon-kinds";
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/')
+    return std::string(home) + "/.cache/trovix/addon-kinds";
+  return "";
+}
+
+// The identity of a file as the cache knows it; empty when it cannot be read.
+std::string fileIdentity(const std::string& path)
+{
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    return "";
+  std::ostringstream key;
+  key << info.st_dev << ':' << info.st_ino << ':' << info.st_size << ':' << info.st_mtim.tv_sec << '.'
+      << info.st_mtim.tv_nsec << ':' << info.st_ctim.tv_sec << '.' << info.st_ctim.tv_nsec << ':' << path;
+  return key.str();
+}
+
+std::map<std::string, std::string> readKindCache(const std::string& path)
+{
+  std::map<std::string, std::string> kinds;
+  std::ifstream file(path);
+  std::string kind, identity;
+  while (file >> kind && std::getline(file >> std::ws, identity))
+    kinds[identity] = kind;
+  return kinds;
+}
+
+// Written whole and renamed into place, so readers never see half a file; a cache that
+// cannot be written only costs the next run some time.
+void writeKindCache(const std::string& path, const std::map<std::string, std::string>& kinds)
+{
+  const std::string dir = path.substr(0, path.rfind('/'));
+  mkdir(dir.substr(0, dir.rfind('/')).c_str(), 0755);
+  mkdir(dir.c_str(), 0755);
+  const std::string temporary = path + "." + std::to_string(getpid());
+  {
+    std::ofstream file(temporary, std::ios::trunc);
+    for (const auto& [identity, kind] : kinds)
+      file << kind << ' ' << identity << '\n';
+    if (!file.flush())
+      return (void)std::remove(temporary.c_str());
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    std::remove(temporary.c_str());
+}
+
 } // namespace
 
 AddOnRegistry& AddOnRegistry::instance()
@@ -75,6 +131,9 @@ void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
     return;
   done = true;
   searched = directories;
+  const std::string cachePath = kindCachePath();
+  if (!cachePath.empty())
+    kindCache = readKindCache(cachePath);
   for (const std::string& dir : directories) {
     DIR* listing = opendir(dir.c_str());
     if (listing == nullptr)
@@ -87,9 +146,43 @@ void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
     }
     closedir(listing);
     std::sort(names.begin(), names.end());
-    for (const std::string& name : names)
-      loadFile(dir + "/" + name, name.substr(0, name.size() - 3));
+    for (const std::string& name : names) {
+      const std::string path = dir + "/" + name;
+      const std::string fileName = name.substr(0, name.size() - 3);
+      const std::string identity = fileIdentity(path);
+      const auto known = kindCache.find(identity);
+      if (!identity.empty() && known != kindCache.end() && known->second == "output") {
+        deferredOutputs.push_back({path, fileName});
+        continue;
+      }
+      const size_t before = loaded.size();
+      loadFile(path, fileName);
+      if (!identity.empty() && loaded.size() > before) {
+        const std::string kind = loaded.back().isRenderer ? "renderer" : "output";
+        if (known == kindCache.end() || known->second != kind) {
+          kindCache[identity] = kind;
+          kindCacheChanged = true;
+        }
+      }
+    }
   }
+  if (kindCacheChanged && !cachePath.empty())
+    writeKindCache(cachePath, kindCache);
+}
+
+void AddOnRegistry::loadDeferredOutputs() const
+{
+  // Loaded in the order they were found, so the same file wins a name as without the cache.
+  std::vector<DeferredFile> files;
+  files.swap(deferredOutputs);
+  for (const DeferredFile& f : files)
+    const_cast<AddOnRegistry*>(this)->loadFile(f.path, f.fileName);
+}
+
+const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const
+{
+  loadDeferredOutputs();
+  return loaded;
 }
 
 void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)
@@ -124,6 +217,8 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
 
 const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) const
 {
+  if (!renderer)
+    loadDeferredOutputs();
   for (const LoadedAddOn& a : loaded) {
     if (a.isRenderer == renderer && sameName(name, a.addOn->getName()))
       return &a;
@@ -158,7 +253,7 @@ TrovixOutputAddOn* AddOnRegistry::findOutput(const std::string& name) const
 
 namespace {
 
-std::string namesOf(const std::vector<LoadedAddOn>& loaded, bool renderers)
+std::string namesOf(const std::deque<LoadedAddOn>& loaded, bool renderers)
 {
   std::string names;
   for (const LoadedAddOn& a : loaded) {
@@ -174,7 +269,11 @@ std::string namesOf(const std::vector<LoadedAddOn>& loaded, bool renderers)
 } // namespace
 
 std::string AddOnRegistry::rendererNames() const { return namesOf(loaded, true); }
-std::string AddOnRegistry::outputNames() const { return namesOf(loaded, false); }
+std::string AddOnRegistry::outputNames() const
+{
+  loadDeferredOutputs();
+  return namesOf(loaded, false);
+}
 
 std::vector<std::string> addOnDirectories(const std::string& option)
 {

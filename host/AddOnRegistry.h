@@ -3,6 +3,8 @@
 
 #include "image.h"
 
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,12 @@ struct LoadedAddOn {
 // process ends: events and outputs borrow these objects, so nothing is ever deleted or
 // unloaded. The registry itself is never destroyed either, which keeps the objects
 // reachable to the end.
+//
+// Output add-ons bring big libraries (the movie writer's codecs, the window system), so
+// a file known to be an output add-on is loaded only when outputs are asked for. What
+// kind each file is, is remembered in a small cache file (~/.cache/trovix/addon-kinds)
+// under the file's identity (device, inode, size, modification and change times): a
+// file that changed in any way is loaded again.
 class AddOnRegistry {
 public:
   static AddOnRegistry& instance();
@@ -32,10 +40,12 @@ public:
   // skipped. Loading happens once; later calls do nothing.
   void loadFrom(const std::vector<std::string>& directories);
 
-  const std::vector<LoadedAddOn>& addOns() const { return loaded; }
+  // Every add-on, output add-ons included.
+  const std::deque<LoadedAddOn>& addOns() const;
   const std::vector<std::string>& directories() const { return searched; }
 
   // The loaded add-on of that name (as findRenderer and findOutput find it); null when none.
+  // References stay valid for the life of the process.
   const LoadedAddOn* find(const std::string& name, bool renderer) const;
   // The loaded add-on whose object this is; null when none.
   const LoadedAddOn* entryOf(const TrovixAddOn* addOn) const;
@@ -51,10 +61,19 @@ public:
 private:
   AddOnRegistry() = default;
   void loadFile(const std::string& path, const std::string& fileName);
+  void loadDeferredOutputs() const;
+
+  struct DeferredFile {
+    std::string path;
+    std::string fileName;
+  };
 
   bool done = false;
   std::vector<std::string> searched;
-  std::vector<LoadedAddOn> loaded;
+  mutable std::deque<LoadedAddOn> loaded;
+  mutable std::vector<DeferredFile> deferredOutputs; // known output add-ons not loaded yet
+  std::map<std::string, std::string> kindCache;    // file identity -> "renderer"/"output"
+  bool kindCacheChanged = false;
   std::vector<TrovixAddOn*> refused;  // objects of skipped files: kept, like all others
 };
 

@@ -102,3 +102,47 @@ TEST(CliAddOns, Json)
 }
 
 } // namespace
+
+namespace {
+
+// Output add-ons are loaded only when outputs are asked for, once a run has seen them:
+// LD_DEBUG=files shows which files the dynamic loader opened.
+TEST(CliAddOns, KnownOutputAddOnsAreLoadedOnlyWhenUsed)
+{
+  TempDir dir;
+  const std::vector<std::string> cache = {"XDG_CACHE_HOME=" + dir.path("cache")};
+  ASSERT_EQ(trovix({"new", "a.demo", "--layers", "1"}, dir.path(""), testAddOnPath(), cache).code, 0);
+  ASSERT_EQ(trovix({"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "OneColor"}, dir.path(""),
+                   testAddOnPath(), cache).code, 0);
+  const std::string kinds = fileText(dir.path("cache") + "/trovix/addon-kinds");
+  EXPECT_NE(kinds.find("output "), std::string::npos) << kinds;
+  EXPECT_NE(kinds.find("renderer "), std::string::npos) << kinds;
+
+  std::vector<std::string> traced = cache;
+  traced.push_back("LD_DEBUG=files");
+  const RunResult null = trovix({"render", "a.demo", "--output", "null", "--size", "4x4"}, dir.path(""),
+                                testAddOnPath(), traced);
+  EXPECT_EQ(null.code, 0) << null.err;
+  EXPECT_EQ(null.err.find("FakeOutput.so"), std::string::npos);
+  EXPECT_NE(null.err.find("OneColor.so"), std::string::npos);
+
+  const RunResult listed = trovix({"addons"}, dir.path(""), testAddOnPath(), cache);
+  EXPECT_NE(listed.out.find("Fake output"), std::string::npos) << listed.out;
+  const RunResult rendered = trovix({"render", "a.demo", "--output", "FakeOutput", "-o", "calls.log"},
+                                    dir.path(""), testAddOnPath(), cache);
+  EXPECT_EQ(rendered.code, 0) << rendered.err;
+  EXPECT_NE(fileText(dir.path("calls.log")).find("open"), std::string::npos);
+
+  // A file that changed is not trusted: it is loaded again.
+  const std::string fake = std::string(HOST_TEST_ADDON_DIR) + "/FakeOutput.so";
+  const std::string copy = dir.path("addons");
+  std::filesystem::create_directory(copy);
+  std::filesystem::copy_file(fake, copy + "/FakeOutput.so");
+  ASSERT_EQ(trovix({"addons"}, dir.path(""), copy + ":" + TROVIX_ADDON_DIR, cache).code, 0);
+  std::filesystem::last_write_time(copy + "/FakeOutput.so", std::filesystem::file_time_type::clock::now());
+  const RunResult changed = trovix({"render", "a.demo", "--output", "null", "--size", "4x4"}, dir.path(""),
+                                   copy + ":" + TROVIX_ADDON_DIR, traced);
+  EXPECT_NE(changed.err.find(copy + "/FakeOutput.so"), std::string::npos);
+}
+
+} // namespace
