@@ -3,6 +3,7 @@
 #include "CloseRequest.h"
 #include "HostTestSupport.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -64,13 +65,18 @@ TEST_F(CliWindow, WaitsUntilTheWindowIsClosed)
   // The window refuses to close until the output is closed after the last frame, as a
   // user who clicks too early sees: ask again until trovix has ended.
   siginfo_t ended{};
-  for (int i = 0; i < 600; i++) {
+  bool closed = false;
+  for (int i = 0; i < 600 && !closed; i++) {
     ended.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid)
-      break;
-    ASSERT_TRUE(requestClose(window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    closed = waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
+    if (!closed) {
+      requestClose(window);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
   }
+  if (!closed)
+    kill(pid, SIGKILL); // never leave the test waiting for a window that did not close
+  EXPECT_TRUE(closed) << "trovix did not end when its window was asked to close";
   const RunResult r = finishProgram(pid, dir.path(""));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("a.demo: rendered 4 frames"), std::string::npos) << r.out;
