@@ -98,8 +98,22 @@ std::map<std::string, std::string> readKindCache(const std::string& path)
   return kinds;
 }
 
+// The file an identity names: what follows its fifth ':'.
+std::string pathOf(const std::string& identity)
+{
+  size_t start = 0;
+  for (int field = 0; field < 5; field++) {
+    const size_t colon = identity.find(':', start);
+    if (colon == std::string::npos)
+      return "";
+    start = colon + 1;
+  }
+  return identity.substr(start);
+}
+
 // Written whole and renamed into place, so readers never see half a file; a cache that
-// cannot be written only costs the next run some time.
+// cannot be written only costs the next run some time. Entries of files that are gone
+// or have changed since are dropped, so the cache does not grow with every rebuild.
 void writeKindCache(const std::string& path, const std::map<std::string, std::string>& kinds)
 {
   const std::string dir = path.substr(0, path.rfind('/'));
@@ -108,8 +122,10 @@ void writeKindCache(const std::string& path, const std::map<std::string, std::st
   const std::string temporary = path + "." + std::to_string(getpid());
   {
     std::ofstream file(temporary, std::ios::trunc);
-    for (const auto& [identity, kind] : kinds)
-      file << kind << ' ' << identity << '\n';
+    for (const auto& [identity, kind] : kinds) {
+      if (fileIdentity(pathOf(identity)) == identity)
+        file << kind << ' ' << identity << '\n';
+    }
     if (!file.flush())
       return (void)std::remove(temporary.c_str());
   }
