@@ -22,6 +22,8 @@ fi
 # purpose, and an add-on program also loads the document library's copy: the same
 # globals twice in one process is intended there, so ASan's ODR check is off.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0}
+# fontconfig (loaded with the window system's text drawing) keeps caches it never frees.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/outputs/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 cd "$build"
