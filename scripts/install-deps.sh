@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git
   # libraries
-  libfltk1.3-dev
+  libfltk1.3-dev libx11-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libstb-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -15,6 +15,8 @@ PACKAGES=(
   xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
   # benchmarks
   time valgrind
+  # scripts (effect pictures)
+  python3
 )
 
 SUDO=""
