@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 void checkFrameFormat(const FrameFormat& f, const std::string& sizeSource, const std::string& rateSource)
 {
@@ -46,23 +48,78 @@ int64_t frameCount(double from, double to, double fps)
 
 RenderEngine::RenderEngine(const DemoProject& doc, int jobs) : document(doc), pool(jobs) {}
 
-void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job)
+namespace {
+
+// Points a task of a frame is given at least: a task is a hand-off between threads, worth
+// it only for a few tens of microseconds of work even for the cheapest effects.
+constexpr int64_t kPointsPerTask = 8192;
+
+// Frames rendering at once: the one the sink takes and those after it. At least three;
+// small frames get more, up to about half a million points in flight, so that the
+// threads are not left waiting while the sink's thread wakes up for each frame. More
+// than that only moves the frames out of the processor's cache.
+int framesInFlight(const FrameFormat& format, int64_t frames)
+{
+  const int64_t points = int64_t(format.width) * format.height;
+  const int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 3, 32);
+  return static_cast<int>(std::clamp<int64_t>(frames, 1, wanted));
+}
+
+// Tasks for one frame of `inFlight` rendering at once: enough that the frames in flight
+// together keep every thread busy, and no more than the frame's points are worth.
+int tasksPerFrame(int width, int height, int threads, int inFlight)
+{
+  const int64_t byPoints = (int64_t(width) * height + kPointsPerTask - 1) / kPointsPerTask;
+  const int64_t needed = (threads + inFlight - 1) / inFlight;
+  return static_cast<int>(std::min<int64_t>({std::max(byPoints, needed), threads, height}));
+}
+
+// Rows a task takes at a time. Neighbouring rows written by different cores cost about a
+// tenth of the speed (the cache lines at their borders move between the cores), so tasks
+// take bands, small enough that each task of a frame gets several.
+int bandRows(int height, int tasks) { return std::clamp(height / (tasks * 4), 1, 16); }
+
+// Waits for the frames in flight when a render ends early, so that no task outlives
+// the buffer it fills.
+template <typename Job>
+struct InFlight {
+  Job* jobs;
+  std::vector<char> pending;
+  InFlight(Job* jobs, int count) : jobs(jobs), pending(count, 0) {}
+  void waitAll()
+  {
+    for (size_t i = 0; i < pending.size(); i++) {
+      if (pending[i])
+        jobs[i].group.wait();
+      pending[i] = 0;
+    }
+  }
+  ~InFlight() { waitAll(); }
+};
+
+} // namespace
+
+void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight)
 {
   const int width = frame.getWidth();
   const int height = frame.getHeight();
   Color* pixels = frame.getPixels();
   const int top = document.getNumberOfLayers() - 1;
-  // One task per thread; each takes the next row until none is left, so slow rows even
-  // out and a thread that is done moves on to the next frame in the queue.
-  const int tasks = std::min(height, pool.threadCount());
+  // Each task takes the next band of rows until none is left, so slow bands even out and
+  // a task that is done lets its thread move on to the next frame in the queue.
+  const int tasks = tasksPerFrame(width, height, pool.threadCount(), inFlight);
+  const int band = bandRows(height, tasks);
   job.nextRow.store(0, std::memory_order_relaxed);
   job.group.reset(tasks);
   for (int i = 0; i < tasks; i++) {
-    pool.submit([this, t, width, height, pixels, top, &job] {
-      for (int row = job.nextRow.fetch_add(1, std::memory_order_relaxed); row < height;
-           row = job.nextRow.fetch_add(1, std::memory_order_relaxed)) {
-        const PointRow points{static_cast<double>(row) / height, width, 0, width};
-        document.getRow(points, t, top, pixels + int64_t(row) * width);
+    pool.submit([this, t, width, height, band, pixels, top, &job] {
+      for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
+           first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
+        const int last = std::min(height, first + band);
+        for (int row = first; row < last; row++) {
+          const PointRow points{static_cast<double>(row) / height, width, 0, width};
+          document.getRow(points, t, top, pixels + int64_t(row) * width);
+        }
       }
       job.group.done();
     });
@@ -72,52 +129,27 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job)
 void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
   FrameJob job;
-  startFrame(t, frame, job);
+  startFrame(t, frame, job, 1);
   job.group.wait();
 }
-
-namespace {
-
-// Frames rendering at once: the one the sink takes and the two after it.
-constexpr int kFramesInFlight = 3;
-
-// Waits for the frames in flight when a render ends early, so that no task outlives
-// the buffer it fills.
-template <typename Job>
-struct InFlight {
-  Job* jobs = nullptr;
-  bool pending[kFramesInFlight] = {};
-  void waitAll()
-  {
-    for (int i = 0; i < kFramesInFlight; i++) {
-      if (pending[i])
-        jobs[i].group.wait();
-      pending[i] = false;
-    }
-  }
-  ~InFlight() { waitAll(); }
-};
-
-} // namespace
 
 void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format, FrameSink& sink,
                        const std::function<bool()>& stopRequested,
                        const std::function<void(int64_t)>& progress)
 {
   const double fps = format.framesPerSecond;
-  const int slots = static_cast<int>(std::clamp<int64_t>(frames.count, 1, kFramesInFlight));
-  VisualLayer buffers[kFramesInFlight];
-  FrameJob jobs[kFramesInFlight];
-  for (int i = 0; i < slots; i++)
-    buffers[i].setSize(format.width, format.height);
-  InFlight<FrameJob> inFlight;
-  inFlight.jobs = jobs;
+  const int slots = framesInFlight(format, frames.count);
+  std::vector<VisualLayer> buffers(slots);
+  const std::unique_ptr<FrameJob[]> jobs(new FrameJob[slots]);
+  for (VisualLayer& buffer : buffers)
+    buffer.setSize(format.width, format.height);
+  InFlight<FrameJob> inFlight(jobs.get(), slots);
   int64_t started = 0;
   int64_t interruptedAfter = -1;
   const auto startNext = [&] {
     const int slot = static_cast<int>(started % slots);
-    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot]);
-    inFlight.pending[slot] = true;
+    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot], slots);
+    inFlight.pending[slot] = 1;
     started++;
   };
   try {
@@ -128,7 +160,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
       const int64_t k = frames.first + done;
       const int current = static_cast<int>(done % slots);
       jobs[current].group.wait();
-      inFlight.pending[current] = false;
+      inFlight.pending[current] = 0;
       if (stopRequested()) {
         interruptedAfter = done;
         break;

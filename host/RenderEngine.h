@@ -60,7 +60,8 @@ private:
     std::atomic<int> nextRow{0};
     TaskGroup group;
   };
-  void startFrame(double t, VisualLayer& frame, FrameJob& job);
+  // Starts the tasks of one frame, `inFlight` frames rendering at once.
+  void startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight);
 
   const DemoProject& document;
   WorkerPool pool;

@@ -11,8 +11,9 @@
 # Every case renders 100 frames of 640x480 and writes nothing (trovix --output null,
 # ffmpeg -f null -); the time is the wall time of the whole command, start-up included.
 # Printed: the median time of each side and the ratio FFmpeg time / trovix time, at one
-# thread and at all cores; then the native loop, and a check that trovix frames are the
-# same at every thread count (PNG frames compared byte for byte).
+# thread and at all cores; then the native loop, the gradient's scaling over threads, and
+# a check that trovix frames are the same at every thread count (PNG frames compared byte
+# for byte).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -103,11 +104,22 @@ echo -n "trovix gradient, 1 thread: "
 "$trovix" render "$work/gradient.demo" --output null --jobs 1 --size $size --fps $fps --from 0 --to "$to" 2>&1 | tail -1
 
 echo
-echo "scaling of the gradient (frames/s as trovix reports it):"
-for jobs in 1 2 4 8 "$cores"; do
-  echo -n "  $jobs threads: "
-  "$trovix" render "$work/gradient.demo" --output null --jobs "$jobs" --size $size --fps $fps --from 0 --to 8 2>&1 |
-    sed -n 's/.*(\([0-9.]*\) frames\/s.*/\1/p'
+# Scaling is measured on a longer render (2000 frames of the same scene, 640x480), so that
+# what every run costs once (start-up, the first touch of the frame buffers) does not hide
+# the rendering; the thread counts are taken in turn, the median of the runs is printed.
+echo "scaling of the gradient, 2000 frames (frames/s as trovix reports them, median of $runs runs):"
+counts=(1 2 4 8 "$cores")
+declare -A rates
+for ((r = 0; r < runs; r++)); do
+  for jobs in "${counts[@]}"; do
+    rates[$jobs]+="$("$trovix" render "$work/gradient.demo" --output null --jobs "$jobs" --size $size \
+      --fps 200 --from 0 --to 10 2>&1 | sed -n 's/.*(\([0-9.]*\) frames\/s.*/\1/p') "
+  done
+done
+single=$(echo "${rates[1]}" | median)
+for jobs in "${counts[@]}"; do
+  rate=$(echo "${rates[$jobs]}" | median)
+  printf "  %2s threads: %8.1f frames/s  %5.2fx\n" "$jobs" "$rate" "$(awk "BEGIN {print $rate / $single}")"
 done
 
 echo

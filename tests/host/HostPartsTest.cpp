@@ -16,6 +16,8 @@
 #include "TrovixLayerRendererAddOn.h"
 #include "VisualLayer.h"
 
+#include <tuple>
+
 #include "HostTestSupport.h"
 
 namespace {
@@ -98,44 +100,123 @@ TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporary)
   EXPECT_THROW(writeFileAtomically(dir.path("missing/f"), "x"), HostError);
 }
 
-// The engine in process: a position-dependent document renders alike on 1 and 7 threads.
-TEST(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
-{
-  AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR, HOST_TEST_ADDON_DIR});
-  TrovixLayerRendererAddOn* probe = AddOnRegistry::instance().findRenderer("Probe gradient");
-  TrovixLayerRendererAddOn* one = AddOnRegistry::instance().findRenderer("OneColor");
-  ASSERT_NE(probe, nullptr);
-  ASSERT_NE(one, nullptr);
-  DemoProject document(3);
-  for (int layer = 0; layer < 3; layer++) {
-    ASSERT_TRUE(document.getLayer(layer)->addEventAt(0));
-    DemoScriptEvent* e = document.getLayer(layer)->eventAt(0);
-    e->setDuration(2);
-    e->changeLayerRenderer(layer == 0 ? one : probe);
-    if (layer > 0) {
-      setParameter(*e->getConfiguration(), "LAYER", std::to_string(layer - 1));
-      setParameter(*e->getConfiguration(), "BLUE", "x*x+0.1");
+// A position- and time-dependent document of three layers: layer 0 One color, layers 1
+// and 2 the probe gradient, each mixing in the layer beneath.
+class RenderEngineTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR, HOST_TEST_ADDON_DIR});
+    TrovixLayerRendererAddOn* probe = AddOnRegistry::instance().findRenderer("Probe gradient");
+    TrovixLayerRendererAddOn* one = AddOnRegistry::instance().findRenderer("OneColor");
+    ASSERT_NE(probe, nullptr);
+    ASSERT_NE(one, nullptr);
+    for (int layer = 0; layer < 3; layer++) {
+      ASSERT_TRUE(document.getLayer(layer)->addEventAt(0));
+      DemoScriptEvent* e = document.getLayer(layer)->eventAt(0);
+      e->setDuration(2);
+      e->changeLayerRenderer(layer == 0 ? one : probe);
+      if (layer > 0) {
+        setParameter(*e->getConfiguration(), "LAYER", std::to_string(layer - 1));
+        setParameter(*e->getConfiguration(), "BLUE", "x*x+0.1");
+      }
     }
+    setParameter(*document.getLayer(0)->eventAt(0)->getConfiguration(), "FILLCOLOR", "0.2,0.4,0.6,0");
   }
-  setParameter(*document.getLayer(0)->eventAt(0)->getConfiguration(), "FILLCOLOR", "0.2,0.4,0.6,0");
 
-  auto renderWith = [&](int jobs) {
+  std::vector<Color> renderOne(int jobs, int width, int height, double t)
+  {
     RenderEngine engine(document, jobs);
     VisualLayer frame;
-    frame.setSize(31, 17);
+    frame.setSize(width, height);
     document.initializeForRendering(0, 2);
-    engine.renderFrame(0.75, frame);
+    engine.renderFrame(t, frame);
     document.deinitializeRendering();
     return std::vector<Color>(frame.getPixels(), frame.getPixels() + frame.getSize());
-  };
-  const std::vector<Color> serial = renderWith(1);
-  EXPECT_EQ(renderWith(7), serial);
-  EXPECT_EQ(renderWith(40), serial);  // more threads than rows
+  }
+
+  DemoProject document{3};
+};
+
+// Keeps every frame it is given, with its index and time.
+class KeepingSink : public FrameSink {
+public:
+  explicit KeepingSink(FrameFormat wanted) : wanted(wanted) {}
+  FrameFormat format() const override { return wanted; }
+  void open(WorkerPool&) override {}
+  void write(int64_t index, double time, VisualLayer& frame) override
+  {
+    indices.push_back(index);
+    times.push_back(time);
+    frames.emplace_back(frame.getPixels(), frame.getPixels() + frame.getSize());
+  }
+  void close() override { closed = true; }
+
+  FrameFormat wanted;
+  std::vector<int64_t> indices;
+  std::vector<double> times;
+  std::vector<std::vector<Color>> frames;
+  bool closed = false;
+};
+
+TEST_F(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
+{
+  const std::vector<Color> serial = renderOne(1, 31, 17, 0.75);
+  EXPECT_EQ(renderOne(7, 31, 17, 0.75), serial);
+  EXPECT_EQ(renderOne(40, 31, 17, 0.75), serial);  // more threads than rows
   // Column 10, row 5: layer 2 mixes its own (x, y) with layer 1 at (x/2, y/2).
   const double x = 10.0 / 31, y = 5.0 / 17;
   const Color& c = serial[5 * 31 + 10];
   EXPECT_DOUBLE_EQ(c.red, (x + (x / 2 + 0.2) / 2) / 2);
   EXPECT_DOUBLE_EQ(c.green, (y + (y / 2 + 0.4) / 2) / 2);
+}
+
+// A run keeps several frames in flight (more for small frames, with fewer tasks each):
+// the frames reach the sink in order, each the frame rendered alone, at any thread count.
+TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
+{
+  const double fps = 10;
+  for (const auto& [width, height, count] : {std::tuple{9, 5, 40}, {200, 150, 21}, {640, 480, 4}, {3, 700, 2}}) {
+    const FrameRange frames{3, count};
+    const std::vector<Color> last = renderOne(1, width, height, frameTime(0.1, 3 + count - 1, fps));
+    for (int jobs : {1, 3, 16}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) + " threads");
+      KeepingSink sink({width, height, fps});
+      int64_t reported = 0;
+      RenderEngine engine(document, jobs);
+      document.initializeForRendering(0, 2);
+      engine.run(0.1, frames, sink.format(), sink, [] { return false; }, [&](int64_t done) { reported = done; });
+      document.deinitializeRendering();
+      ASSERT_EQ(sink.frames.size(), size_t(count));
+      EXPECT_TRUE(sink.closed);
+      EXPECT_EQ(reported, count);
+      for (int i = 0; i < count; i++) {
+        EXPECT_EQ(sink.indices[i], 3 + i);
+        EXPECT_EQ(sink.times[i], frameTime(0.1, 3 + i, fps));
+      }
+      EXPECT_EQ(sink.frames.back(), last);
+      EXPECT_NE(sink.frames.front(), last);  // BLUE changes with the time
+    }
+  }
+}
+
+// A stop asked for between frames ends the run with the frames so far written and the
+// sink closed; no task is left filling a buffer (the sanitizer builds check).
+TEST_F(RenderEngineTest, StopEndsTheRunAfterWholeFrames)
+{
+  KeepingSink sink({16, 8, 25});
+  RenderEngine engine(document, 5);
+  document.initializeForRendering(0, 2);
+  int asked = 0;
+  try {
+    engine.run(0, FrameRange{0, 40}, sink.format(), sink, [&] { return ++asked > 6; }, [](int64_t) {});
+    ADD_FAILURE() << "the run was not interrupted";
+  } catch (const HostError& e) {
+    EXPECT_EQ(e.exitCode(), kExitInterrupted);
+  }
+  document.deinitializeRendering();
+  EXPECT_EQ(sink.frames.size(), 6u);
+  EXPECT_TRUE(sink.closed);
 }
 
 } // namespace
