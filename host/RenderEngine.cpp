@@ -54,14 +54,15 @@ namespace {
 // it only for a few tens of microseconds of work even for the cheapest effects.
 constexpr int64_t kPointsPerTask = 8192;
 
-// Frames rendering at once: the one the sink takes and those after it. At least three;
-// small frames get more, up to about half a million points in flight, so that the
-// threads are not left waiting while the sink's thread wakes up for each frame. More
-// than that only moves the frames out of the processor's cache.
+// Frames rendering at once: the one the sink takes and those after it, about half a
+// million points (16 MB of colours) in all, and at least two. Small frames get many, so
+// that the threads are not left waiting while the sink's thread wakes up for each frame;
+// more than that moves the frames out of the processor's cache, which costs more than
+// the waits (three frames of 640x480 render slower than two on 15 threads).
 int framesInFlight(const FrameFormat& format, int64_t frames)
 {
   const int64_t points = int64_t(format.width) * format.height;
-  const int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 3, 32);
+  const int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 2, 32);
   return static_cast<int>(std::clamp<int64_t>(frames, 1, wanted));
 }
 

@@ -104,22 +104,26 @@ echo -n "trovix gradient, 1 thread: "
 "$trovix" render "$work/gradient.demo" --output null --jobs 1 --size $size --fps $fps --from 0 --to "$to" 2>&1 | tail -1
 
 echo
-# Scaling is measured on a longer render (2000 frames of the same scene, 640x480), so that
-# what every run costs once (start-up, the first touch of the frame buffers) does not hide
-# the rendering; the thread counts are taken in turn, the median of the runs is printed.
-echo "scaling of the gradient, 2000 frames (frames/s as trovix reports them, median of $runs runs):"
+# Scaling is measured on longer renders (2000 frames of the gradient and of the cross fade,
+# 640x480; both scenes last 10 s, so the effect draws every frame), so that what every run
+# costs once (start-up, the first touch of the frame buffers) does not hide the rendering.
+# The thread counts are taken in turn; the median of the runs is printed.
 counts=(1 2 4 8 "$cores")
-declare -A rates
-for ((r = 0; r < runs; r++)); do
-  for jobs in "${counts[@]}"; do
-    rates[$jobs]+="$("$trovix" render "$work/gradient.demo" --output null --jobs "$jobs" --size $size \
-      --fps 200 --from 0 --to 10 2>&1 | sed -n 's/.*(\([0-9.]*\) frames\/s.*/\1/p') "
+for scene in gradient crossfade; do
+  echo "scaling of $scene, 2000 frames (frames/s as trovix reports them, median of $runs runs):"
+  declare -A rates=()
+  for ((r = 0; r < runs; r++)); do
+    for jobs in "${counts[@]}"; do
+      rates[$jobs]+="$("$trovix" render "$work/$scene.demo" --output null --jobs "$jobs" --size $size \
+        --fps 200 --from 0 --to 10 2>&1 | sed -n 's/.*(\([0-9.]*\) frames\/s.*/\1/p') "
+    done
   done
-done
-single=$(echo "${rates[1]}" | median)
-for jobs in "${counts[@]}"; do
-  rate=$(echo "${rates[$jobs]}" | median)
-  printf "  %2s threads: %8.1f frames/s  %5.2fx\n" "$jobs" "$rate" "$(awk "BEGIN {print $rate / $single}")"
+  single=$(echo "${rates[1]}" | median)
+  for jobs in "${counts[@]}"; do
+    rate=$(echo "${rates[$jobs]}" | median)
+    printf "  %2s threads: %8.1f frames/s  %5.2fx\n" "$jobs" "$rate" "$(awk "BEGIN {print $rate / $single}")"
+  done
+  unset rates
 done
 
 echo
