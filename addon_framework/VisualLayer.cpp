@@ -66,13 +66,17 @@ void VisualLayer::fill(const Color& c)
 std::vector<uint8> VisualLayer::toRGB24() const
 {
   std::vector<uint8> bytes(pixels.size() * 3);
-  uint8* out = bytes.data();
-  for (const Color& c : pixels) {
-    *out++ = channelByte(c.red);
-    *out++ = channelByte(c.green);
-    *out++ = channelByte(c.blue);
-  }
+  toRGB24(pixels.data(), pixels.size(), bytes.data());
   return bytes;
+}
+
+void VisualLayer::toRGB24(const Color* colours, size_t count, uint8* out)
+{
+  for (size_t i = 0; i < count; i++) {
+    *out++ = channelByte(colours[i].red);
+    *out++ = channelByte(colours[i].green);
+    *out++ = channelByte(colours[i].blue);
+  }
 }
 
 BBitmap* VisualLayer::instantiateBitmap() const

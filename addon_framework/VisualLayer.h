@@ -35,6 +35,8 @@ public:
   // The frame's red, green and blue bytes (component * 255, truncated, low 8 bits),
   // packed three per pixel in row order: what instantiateBitmap shows.
   std::vector<uint8> toRGB24() const;
+  // The same bytes for `count` colours, into out[0 .. 3 * count).
+  static void toRGB24(const Color* colours, size_t count, uint8* out);
 
   status_t Archive(BMessage* archive, bool deep = true) const override;
 

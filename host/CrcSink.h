@@ -19,7 +19,8 @@ public:
   CrcSink(std::string path, FrameFormat wanted);
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
-  void write(int64_t index, double time, VisualLayer& frame) override;
+  bool takesRGB24() const override { return true; }
+  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
   void close() override;
 
   static std::string line(int64_t index, uint32_t checksum);

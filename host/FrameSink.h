@@ -2,6 +2,7 @@
 #define TROVIX_FRAME_SINK_H
 
 #include <cstdint>
+#include <vector>
 
 class VisualLayer;
 class WorkerPool;
@@ -22,8 +23,13 @@ public:
   // Before the first frame. The pool may run work of the sink (encoding) while the next
   // frames are rendered.
   virtual void open(WorkerPool& pool) = 0;
-  // The frame is only borrowed for the call.
-  virtual void write(int64_t index, double time, VisualLayer& frame) = 0;
+  // A sink that takes the frame as 8-bit RGB (VisualLayer::toRGB24) says so: on three or
+  // more render threads, they convert each band of rows as they finish it, in place of
+  // the sink's thread converting every frame alone.
+  virtual bool takesRGB24() const { return false; }
+  // The frame is only borrowed for the call. rgb24 holds the frame's toRGB24 bytes when
+  // the render threads converted it, else nothing; the sink may keep them (move them away).
+  virtual void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) = 0;
   // After the last frame; reports failures of work still pending.
   virtual void close() = 0;
   // After a failure or an interruption: closes what is open and removes what is only
@@ -37,7 +43,7 @@ public:
   explicit NullSink(FrameFormat wanted) : wanted(wanted) {}
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
-  void write(int64_t, double, VisualLayer&) override {}
+  void write(int64_t, double, VisualLayer&, std::vector<unsigned char>&) override {}
   void close() override {}
 
 private:

@@ -46,7 +46,7 @@ void OutputAddOnSink::open(WorkerPool&)
                                  (file.empty() ? "" : " " + file));
 }
 
-void OutputAddOnSink::write(int64_t index, double, VisualLayer& frame)
+void OutputAddOnSink::write(int64_t index, double, VisualLayer& frame, std::vector<unsigned char>&)
 {
   if (!output.outputThis(&frame))
     throw HostError(kExitIo, std::string("output \"") + name() + "\" failed at frame " + std::to_string(index));

@@ -25,7 +25,8 @@ public:
   ~PngSink() override;
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
-  void write(int64_t index, double time, VisualLayer& frame) override;
+  bool takesRGB24() const override { return true; }
+  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
   void close() override;
   void abandon() noexcept override;
 

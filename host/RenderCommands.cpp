@@ -146,7 +146,8 @@ public:
   explicit PacedSink(std::unique_ptr<FrameSink> shown) : inner(std::move(shown)) {}
   FrameFormat format() const override { return inner->format(); }
   void open(WorkerPool& pool) override { inner->open(pool); }
-  void write(int64_t index, double time, VisualLayer& frame) override
+  bool takesRGB24() const override { return inner->takesRGB24(); }
+  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
   {
     const auto now = std::chrono::steady_clock::now();
     if (shown == 0)
@@ -157,7 +158,7 @@ public:
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(due - std::chrono::steady_clock::now(),
                                                                                std::chrono::milliseconds(100)));
     shown++;
-    inner->write(index, time, frame);
+    inner->write(index, time, frame, rgb24);
   }
   void close() override { inner->close(); }
   void abandon() noexcept override { inner->abandon(); }

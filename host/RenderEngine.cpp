@@ -100,11 +100,16 @@ struct InFlight {
 
 } // namespace
 
-void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight)
+void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight, bool withRGB24)
 {
   const int width = frame.getWidth();
   const int height = frame.getHeight();
   Color* pixels = frame.getPixels();
+  uint8* bytes = nullptr;
+  if (withRGB24) {
+    job.rgb24.resize(size_t(frame.getSize()) * 3); // anew when the sink kept the last ones
+    bytes = job.rgb24.data();
+  }
   const int top = document.getNumberOfLayers() - 1;
   // Each task takes the next band of rows until none is left, so slow bands even out and
   // a task that is done lets its thread move on to the next frame in the queue.
@@ -113,7 +118,7 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int i
   job.nextRow.store(0, std::memory_order_relaxed);
   job.group.reset(tasks);
   for (int i = 0; i < tasks; i++) {
-    pool.submit([this, t, width, height, band, pixels, top, &job] {
+    pool.submit([this, t, width, height, band, pixels, bytes, top, &job] {
       for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
            first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
         const int last = std::min(height, first + band);
@@ -121,6 +126,10 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int i
           const PointRow points{static_cast<double>(row) / height, width, 0, width};
           document.getRow(points, t, top, pixels + int64_t(row) * width);
         }
+        // Converted while the band's colours are still in this processor's cache.
+        if (bytes != nullptr)
+          VisualLayer::toRGB24(pixels + int64_t(first) * width, size_t(last - first) * width,
+                               bytes + int64_t(first) * width * 3);
       }
       job.group.done();
     });
@@ -130,7 +139,7 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int i
 void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
   FrameJob job;
-  startFrame(t, frame, job, 1);
+  startFrame(t, frame, job, 1, false);
   job.group.wait();
 }
 
@@ -145,11 +154,14 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
   for (VisualLayer& buffer : buffers)
     buffer.setSize(format.width, format.height);
   InFlight<FrameJob> inFlight(jobs.get(), slots);
+  // With one or two render threads the sink's thread converting a frame while they
+  // render the next is faster than the render threads converting.
+  const bool withRGB24 = sink.takesRGB24() && pool.threadCount() >= 3;
   int64_t started = 0;
   int64_t interruptedAfter = -1;
   const auto startNext = [&] {
     const int slot = static_cast<int>(started % slots);
-    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot], slots);
+    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot], slots, withRGB24);
     inFlight.pending[slot] = 1;
     started++;
   };
@@ -166,7 +178,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
         interruptedAfter = done;
         break;
       }
-      sink.write(k, frameTime(from, k, fps), buffers[current]);
+      sink.write(k, frameTime(from, k, fps), buffers[current], jobs[current].rgb24);
       progress(done + 1);
       if (started < frames.count)
         startNext(); // into the buffer the sink has just given back

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class DemoProject;
 class VisualLayer;
@@ -55,13 +56,15 @@ public:
   WorkerPool& workers() { return pool; }
 
 private:
-  // A frame being rendered: every thread of the pool takes its rows one at a time.
+  // A frame being rendered: its tasks take bands of rows one at a time; with the frame's
+  // 8-bit RGB bytes when the sink takes them.
   struct FrameJob {
     std::atomic<int> nextRow{0};
     TaskGroup group;
+    std::vector<unsigned char> rgb24;
   };
   // Starts the tasks of one frame, `inFlight` frames rendering at once.
-  void startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight);
+  void startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight, bool withRGB24);
 
   const DemoProject& document;
   WorkerPool pool;

@@ -138,21 +138,32 @@ protected:
   DemoProject document{3};
 };
 
-// Keeps every frame it is given, with its index and time.
+// Keeps every frame it is given, with its index and time; with `bytes`, it takes the
+// frames' RGB bytes too when the render threads convert them, and keeps them.
 class KeepingSink : public FrameSink {
 public:
-  explicit KeepingSink(FrameFormat wanted) : wanted(wanted) {}
+  explicit KeepingSink(FrameFormat wanted, bool bytes = false) : wanted(wanted), bytes(bytes) {}
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
-  void write(int64_t index, double time, VisualLayer& frame) override
+  bool takesRGB24() const override { return bytes; }
+  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
   {
     indices.push_back(index);
     times.push_back(time);
     frames.emplace_back(frame.getPixels(), frame.getPixels() + frame.getSize());
+    if (!rgb24.empty()) {
+      converted++;
+      wrongBytes += rgb24 != frame.toRGB24();
+    }
+    kept.push_back(std::move(rgb24));
   }
   void close() override { closed = true; }
 
   FrameFormat wanted;
+  bool bytes;
+  int converted = 0;
+  int wrongBytes = 0;
+  std::vector<std::vector<unsigned char>> kept;
   std::vector<int64_t> indices;
   std::vector<double> times;
   std::vector<std::vector<Color>> frames;
@@ -172,16 +183,19 @@ TEST_F(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
 }
 
 // A run keeps several frames in flight (more for small frames, with fewer tasks each):
-// the frames reach the sink in order, each the frame rendered alone, at any thread count.
+// the frames reach the sink in order, each the frame rendered alone, at any thread count,
+// and with its RGB bytes converted by the render threads (three or more) when the sink
+// takes them.
 TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
 {
   const double fps = 10;
   for (const auto& [width, height, count] : {std::tuple{9, 5, 40}, {200, 150, 21}, {640, 480, 4}, {3, 700, 2}}) {
     const FrameRange frames{3, count};
     const std::vector<Color> last = renderOne(1, width, height, frameTime(0.1, 3 + count - 1, fps));
-    for (int jobs : {1, 3, 16}) {
-      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) + " threads");
-      KeepingSink sink({width, height, fps});
+    for (const auto& [jobs, bytes] : {std::pair{1, false}, {1, true}, {3, true}, {16, false}, {16, true}}) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) +
+                   " threads" + (bytes ? ", bytes" : ""));
+      KeepingSink sink({width, height, fps}, bytes);
       int64_t reported = 0;
       RenderEngine engine(document, jobs);
       document.initializeForRendering(0, 2);
@@ -194,6 +208,8 @@ TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
         EXPECT_EQ(sink.indices[i], 3 + i);
         EXPECT_EQ(sink.times[i], frameTime(0.1, 3 + i, fps));
       }
+      EXPECT_EQ(sink.converted, bytes && jobs >= 3 ? count : 0);
+      EXPECT_EQ(sink.wrongBytes, 0);
       EXPECT_EQ(sink.frames.back(), last);
       EXPECT_NE(sink.frames.front(), last);  // BLUE changes with the time
     }
