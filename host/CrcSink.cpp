@@ -34,10 +34,8 @@ void CrcSink::open(WorkerPool&)
     throw HostError(kExitIo, aboutFile(path, std::string("cannot write: ") + std::strerror(errno)));
 }
 
-void CrcSink::write(int64_t index, double, VisualLayer& frame, std::vector<unsigned char>& rgb)
+void CrcSink::write(int64_t index, double, VisualLayer&, std::vector<unsigned char>& rgb)
 {
-  if (rgb.empty())
-    rgb = frame.toRGB24();
   const std::string text = line(index, adler32(rgb.data(), rgb.size()));
   if (!path.empty()) {
     lines += text;

@@ -19,7 +19,7 @@ public:
   CrcSink(std::string path, FrameFormat wanted);
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
-  bool takesRGB24() const override { return true; }
+  FrameContent takes() const override { return FrameContent::RGB24; }
   void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
   void close() override;
 

@@ -14,6 +14,12 @@ struct FrameFormat {
   double framesPerSecond = 0;
 };
 
+// What a sink takes of each frame: its colours, its 8-bit RGB bytes
+// (VisualLayer::toRGB24), or nothing. The render threads convert the bytes band by band
+// as they render; a sink that does not take the colours spares the render the frame of
+// colours (32 bytes a point), each band's colours staying in the processor's cache.
+enum class FrameContent { Colours, RGB24, Nothing };
+
 // The destination of a render: frames arrive in order on the rendering thread.
 // Failures are thrown as HostError.
 class FrameSink {
@@ -23,12 +29,11 @@ public:
   // Before the first frame. The pool may run work of the sink (encoding) while the next
   // frames are rendered.
   virtual void open(WorkerPool& pool) = 0;
-  // A sink that takes the frame as 8-bit RGB (VisualLayer::toRGB24) says so: on three or
-  // more render threads, they convert each band of rows as they finish it, in place of
-  // the sink's thread converting every frame alone.
-  virtual bool takesRGB24() const { return false; }
-  // The frame is only borrowed for the call. rgb24 holds the frame's toRGB24 bytes when
-  // the render threads converted it, else nothing; the sink may keep them (move them away).
+  virtual FrameContent takes() const { return FrameContent::Colours; }
+  // Frame `index` of the span, at `time`. `frame` holds the colours when the sink takes
+  // them, and is empty otherwise; it is only borrowed for the call. `rgb24` holds the
+  // bytes when the sink takes them, and is empty otherwise; the sink may keep them (move
+  // them away).
   virtual void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) = 0;
   // After the last frame; reports failures of work still pending.
   virtual void close() = 0;
@@ -43,6 +48,7 @@ public:
   explicit NullSink(FrameFormat wanted) : wanted(wanted) {}
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
+  FrameContent takes() const override { return FrameContent::Nothing; }
   void write(int64_t, double, VisualLayer&, std::vector<unsigned char>&) override {}
   void close() override {}
 

@@ -77,7 +77,7 @@ void PngSink::rethrowFailure()
     throw HostError(failureCode, failure);
 }
 
-void PngSink::write(int64_t index, double, VisualLayer& frame, std::vector<unsigned char>& rgb24)
+void PngSink::write(int64_t index, double, VisualLayer&, std::vector<unsigned char>& rgb24)
 {
   rethrowFailure();
   waitForRoom(maxPending - 1);
@@ -86,9 +86,7 @@ void PngSink::write(int64_t index, double, VisualLayer& frame, std::vector<unsig
     pending++;
   }
   const std::string path = directory + "/" + names.name(index);
-  if (rgb24.empty())
-    rgb24 = frame.toRGB24();
-  pool->submit([this, path, rgb = std::move(rgb24), width = frame.getWidth(), height = frame.getHeight()] {
+  pool->submit([this, path, rgb = std::move(rgb24), width = wanted.width, height = wanted.height] {
     std::string problem;
     int code = kExitIo;
     const std::string png = encodePng(rgb, width, height);

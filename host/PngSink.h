@@ -25,7 +25,7 @@ public:
   ~PngSink() override;
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
-  bool takesRGB24() const override { return true; }
+  FrameContent takes() const override { return FrameContent::RGB24; }
   void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
   void close() override;
   void abandon() noexcept override;

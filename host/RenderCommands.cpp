@@ -146,7 +146,7 @@ public:
   explicit PacedSink(std::unique_ptr<FrameSink> shown) : inner(std::move(shown)) {}
   FrameFormat format() const override { return inner->format(); }
   void open(WorkerPool& pool) override { inner->open(pool); }
-  bool takesRGB24() const override { return inner->takesRGB24(); }
+  FrameContent takes() const override { return inner->takes(); }
   void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
   {
     const auto now = std::chrono::steady_clock::now();

@@ -100,14 +100,12 @@ struct InFlight {
 
 } // namespace
 
-void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight, bool withRGB24)
+void RenderEngine::startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
+                              bool withRGB24)
 {
-  const int width = frame.getWidth();
-  const int height = frame.getHeight();
-  Color* pixels = frame.getPixels();
   uint8* bytes = nullptr;
   if (withRGB24) {
-    job.rgb24.resize(size_t(frame.getSize()) * 3); // anew when the sink kept the last ones
+    job.rgb24.resize(size_t(width) * size_t(height) * 3); // anew when the sink kept the last ones
     bytes = job.rgb24.data();
   }
   const int top = document.getNumberOfLayers() - 1;
@@ -118,18 +116,22 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int i
   job.nextRow.store(0, std::memory_order_relaxed);
   job.group.reset(tasks);
   for (int i = 0; i < tasks; i++) {
-    pool.submit([this, t, width, height, band, pixels, bytes, top, &job] {
+    pool.submit([this, t, width, height, band, colours, bytes, top, &job] {
+      // Without a frame of colours, each band is rendered into this thread's own rows.
+      thread_local std::vector<Color> bandColours;
+      if (colours == nullptr && bandColours.size() < size_t(band) * size_t(width))
+        bandColours.resize(size_t(band) * size_t(width));
       for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
            first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
         const int last = std::min(height, first + band);
+        Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
         for (int row = first; row < last; row++) {
           const PointRow points{static_cast<double>(row) / height, width, 0, width};
-          document.getRow(points, t, top, pixels + int64_t(row) * width);
+          document.getRow(points, t, top, rows + int64_t(row - first) * width);
         }
         // Converted while the band's colours are still in this processor's cache.
         if (bytes != nullptr)
-          VisualLayer::toRGB24(pixels + int64_t(first) * width, size_t(last - first) * width,
-                               bytes + int64_t(first) * width * 3);
+          VisualLayer::toRGB24(rows, size_t(last - first) * width, bytes + int64_t(first) * width * 3);
       }
       job.group.done();
     });
@@ -139,7 +141,7 @@ void RenderEngine::startFrame(double t, VisualLayer& frame, FrameJob& job, int i
 void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
   FrameJob job;
-  startFrame(t, frame, job, 1, false);
+  startFrame(t, frame.getWidth(), frame.getHeight(), frame.getPixels(), job, 1, false);
   job.group.wait();
 }
 
@@ -149,19 +151,22 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
 {
   const double fps = format.framesPerSecond;
   const int slots = framesInFlight(format, frames.count);
+  const FrameContent content = sink.takes();
+  // Frames of colours only for a sink that takes them; the others are given empty ones.
   std::vector<VisualLayer> buffers(slots);
+  if (content == FrameContent::Colours) {
+    for (VisualLayer& buffer : buffers)
+      buffer.setSize(format.width, format.height);
+  }
   const std::unique_ptr<FrameJob[]> jobs(new FrameJob[slots]);
-  for (VisualLayer& buffer : buffers)
-    buffer.setSize(format.width, format.height);
   InFlight<FrameJob> inFlight(jobs.get(), slots);
-  // With one or two render threads the sink's thread converting a frame while they
-  // render the next is faster than the render threads converting.
-  const bool withRGB24 = sink.takesRGB24() && pool.threadCount() >= 3;
   int64_t started = 0;
   int64_t interruptedAfter = -1;
   const auto startNext = [&] {
     const int slot = static_cast<int>(started % slots);
-    startFrame(frameTime(from, frames.first + started, fps), buffers[slot], jobs[slot], slots, withRGB24);
+    Color* colours = content == FrameContent::Colours ? buffers[slot].getPixels() : nullptr;
+    startFrame(frameTime(from, frames.first + started, fps), format.width, format.height, colours, jobs[slot],
+               slots, content == FrameContent::RGB24);
     inFlight.pending[slot] = 1;
     started++;
   };

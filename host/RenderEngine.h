@@ -12,6 +12,7 @@
 #include <vector>
 
 class DemoProject;
+class Color;
 class VisualLayer;
 
 // Limits of a render.
@@ -63,8 +64,10 @@ private:
     TaskGroup group;
     std::vector<unsigned char> rgb24;
   };
-  // Starts the tasks of one frame, `inFlight` frames rendering at once.
-  void startFrame(double t, VisualLayer& frame, FrameJob& job, int inFlight, bool withRGB24);
+  // Starts the tasks of one width x height frame, `inFlight` frames rendering at once:
+  // into `colours` (width * height of them) unless it is null, and into the job's RGB
+  // bytes when `withRGB24`.
+  void startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight, bool withRGB24);
 
   const DemoProject& document;
   WorkerPool pool;

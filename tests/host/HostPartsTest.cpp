@@ -138,32 +138,27 @@ protected:
   DemoProject document{3};
 };
 
-// Keeps every frame it is given, with its index and time; with `bytes`, it takes the
-// frames' RGB bytes too when the render threads convert them, and keeps them.
+// Keeps every frame it is given, with its index and time, as colours or as RGB bytes
+// (then it keeps the engine's bytes themselves).
 class KeepingSink : public FrameSink {
 public:
-  explicit KeepingSink(FrameFormat wanted, bool bytes = false) : wanted(wanted), bytes(bytes) {}
+  explicit KeepingSink(FrameFormat wanted, FrameContent content = FrameContent::Colours)
+      : wanted(wanted), content(content) {}
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
-  bool takesRGB24() const override { return bytes; }
+  FrameContent takes() const override { return content; }
   void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
   {
     indices.push_back(index);
     times.push_back(time);
     frames.emplace_back(frame.getPixels(), frame.getPixels() + frame.getSize());
-    if (!rgb24.empty()) {
-      converted++;
-      wrongBytes += rgb24 != frame.toRGB24();
-    }
-    kept.push_back(std::move(rgb24));
+    bytes.push_back(std::move(rgb24));
   }
   void close() override { closed = true; }
 
   FrameFormat wanted;
-  bool bytes;
-  int converted = 0;
-  int wrongBytes = 0;
-  std::vector<std::vector<unsigned char>> kept;
+  FrameContent content;
+  std::vector<std::vector<unsigned char>> bytes;
   std::vector<int64_t> indices;
   std::vector<double> times;
   std::vector<std::vector<Color>> frames;
@@ -184,34 +179,43 @@ TEST_F(RenderEngineTest, BandsOfAnyNumberOfThreadsGiveTheSameFrame)
 
 // A run keeps several frames in flight (more for small frames, with fewer tasks each):
 // the frames reach the sink in order, each the frame rendered alone, at any thread count,
-// and with its RGB bytes converted by the render threads (three or more) when the sink
-// takes them.
+// as colours, as RGB bytes converted by the render threads, or not at all.
 TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
 {
   const double fps = 10;
-  for (const auto& [width, height, count] : {std::tuple{9, 5, 40}, {200, 150, 21}, {640, 480, 4}, {3, 700, 2}}) {
+  for (const auto& [width, height, count] : {std::tuple{9, 5, 40}, {200, 150, 21}, {512, 512, 2}, {3, 700, 2}}) {
     const FrameRange frames{3, count};
     const std::vector<Color> last = renderOne(1, width, height, frameTime(0.1, 3 + count - 1, fps));
-    for (const auto& [jobs, bytes] : {std::pair{1, false}, {1, true}, {3, true}, {16, false}, {16, true}}) {
-      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) +
-                   " threads" + (bytes ? ", bytes" : ""));
-      KeepingSink sink({width, height, fps}, bytes);
-      int64_t reported = 0;
-      RenderEngine engine(document, jobs);
-      document.initializeForRendering(0, 2);
-      engine.run(0.1, frames, sink.format(), sink, [] { return false; }, [&](int64_t done) { reported = done; });
-      document.deinitializeRendering();
-      ASSERT_EQ(sink.frames.size(), size_t(count));
-      EXPECT_TRUE(sink.closed);
-      EXPECT_EQ(reported, count);
-      for (int i = 0; i < count; i++) {
-        EXPECT_EQ(sink.indices[i], 3 + i);
-        EXPECT_EQ(sink.times[i], frameTime(0.1, 3 + i, fps));
+    std::vector<unsigned char> lastBytes(last.size() * 3);
+    VisualLayer::toRGB24(last.data(), last.size(), lastBytes.data());
+    for (FrameContent content : {FrameContent::Colours, FrameContent::RGB24, FrameContent::Nothing}) {
+      for (int jobs : {1, 3, 16}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) +
+                     " threads, content " + std::to_string(int(content)));
+        KeepingSink sink({width, height, fps}, content);
+        int64_t reported = 0;
+        RenderEngine engine(document, jobs);
+        document.initializeForRendering(0, 2);
+        engine.run(0.1, frames, sink.format(), sink, [] { return false; }, [&](int64_t done) { reported = done; });
+        document.deinitializeRendering();
+        ASSERT_EQ(sink.frames.size(), size_t(count));
+        EXPECT_TRUE(sink.closed);
+        EXPECT_EQ(reported, count);
+        for (int i = 0; i < count; i++) {
+          EXPECT_EQ(sink.indices[i], 3 + i);
+          EXPECT_EQ(sink.times[i], frameTime(0.1, 3 + i, fps));
+          EXPECT_EQ(sink.frames[i].empty(), content != FrameContent::Colours);
+          EXPECT_EQ(sink.bytes[i].empty(), content != FrameContent::RGB24);
+        }
+        if (content == FrameContent::Colours) {
+          EXPECT_EQ(sink.frames.back(), last);
+          EXPECT_NE(sink.frames.front(), last);  // BLUE changes with the time
+        }
+        if (content == FrameContent::RGB24) {
+          EXPECT_EQ(sink.bytes.back(), lastBytes);
+          EXPECT_NE(sink.bytes.front(), lastBytes);
+        }
       }
-      EXPECT_EQ(sink.converted, bytes && jobs >= 3 ? count : 0);
-      EXPECT_EQ(sink.wrongBytes, 0);
-      EXPECT_EQ(sink.frames.back(), last);
-      EXPECT_NE(sink.frames.front(), last);  // BLUE changes with the time
     }
   }
 }
