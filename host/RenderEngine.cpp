@@ -115,27 +115,25 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
   const int band = bandRows(height, tasks);
   job.nextRow.store(0, std::memory_order_relaxed);
   job.group.reset(tasks);
-  for (int i = 0; i < tasks; i++) {
-    pool.submit([this, t, width, height, band, colours, bytes, top, &job] {
-      // Without a frame of colours, each band is rendered into this thread's own rows.
-      thread_local std::vector<Color> bandColours;
-      if (colours == nullptr && bandColours.size() < size_t(band) * size_t(width))
-        bandColours.resize(size_t(band) * size_t(width));
-      for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
-           first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
-        const int last = std::min(height, first + band);
-        Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
-        for (int row = first; row < last; row++) {
-          const PointRow points{static_cast<double>(row) / height, width, 0, width};
-          document.getRow(points, t, top, rows + int64_t(row - first) * width);
-        }
-        // Converted while the band's colours are still in this processor's cache.
-        if (bytes != nullptr)
-          VisualLayer::toRGB24(rows, size_t(last - first) * width, bytes + int64_t(first) * width * 3);
+  pool.submit(tasks, [this, t, width, height, band, colours, bytes, top, &job] {
+    // Without a frame of colours, each band is rendered into this thread's own rows.
+    thread_local std::vector<Color> bandColours;
+    if (colours == nullptr && bandColours.size() < size_t(band) * size_t(width))
+      bandColours.resize(size_t(band) * size_t(width));
+    for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
+         first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
+      const int last = std::min(height, first + band);
+      Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
+      for (int row = first; row < last; row++) {
+        const PointRow points{static_cast<double>(row) / height, width, 0, width};
+        document.getRow(points, t, top, rows + int64_t(row - first) * width);
       }
-      job.group.done();
-    });
-  }
+      // Converted while the band's colours are still in this processor's cache.
+      if (bytes != nullptr)
+        VisualLayer::toRGB24(rows, size_t(last - first) * width, bytes + int64_t(first) * width * 3);
+    }
+    job.group.done();
+  });
 }
 
 void RenderEngine::renderFrame(double t, VisualLayer& frame)

@@ -2,7 +2,9 @@
 
 #include "HostError.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 WorkerPool::WorkerPool(int count, size_t stackBytes)
 {
@@ -39,11 +41,52 @@ void WorkerPool::stop()
 
 void WorkerPool::submit(std::function<void()> task)
 {
-  {
-    std::lock_guard lock(mutex);
-    queue.push_back(std::move(task));
-  }
-  wake.notify_one();
+  std::lock_guard lock(mutex);
+  queue.push_back(std::move(task));
+  queued.store(queue.size(), std::memory_order_release);
+  wakeFor(1);
+}
+
+void WorkerPool::submit(int count, const std::function<void()>& task)
+{
+  std::lock_guard lock(mutex);
+  for (int i = 0; i < count; i++)
+    queue.push_back(task);
+  queued.store(queue.size(), std::memory_order_release);
+  wakeFor(count);
+}
+
+// Under the lock: wakes sleeping threads for `tasks` new tasks; threads that are
+// watching the queue take them without being woken.
+void WorkerPool::wakeFor(int tasks)
+{
+  if (sleeping == 0)
+    return;
+  if (tasks >= sleeping)
+    wake.notify_all();
+  else
+    for (int i = 0; i < tasks; i++)
+      wake.notify_one();
+}
+
+// Watches the queue for a while; true when a task came. Long enough to bridge the gap
+// between one frame's tasks and the next (tens of microseconds), short enough that an
+// idle pool costs nothing noticeable.
+bool WorkerPool::watchQueue() const
+{
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::microseconds(50);
+  do {
+    for (int i = 0; i < 64; i++) {
+      if (queued.load(std::memory_order_acquire) != 0)
+        return true;
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+    std::this_thread::yield(); // lets the thread that hands out the work run
+  } while (Clock::now() < until);
+  return false;
 }
 
 void* WorkerPool::threadMain(void* pool)
@@ -58,11 +101,19 @@ void WorkerPool::work()
     std::function<void()> task;
     {
       std::unique_lock lock(mutex);
+      if (queue.empty() && !stopping) {
+        lock.unlock();
+        watchQueue();
+        lock.lock();
+      }
+      sleeping++;
       wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      sleeping--;
       if (queue.empty())
         return;
       task = std::move(queue.front());
       queue.pop_front();
+      queued.store(queue.size(), std::memory_order_relaxed);
     }
     task();
   }

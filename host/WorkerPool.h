@@ -1,6 +1,7 @@
 #ifndef TROVIX_WORKER_POOL_H
 #define TROVIX_WORKER_POOL_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -11,7 +12,10 @@
 
 // Persistent threads that run submitted tasks in order of submission. The threads get
 // big stacks: a pixel request may nest up to DemoScriptEvent::kMaxRequestDepth renderer
-// calls deep. The destructor runs what is still queued, then joins the threads.
+// calls deep. A thread that finds the queue empty watches it for a few microseconds
+// before it sleeps, so that work handed out frame after frame does not pay a sleep and
+// a wake-up for every task. The destructor runs what is still queued, then joins the
+// threads.
 class WorkerPool {
 public:
   static constexpr size_t kStackBytes = size_t(64) << 20;
@@ -24,45 +28,58 @@ public:
 
   // Tasks must not throw.
   void submit(std::function<void()> task);
+  // `count` runs of the same task, queued at once (one lock, one wake-up call).
+  void submit(int count, const std::function<void()>& task);
   int threadCount() const { return static_cast<int>(threads.size()); }
 
 private:
   static void* threadMain(void* pool);
   void work();
   void stop();
+  void wakeFor(int tasks);
+  bool watchQueue() const;
 
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> queue;
+  std::atomic<size_t> queued{0}; // queue.size(), to be watched without the lock
+  int sleeping = 0;
   bool stopping = false;
   std::vector<pthread_t> threads;
 };
 
-// Counts outstanding tasks; wait() returns when all have called done().
+// Counts outstanding tasks; wait() returns when all have called done(). Only the last
+// done() takes the lock; it marks the group finished under the lock, so that a waiter
+// returns (and may destroy the group) only after that done() is through with it.
 class TaskGroup {
 public:
-  explicit TaskGroup(int count = 0) : remaining(count) {}
+  explicit TaskGroup(int count = 0) { reset(count); }
+  // Not while tasks of the group are outstanding.
   void reset(int count)
   {
     std::lock_guard lock(mutex);
-    remaining = count;
+    remaining.store(count, std::memory_order_relaxed);
+    allDone = count <= 0;
   }
   void done()
   {
-    std::lock_guard lock(mutex);
-    if (--remaining == 0)
+    if (remaining.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      std::lock_guard lock(mutex);
+      allDone = true;
       finished.notify_all();
+    }
   }
   void wait()
   {
     std::unique_lock lock(mutex);
-    finished.wait(lock, [this] { return remaining <= 0; });
+    finished.wait(lock, [this] { return allDone; });
   }
 
 private:
   std::mutex mutex;
   std::condition_variable finished;
-  int remaining;
+  std::atomic<int> remaining{0};
+  bool allDone = true;
 };
 
 #endif

@@ -1,0 +1,46 @@
+// The render threads' pool: tasks queued one by one or in batches all run, whether the
+// threads are busy, watching the queue or asleep when the work comes.
+#include "WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+TEST(WorkerPoolTest, BatchesRunEveryTaskOnceAwakeOrAsleep)
+{
+  WorkerPool pool(4);
+  std::atomic<int> runs{0};
+  // Pauses of none, shorter and longer than the threads watch the queue before sleeping.
+  for (int pauseMicroseconds : {0, 10, 2000}) {
+    for (int round = 0; round < 50; round++) {
+      for (int count : {1, 3, 4, 9}) {
+        TaskGroup group(count);
+        pool.submit(count, [&] {
+          runs.fetch_add(1, std::memory_order_relaxed);
+          group.done();
+        });
+        group.wait();
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
+    }
+  }
+  EXPECT_EQ(runs.load(), 3 * 50 * (1 + 3 + 4 + 9));
+}
+
+TEST(WorkerPoolTest, DestructorRunsWhatIsStillQueued)
+{
+  std::atomic<int> runs{0};
+  {
+    WorkerPool pool(2);
+    for (int i = 0; i < 100; i++)
+      pool.submit([&] { runs.fetch_add(1, std::memory_order_relaxed); });
+    pool.submit(100, [&] { runs.fetch_add(1, std::memory_order_relaxed); });
+  }
+  EXPECT_EQ(runs.load(), 200);
+}
+
+} // namespace
