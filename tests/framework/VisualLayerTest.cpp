@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -93,6 +95,36 @@ TEST(VisualLayer, PictureBytesAreTruncatedLowBits)
   BBitmap* nothing = empty.instantiateBitmap();
   EXPECT_FALSE(nothing->Bounds().IsValid());
   delete nothing;
+}
+
+// Components far out of range keep the low eight bits of their 64-bit truncation, on
+// both sides of 2^31, whichever channel of a pixel they are in; NaN and infinities give 0.
+TEST(VisualLayer, PictureBytesOfComponentsFarOutOfRange)
+{
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // 255 * 8421504 = 2^31 - 128, 255 * 8421506 = 2^31 + 382.
+  const double components[] = {8421504,  8421506,  -8421504, -8421506, 8421505.5, -8421505.5,
+                               2.5e12,   -2.5e12,  1e300,    inf,      -inf,      nan};
+  for (double component : components) {
+    const double scaled = component * 255.0;
+    const uint8 expected = std::fabs(scaled) < 9.2e18 ? uint8(uint64_t(int64_t(scaled)) & 0xff) : 0;
+    for (int channel = 0; channel < 3; channel++) {
+      Color colours[2] = {Color(0.5, 0.5, 0.5, 0), Color(0.5, 0.5, 0.5, nan)};
+      double* channels[] = {&colours[1].red, &colours[1].green, &colours[1].blue};
+      *channels[channel] = component;
+      uint8 bytes[6];
+      VisualLayer::toRGB24(colours, 2, bytes);
+      for (int i = 0; i < 6; i++)
+        EXPECT_EQ(bytes[i], i == 3 + channel ? expected : 127) << component << ", channel " << channel;
+    }
+  }
+  // The low bytes themselves, worked out by hand.
+  Color far[2] = {Color(8421504, 8421506, -8421504, 0), Color(-8421506, 1e300, nan, 0)};
+  uint8 bytes[6];
+  VisualLayer::toRGB24(far, 2, bytes);
+  const uint8 byHand[6] = {0x80, 0x7e, 0x80, 0x82, 0, 0};
+  EXPECT_EQ(std::memcmp(bytes, byHand, 6), 0);
 }
 
 TEST(VisualLayer, ArchiveForm)
