@@ -6,5 +6,8 @@
 
 // The Adler-32 checksum of bytes (RFC 1950): 1 for no bytes.
 uint32_t adler32(const unsigned char* bytes, size_t size);
+// The checksum of bytes X followed by bytes Y, from adler32 of X, adler32 of Y and the
+// length of Y.
+uint32_t adler32Combine(uint32_t first, uint32_t second, size_t secondSize);
 
 #endif

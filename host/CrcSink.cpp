@@ -1,9 +1,7 @@
 #include "CrcSink.h"
 
-#include "Adler32.h"
 #include "AtomicFile.h"
 #include "HostError.h"
-#include "VisualLayer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -34,9 +32,9 @@ void CrcSink::open(WorkerPool&)
     throw HostError(kExitIo, aboutFile(path, std::string("cannot write: ") + std::strerror(errno)));
 }
 
-void CrcSink::write(int64_t index, double, VisualLayer&, std::vector<unsigned char>& rgb)
+void CrcSink::write(int64_t index, double, RenderedFrame& frame)
 {
-  const std::string text = line(index, adler32(rgb.data(), rgb.size()));
+  const std::string text = line(index, frame.adler32);
   if (!path.empty()) {
     lines += text;
     return;

@@ -19,8 +19,8 @@ public:
   CrcSink(std::string path, FrameFormat wanted);
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
-  FrameContent takes() const override { return FrameContent::RGB24; }
-  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
+  FrameContent takes() const override { return FrameContent::Adler32; }
+  void write(int64_t index, double time, RenderedFrame& frame) override;
   void close() override;
 
   static std::string line(int64_t index, uint32_t checksum);

@@ -15,10 +15,18 @@ struct FrameFormat {
 };
 
 // What a sink takes of each frame: its colours, its 8-bit RGB bytes
-// (VisualLayer::toRGB24), or nothing. The render threads convert the bytes band by band
-// as they render; a sink that does not take the colours spares the render the frame of
-// colours (32 bytes a point), each band's colours staying in the processor's cache.
-enum class FrameContent { Colours, RGB24, Nothing };
+// (VisualLayer::toRGB24), the Adler-32 of those bytes only, or nothing. The render
+// threads convert and sum band by band as they render; a sink that does not take the
+// colours spares the render the frame of colours (32 bytes a point), each band's colours
+// staying in the processor's cache.
+enum class FrameContent { Colours, RGB24, Adler32, Nothing };
+
+// A rendered frame as a sink is given it: only what the sink takes is filled in.
+struct RenderedFrame {
+  VisualLayer& colours;             // the frame, only borrowed for the call; else empty
+  std::vector<unsigned char>& rgb24; // the bytes; the sink may keep them (move them away)
+  uint32_t adler32 = 1;             // the checksum of the RGB bytes
+};
 
 // The destination of a render: frames arrive in order on the rendering thread.
 // Failures are thrown as HostError.
@@ -30,11 +38,8 @@ public:
   // frames are rendered.
   virtual void open(WorkerPool& pool) = 0;
   virtual FrameContent takes() const { return FrameContent::Colours; }
-  // Frame `index` of the span, at `time`. `frame` holds the colours when the sink takes
-  // them, and is empty otherwise; it is only borrowed for the call. `rgb24` holds the
-  // bytes when the sink takes them, and is empty otherwise; the sink may keep them (move
-  // them away).
-  virtual void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) = 0;
+  // Frame `index` of the span, at `time`, with what the sink takes of it.
+  virtual void write(int64_t index, double time, RenderedFrame& frame) = 0;
   // After the last frame; reports failures of work still pending.
   virtual void close() = 0;
   // After a failure or an interruption: closes what is open and removes what is only
@@ -49,7 +54,7 @@ public:
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
   FrameContent takes() const override { return FrameContent::Nothing; }
-  void write(int64_t, double, VisualLayer&, std::vector<unsigned char>&) override {}
+  void write(int64_t, double, RenderedFrame&) override {}
   void close() override {}
 
 private:

@@ -46,9 +46,9 @@ void OutputAddOnSink::open(WorkerPool&)
                                  (file.empty() ? "" : " " + file));
 }
 
-void OutputAddOnSink::write(int64_t index, double, VisualLayer& frame, std::vector<unsigned char>&)
+void OutputAddOnSink::write(int64_t index, double, RenderedFrame& frame)
 {
-  if (!output.outputThis(&frame))
+  if (!output.outputThis(&frame.colours))
     throw HostError(kExitIo, std::string("output \"") + name() + "\" failed at frame " + std::to_string(index));
 }
 

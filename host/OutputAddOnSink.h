@@ -27,7 +27,7 @@ public:
 
   FrameFormat format() const override;
   void open(WorkerPool& pool) override;
-  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
+  void write(int64_t index, double time, RenderedFrame& frame) override;
   void close() override;
   void abandon() noexcept override;
 

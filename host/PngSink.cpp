@@ -77,7 +77,7 @@ void PngSink::rethrowFailure()
     throw HostError(failureCode, failure);
 }
 
-void PngSink::write(int64_t index, double, VisualLayer&, std::vector<unsigned char>& rgb24)
+void PngSink::write(int64_t index, double, RenderedFrame& frame)
 {
   rethrowFailure();
   waitForRoom(maxPending - 1);
@@ -86,7 +86,7 @@ void PngSink::write(int64_t index, double, VisualLayer&, std::vector<unsigned ch
     pending++;
   }
   const std::string path = directory + "/" + names.name(index);
-  pool->submit([this, path, rgb = std::move(rgb24), width = wanted.width, height = wanted.height] {
+  pool->submit([this, path, rgb = std::move(frame.rgb24), width = wanted.width, height = wanted.height] {
     std::string problem;
     int code = kExitIo;
     const std::string png = encodePng(rgb, width, height);

@@ -26,7 +26,7 @@ public:
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool& pool) override;
   FrameContent takes() const override { return FrameContent::RGB24; }
-  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override;
+  void write(int64_t index, double time, RenderedFrame& frame) override;
   void close() override;
   void abandon() noexcept override;
 

@@ -147,7 +147,7 @@ public:
   FrameFormat format() const override { return inner->format(); }
   void open(WorkerPool& pool) override { inner->open(pool); }
   FrameContent takes() const override { return inner->takes(); }
-  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
+  void write(int64_t index, double time, RenderedFrame& frame) override
   {
     const auto now = std::chrono::steady_clock::now();
     if (shown == 0)
@@ -158,7 +158,7 @@ public:
       std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(due - std::chrono::steady_clock::now(),
                                                                                std::chrono::milliseconds(100)));
     shown++;
-    inner->write(index, time, frame, rgb24);
+    inner->write(index, time, frame);
   }
   void close() override { inner->close(); }
   void abandon() noexcept override { inner->abandon(); }

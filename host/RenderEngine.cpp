@@ -1,5 +1,6 @@
 #include "RenderEngine.h"
 
+#include "Adler32.h"
 #include "Color.h"
 #include "DemoProject.h"
 #include "HostError.h"
@@ -101,10 +102,10 @@ struct InFlight {
 } // namespace
 
 void RenderEngine::startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
-                              bool withRGB24)
+                              FrameContent content)
 {
   uint8* bytes = nullptr;
-  if (withRGB24) {
+  if (content == FrameContent::RGB24) {
     job.rgb24.resize(size_t(width) * size_t(height) * 3); // anew when the sink kept the last ones
     bytes = job.rgb24.data();
   }
@@ -113,33 +114,58 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
   // a task that is done lets its thread move on to the next frame in the queue.
   const int tasks = tasksPerFrame(width, height, pool.threadCount(), inFlight);
   const int band = bandRows(height, tasks);
+  job.band = band;
+  job.bandSums.assign(content == FrameContent::Adler32 ? size_t((height + band - 1) / band) : 0, 1);
+  uint32_t* sums = job.bandSums.data();
   job.nextRow.store(0, std::memory_order_relaxed);
   job.group.reset(tasks);
-  pool.submit(tasks, [this, t, width, height, band, colours, bytes, top, &job] {
-    // Without a frame of colours, each band is rendered into this thread's own rows.
+  pool.submit(tasks, [this, t, width, height, band, colours, bytes, sums, top, &job] {
+    // Without a frame of colours, each band is rendered into this thread's own rows, and
+    // without a frame of bytes converted into its own bytes.
     thread_local std::vector<Color> bandColours;
-    if (colours == nullptr && bandColours.size() < size_t(band) * size_t(width))
-      bandColours.resize(size_t(band) * size_t(width));
+    thread_local std::vector<uint8> bandBytes;
+    const size_t bandPoints = size_t(band) * size_t(width);
+    if (colours == nullptr && bandColours.size() < bandPoints)
+      bandColours.resize(bandPoints);
+    if (sums != nullptr && bandBytes.size() < bandPoints * 3)
+      bandBytes.resize(bandPoints * 3);
     for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
          first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
       const int last = std::min(height, first + band);
+      const size_t points = size_t(last - first) * size_t(width);
       Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
       for (int row = first; row < last; row++) {
-        const PointRow points{static_cast<double>(row) / height, width, 0, width};
-        document.getRow(points, t, top, rows + int64_t(row - first) * width);
+        const PointRow pointRow{static_cast<double>(row) / height, width, 0, width};
+        document.getRow(pointRow, t, top, rows + int64_t(row - first) * width);
       }
       // Converted while the band's colours are still in this processor's cache.
       if (bytes != nullptr)
-        VisualLayer::toRGB24(rows, size_t(last - first) * width, bytes + int64_t(first) * width * 3);
+        VisualLayer::toRGB24(rows, points, bytes + int64_t(first) * width * 3);
+      if (sums != nullptr) {
+        VisualLayer::toRGB24(rows, points, bandBytes.data());
+        sums[first / band] = adler32(bandBytes.data(), points * 3);
+      }
     }
     job.group.done();
   });
 }
 
+// The checksum of a frame's bytes from those of its bands (rows of `band` rows, the last
+// one shorter).
+uint32_t RenderEngine::frameChecksum(const FrameJob& job, int width, int height)
+{
+  uint32_t sum = 1;
+  for (size_t i = 0; i < job.bandSums.size(); i++) {
+    const int rows = std::min(job.band, height - int(i) * job.band);
+    sum = adler32Combine(sum, job.bandSums[i], size_t(rows) * size_t(width) * 3);
+  }
+  return sum;
+}
+
 void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
   FrameJob job;
-  startFrame(t, frame.getWidth(), frame.getHeight(), frame.getPixels(), job, 1, false);
+  startFrame(t, frame.getWidth(), frame.getHeight(), frame.getPixels(), job, 1, FrameContent::Colours);
   job.group.wait();
 }
 
@@ -164,7 +190,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
     const int slot = static_cast<int>(started % slots);
     Color* colours = content == FrameContent::Colours ? buffers[slot].getPixels() : nullptr;
     startFrame(frameTime(from, frames.first + started, fps), format.width, format.height, colours, jobs[slot],
-               slots, content == FrameContent::RGB24);
+               slots, content);
     inFlight.pending[slot] = 1;
     started++;
   };
@@ -181,7 +207,10 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
         interruptedAfter = done;
         break;
       }
-      sink.write(k, frameTime(from, k, fps), buffers[current], jobs[current].rgb24);
+      RenderedFrame frame{buffers[current], jobs[current].rgb24};
+      if (content == FrameContent::Adler32)
+        frame.adler32 = frameChecksum(jobs[current], format.width, format.height);
+      sink.write(k, frameTime(from, k, fps), frame);
       progress(done + 1);
       if (started < frames.count)
         startNext(); // into the buffer the sink has just given back

@@ -58,16 +58,20 @@ public:
 
 private:
   // A frame being rendered: its tasks take bands of rows one at a time; with the frame's
-  // 8-bit RGB bytes when the sink takes them.
+  // 8-bit RGB bytes or the checksums of its bands when the sink takes them.
   struct FrameJob {
     std::atomic<int> nextRow{0};
     TaskGroup group;
+    int band = 1;
     std::vector<unsigned char> rgb24;
+    std::vector<uint32_t> bandSums;
   };
   // Starts the tasks of one width x height frame, `inFlight` frames rendering at once:
   // into `colours` (width * height of them) unless it is null, and into the job's RGB
-  // bytes when `withRGB24`.
-  void startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight, bool withRGB24);
+  // bytes or band checksums as `content` asks.
+  void startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
+                  FrameContent content);
+  static uint32_t frameChecksum(const FrameJob& job, int width, int height);
 
   const DemoProject& document;
   WorkerPool pool;

@@ -138,8 +138,8 @@ protected:
   DemoProject document{3};
 };
 
-// Keeps every frame it is given, with its index and time, as colours or as RGB bytes
-// (then it keeps the engine's bytes themselves).
+// Keeps every frame it is given, with its index and time, as colours, as RGB bytes (then
+// it keeps the engine's bytes themselves) or as checksums.
 class KeepingSink : public FrameSink {
 public:
   explicit KeepingSink(FrameFormat wanted, FrameContent content = FrameContent::Colours)
@@ -147,18 +147,20 @@ public:
   FrameFormat format() const override { return wanted; }
   void open(WorkerPool&) override {}
   FrameContent takes() const override { return content; }
-  void write(int64_t index, double time, VisualLayer& frame, std::vector<unsigned char>& rgb24) override
+  void write(int64_t index, double time, RenderedFrame& frame) override
   {
     indices.push_back(index);
     times.push_back(time);
-    frames.emplace_back(frame.getPixels(), frame.getPixels() + frame.getSize());
-    bytes.push_back(std::move(rgb24));
+    frames.emplace_back(frame.colours.getPixels(), frame.colours.getPixels() + frame.colours.getSize());
+    bytes.push_back(std::move(frame.rgb24));
+    sums.push_back(frame.adler32);
   }
   void close() override { closed = true; }
 
   FrameFormat wanted;
   FrameContent content;
   std::vector<std::vector<unsigned char>> bytes;
+  std::vector<uint32_t> sums;
   std::vector<int64_t> indices;
   std::vector<double> times;
   std::vector<std::vector<Color>> frames;
@@ -188,7 +190,9 @@ TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
     const std::vector<Color> last = renderOne(1, width, height, frameTime(0.1, 3 + count - 1, fps));
     std::vector<unsigned char> lastBytes(last.size() * 3);
     VisualLayer::toRGB24(last.data(), last.size(), lastBytes.data());
-    for (FrameContent content : {FrameContent::Colours, FrameContent::RGB24, FrameContent::Nothing}) {
+    const uint32_t lastSum = adler32(lastBytes.data(), lastBytes.size());
+    for (FrameContent content :
+         {FrameContent::Colours, FrameContent::RGB24, FrameContent::Adler32, FrameContent::Nothing}) {
       for (int jobs : {1, 3, 16}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + ", " + std::to_string(jobs) +
                      " threads, content " + std::to_string(int(content)));
@@ -214,6 +218,10 @@ TEST_F(RenderEngineTest, FramesInFlightArriveInOrderAndAlike)
         if (content == FrameContent::RGB24) {
           EXPECT_EQ(sink.bytes.back(), lastBytes);
           EXPECT_NE(sink.bytes.front(), lastBytes);
+        }
+        if (content == FrameContent::Adler32) { // summed band by band, then combined
+          EXPECT_EQ(sink.sums.back(), lastSum);
+          EXPECT_NE(sink.sums.front(), lastSum);
         }
       }
     }
@@ -278,6 +286,16 @@ TEST(FrameRangeTest, PatternsAndChecksums)
   EXPECT_EQ(adler32(nullptr, 0), 1u);
   const std::vector<unsigned char> ones(100000, 0xff);
   EXPECT_EQ(adler32(ones.data(), ones.size()), 0x149a302cu);
+  // Combined from two parts at any split, empty parts and parts beyond 65521 bytes included.
+  std::vector<unsigned char> bytes(150000);
+  for (size_t i = 0; i < bytes.size(); i++)
+    bytes[i] = static_cast<unsigned char>((i * 7919 + i / 251) & 0xff);
+  for (size_t split : {size_t(0), size_t(1), size_t(9), size_t(65521), size_t(70000), bytes.size()}) {
+    const uint32_t whole = adler32(bytes.data(), bytes.size());
+    const uint32_t head = adler32(bytes.data(), split);
+    const uint32_t tail = adler32(bytes.data() + split, bytes.size() - split);
+    EXPECT_EQ(adler32Combine(head, tail, bytes.size() - split), whole) << split;
+  }
 }
 
 } // namespace
