@@ -69,24 +69,23 @@ void WorkerPool::wakeFor(int tasks)
       wake.notify_one();
 }
 
-// Watches the queue for a while; true when a task came. Long enough to bridge the gap
+// Watches the queue for a while, until a task comes. Long enough to bridge the gap
 // between one frame's tasks and the next (tens of microseconds), short enough that an
 // idle pool costs nothing noticeable.
-bool WorkerPool::watchQueue() const
+void WorkerPool::watchQueue() const
 {
   using Clock = std::chrono::steady_clock;
   const auto until = Clock::now() + std::chrono::microseconds(50);
   do {
     for (int i = 0; i < 64; i++) {
       if (queued.load(std::memory_order_acquire) != 0)
-        return true;
+        return;
 #if defined(__x86_64__) || defined(__i386__)
       __builtin_ia32_pause();
 #endif
     }
     std::this_thread::yield(); // lets the thread that hands out the work run
   } while (Clock::now() < until);
-  return false;
 }
 
 void* WorkerPool::threadMain(void* pool)

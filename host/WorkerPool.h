@@ -37,7 +37,7 @@ private:
   void work();
   void stop();
   void wakeFor(int tasks);
-  bool watchQueue() const;
+  void watchQueue() const;
 
   std::mutex mutex;
   std::condition_variable wake;
