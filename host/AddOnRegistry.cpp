@@ -26,14 +26,6 @@ bool endsWith(const std::string& text, const std::string& tail)
   return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isElf(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  char magic[4] = {};
-  file.read(magic, 4);
-  return file.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
-}
-
 void skipped(const std::string& path, const std::string& why)
 {
   std::fprintf(stderr, "trovix: %s: skipped: %s\n", path.c_str(), why.c_str());
@@ -203,8 +195,9 @@ const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const
 
 void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)
 {
-  if (!isElf(path))
-    return skipped(path, "not an add-on (not a shared object)");
+  // A FIFO, a truncated or damaged file, a file of another machine: never loaded.
+  if (check_add_on_file(path.c_str()) != B_OK)
+    return skipped(path, "not an add-on (" + load_add_on_error() + ")");
   const image_id image = load_add_on(path.c_str());
   if (image < 0)
     return skipped(path, "not loadable: " + load_add_on_error());

@@ -3,6 +3,7 @@
 #include "File.h"
 #include "Message.h"
 #include "Path.h"
+#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -265,4 +269,55 @@ TEST_F(Storage, EntryAndPath)
   BPath none;
   EXPECT_EQ(none.Path(), nullptr);
   EXPECT_EQ(none.InitCheck(), B_NO_INIT);
+}
+
+// Only regular files open, directly or through a link; what else is there is refused at
+// once, without blocking (a FIFO without a writer would block an ordinary open).
+TEST_F(Storage, OpenRegularFileRefusesEverythingElse)
+{
+  { BFile f(at("plain").c_str(), B_WRITE_ONLY | B_CREATE_FILE); }
+  ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(at("dir").c_str(), 0755), 0);
+  ASSERT_EQ(symlink(at("plain").c_str(), at("link").c_str()), 0);
+  ASSERT_EQ(symlink(at("fifo").c_str(), at("fifolink").c_str()), 0);
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  struct Case {
+    const char* path;
+    int error;     // 0: opens
+    mode_t found;  // the type reported when refused
+  };
+  const Case cases[] = {
+      {"plain", 0, 0},
+      {"link", 0, 0},
+      {"fifo", EINVAL, S_IFIFO},
+      {"fifolink", EINVAL, S_IFIFO},
+      {"dir", EISDIR, S_IFDIR},
+      {"socket", EINVAL, S_IFSOCK},
+      {"missing", ENOENT, 0},
+      {"/dev/null", EINVAL, S_IFCHR},
+  };
+  for (const Case& c : cases) {
+    const std::string path = c.path[0] == '/' ? c.path : at(c.path);
+    mode_t found = 0;
+    errno = 0;
+    const int fd = open_regular_file(path.c_str(), O_RDONLY, &found);
+    if (c.error == 0) {
+      EXPECT_GE(fd, 0) << c.path << ": " << std::strerror(errno);
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0) << c.path;
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0) << c.path;
+      close(fd);
+    } else {
+      EXPECT_EQ(fd, -1) << c.path;
+      EXPECT_EQ(errno, c.error) << c.path;
+      EXPECT_EQ(found, c.found) << c.path;
+    }
+  }
+  close(listener);
+  EXPECT_STREQ(file_type_name(S_IFIFO), "a FIFO");
+  EXPECT_STREQ(file_type_name(S_IFDIR), "a directory");
 }
