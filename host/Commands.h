@@ -16,11 +16,13 @@ struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
   bool noWait = false;
+  bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
 };
 
 struct FrameOptions {
   std::string file, at, target, size, jobs;
+  bool force = false;  // -o may name the document or another document
 };
 
 // Loads the add-ons of the directories that --addons (or the environment) names.
@@ -43,6 +45,7 @@ void showInfo(const std::string& file, bool asJson);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
 void importScene(const std::string& scene, const std::string& file, bool force);
-void exportScene(const std::string& file, const std::string& scene);
+// Refuses a SCENE that is the document itself, or another document, unless `force`.
+void exportScene(const std::string& file, const std::string& scene, bool force);
 
 #endif

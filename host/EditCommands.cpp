@@ -7,6 +7,7 @@
 #include "DemoScriptEvent.h"
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
@@ -85,9 +86,20 @@ void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string
     try {
       setAssignment(configuration, assignment);
     } catch (const HostError& e) {
-      throw HostError(e.exitCode(), aboutFile(file, std::string(configuration.getAddOnName()) + ": " + e.what()));
+      const char* name = configuration.getAddOnName();
+      throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
   }
+}
+
+// Saves a document made anew: over an existing file only with --force (then under the
+// file's lock), else only where no file is, also if one came meanwhile.
+void saveWhole(DemoProject& document, const std::string& file, bool force)
+{
+  if (!force)
+    return saveNewDocument(document, file);
+  const DocumentLock lock(file);
+  saveDocument(document, file);
 }
 
 } // namespace
@@ -97,12 +109,13 @@ void newDocument(const std::string& file, const std::string& layers, bool force)
   const int n = layers.empty() ? 16 : intOption("--layers", layers, 1, DemoProject::kMaxLayers);
   checkMayCreate(file, force);
   DemoProject document(n);
-  saveDocument(document, file);
+  saveWhole(document, file, force);
   std::cout << file << ": new document with " << n << " layers\n";
 }
 
 void addEvent(const AddOptions& o)
 {
+  const DocumentLock lock(o.file);
   auto document = loadDocument(o.file);
   DemoLayer& layer = layerOption(*document, o.file, o.layer);
   const double at = timeOption("--at", o.at);
@@ -160,14 +173,26 @@ DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& f
                                                                  : "events are 0 to " + std::to_string(count - 1)) + ")"));
 }
 
+// A configuration is named by its first field; one without it (a damaged or hand-made
+// file) is not changed.
+void checkNamed(const DemoScriptEvent& event, const std::string& file, const std::string& eventText)
+{
+  if (event.getConfiguration()->getAddOnName() == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText +
+                                                       ": its configuration has no add-on name (no text "
+                                                       "\"ADDONNAME\"); its parameters cannot be changed"));
+}
+
 } // namespace
 
 void setParameters(const std::string& file, const std::string& eventText, const std::vector<std::string>& assignments)
 {
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
+  checkNamed(event, file, eventText);
   applyAssignments(*event.getConfiguration(), file, assignments);
   warnAboutLayers(file, event);
   saveDocument(*document, file);
@@ -178,15 +203,17 @@ void setParameters(const std::string& file, const std::string& eventText, const 
 // name is shown but is not a parameter, so it is kept as it was (as `set` does).
 void editEvent(const std::string& file, const std::string& eventText)
 {
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to edit"));
+  checkNamed(event, file, eventText);
   const std::string problem = displayProblem();
   if (!problem.empty())
     throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
-  const std::string addOnName = configuration->getAddOnName() != nullptr ? configuration->getAddOnName() : "";
+  const std::string addOnName = configuration->getAddOnName();
 
   MessageForm* form = getMessageFormInstance();
   if (form->IsEmpty())
@@ -201,6 +228,7 @@ void editEvent(const std::string& file, const std::string& eventText)
 
 void removeEvent(const std::string& file, const std::string& layerText, const std::string& atText)
 {
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double at = timeOption("--at", atText);
@@ -218,6 +246,7 @@ void removeEvent(const std::string& file, const std::string& layerText, const st
 void moveEvent(const std::string& file, const std::string& layerText, const std::string& fromText,
                const std::string& toText)
 {
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double from = timeOption("--from", fromText);
@@ -296,13 +325,15 @@ void importScene(const std::string& scene, const std::string& file, bool force)
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
   checkMayCreate(file, force);
-  saveDocument(*document, file);
+  saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
             << " layers from " << scene << '\n';
 }
 
-void exportScene(const std::string& file, const std::string& scene)
+void exportScene(const std::string& file, const std::string& scene, bool force)
 {
+  if (!scene.empty())
+    checkOutputSparesDocuments(scene, file, force);
   auto document = loadDocument(file);
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
