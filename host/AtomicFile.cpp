@@ -323,18 +323,16 @@ void removeStaleTemporaries(const std::string& path)
 
 int openForReading(const std::string& path)
 {
-  mode_t found = 0;
-  const int fd = open_regular_file(path.c_str(), O_RDONLY, &found);
+  const int fd = open_regular_file(path.c_str());
   if (fd >= 0)
     return fd;
-  const int error = errno;
-  if (error == ENOENT)
+  if (fd == B_ENTRY_NOT_FOUND)
     throw HostError(kExitBadInput, aboutFile(path, "no such file"));
-  if (error == EISDIR)
+  if (fd == B_IS_A_DIRECTORY)
     throw HostError(kExitBadInput, aboutFile(path, "is a directory"));
-  if (found != 0)
-    throw HostError(kExitBadInput, aboutFile(path, std::string("is ") + file_type_name(found) + ", not a regular file"));
-  throw HostError(kExitIo, aboutFile(path, "cannot read: " + errorText(error)));
+  if (fd == B_NOT_A_REGULAR_FILE)
+    throw HostError(kExitBadInput, aboutFile(path, std::string("is ") + file_kind_at(path.c_str()) + ", not a regular file"));
+  throw HostError(kExitIo, aboutFile(path, std::string("cannot read: ") + strstatus(fd)));
 }
 
 std::string readWholeFile(const std::string& path, size_t maxBytes)

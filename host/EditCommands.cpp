@@ -104,12 +104,13 @@ void saveWhole(DemoProject& document, const std::string& file, bool force)
 
 } // namespace
 
-void newDocument(const std::string& file, const std::string& layers, bool force)
+void newDocument(const NewOptions& o)
 {
-  const int n = layers.empty() ? 16 : intOption("--layers", layers, 1, DemoProject::kMaxLayers);
-  checkMayCreate(file, force);
+  const std::string& file = o.file;
+  const int n = o.layers.empty() ? 16 : intOption("--layers", o.layers, 1, DemoProject::kMaxLayers);
+  checkMayCreate(file, o.force);
   DemoProject document(n);
-  saveWhole(document, file, force);
+  saveWhole(document, file, o.force);
   std::cout << file << ": new document with " << n << " layers\n";
 }
 
@@ -185,8 +186,11 @@ void checkNamed(const DemoScriptEvent& event, const std::string& file, const std
 
 } // namespace
 
-void setParameters(const std::string& file, const std::string& eventText, const std::vector<std::string>& assignments)
+void setParameters(const SetOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
+  const std::vector<std::string>& assignments = o.assignments;
   const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
@@ -201,8 +205,10 @@ void setParameters(const std::string& file, const std::string& eventText, const 
 
 // The form writes every committed field straight into the configuration; the add-on's
 // name is shown but is not a parameter, so it is kept as it was (as `set` does).
-void editEvent(const std::string& file, const std::string& eventText)
+void editEvent(const EditOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
   const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
@@ -226,8 +232,11 @@ void editEvent(const std::string& file, const std::string& eventText)
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
-void removeEvent(const std::string& file, const std::string& layerText, const std::string& atText)
+void removeEvent(const RemoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& atText = o.at;
   const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
@@ -243,9 +252,12 @@ void removeEvent(const std::string& file, const std::string& layerText, const st
   std::cout << file << ": " << what << '\n';
 }
 
-void moveEvent(const std::string& file, const std::string& layerText, const std::string& fromText,
-               const std::string& toText)
+void moveEvent(const MoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& fromText = o.from;
+  const std::string& toText = o.to;
   const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
@@ -263,8 +275,10 @@ void moveEvent(const std::string& file, const std::string& layerText, const std:
   std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
 }
 
-void showInfo(const std::string& file, bool asJson)
+void showInfo(const InfoOptions& o)
 {
+  const std::string& file = o.file;
+  const bool asJson = o.json;
   auto document = loadDocument(file);
   const int count = eventCount(*document);
   std::vector<std::string> warnings;
@@ -320,8 +334,11 @@ void showInfo(const std::string& file, bool asJson)
     std::cout << "warning: " << w << '\n';
 }
 
-void importScene(const std::string& scene, const std::string& file, bool force)
+void importScene(const ImportOptions& o)
 {
+  const std::string& scene = o.scene;
+  const std::string& file = o.file;
+  const bool force = o.force;
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
   checkMayCreate(file, force);
@@ -330,10 +347,12 @@ void importScene(const std::string& scene, const std::string& file, bool force)
             << " layers from " << scene << '\n';
 }
 
-void exportScene(const std::string& file, const std::string& scene, bool force)
+void exportScene(const ExportOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& scene = o.scene;
   if (!scene.empty())
-    checkOutputSparesDocuments(scene, file, force);
+    checkOutputSparesDocuments(scene, file, o.force);
   auto document = loadDocument(file);
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {

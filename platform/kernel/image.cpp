@@ -111,14 +111,12 @@ status_t check_add_on_file(const char* path)
     lastError = "no file name given";
     return B_BAD_VALUE;
   }
-  mode_t type = 0;
-  const int fd = open_regular_file(path, O_RDONLY, &type);
+  const int fd = open_regular_file(path);
   if (fd < 0) {
-    const int error = errno;
-    if (type != 0)
-      return refuse(std::string(file_type_name(type)) + ", not a regular file");
-    lastError = std::string("cannot open: ") + std::strerror(error);
-    return error == ENOENT ? B_ENTRY_NOT_FOUND : B_BAD_IMAGE_ID;
+    if (fd == B_NOT_A_REGULAR_FILE || fd == B_IS_A_DIRECTORY)
+      return refuse(std::string(file_kind_at(path)) + ", not a regular file");
+    lastError = std::string("cannot open: ") + strstatus(fd);
+    return fd == B_ENTRY_NOT_FOUND ? B_ENTRY_NOT_FOUND : B_BAD_IMAGE_ID;
   }
   struct stat info;
   const status_t status = fstat(fd, &info) != 0 ? refuse(std::string("cannot read: ") + std::strerror(errno))

@@ -1,23 +1,25 @@
 #ifndef TROVIX_PLATFORM_REGULAR_FILE_H
 #define TROVIX_PLATFORM_REGULAR_FILE_H
 
-#include <sys/types.h>
+#include "SupportDefs.h"
 
-// Opening files that must be regular files: documents, scenes, pictures, add-ons. A
-// FIFO, a device or a socket put where such a file is expected could block an open or
-// a read for ever, or do something on being opened; they are refused.
-//
-// open_regular_file checks the path before opening it (stat: symbolic links are
-// followed), opens it without blocking, checks the open file again (something else may
-// have been put there in between) and answers a descriptor in blocking mode, closed on
-// exec. On failure it answers -1 with errno set; a path that exists but is no regular
-// file gives EISDIR for a directory and EINVAL otherwise, and *foundType (when given)
-// then holds its type (the S_IFMT bits of st_mode).
-int open_regular_file(const char* path, int flags, mode_t* foundType = nullptr);
+#include <sys/stat.h>
 
-// What a file type (S_IFMT bits) is, for messages: "a directory", "a FIFO",
-// "a character device", "a block device", "a socket", "a symbolic link",
-// "a regular file", else "a special file".
-const char* file_type_name(mode_t type);
+// Opens a regular file for reading, never blocking on what is not one (a FIFO that
+// nobody writes, a device, a socket): the path is checked before opening, opened
+// non-blocking, checked again on the open descriptor (the entry may have been replaced
+// in between), and the descriptor is then made blocking. Answers the descriptor
+// (close-on-exec; the caller closes it) or a negative status: B_ENTRY_NOT_FOUND,
+// B_PERMISSION_DENIED, B_IS_A_DIRECTORY, B_NOT_A_REGULAR_FILE, ... When `info` is given
+// it receives what fstat says of the open file (its device and inode identify it).
+int open_regular_file(const char* path, struct stat* info = nullptr);
+
+// The same check without opening: B_OK when `path` names a regular file now.
+status_t check_regular_file(const char* path);
+
+// What is at `path` (after symbolic links), for a message: "a FIFO", "a directory",
+// "a character device", "a block device", "a socket", "a regular file", else "a
+// special file" (also when nothing can be said of it).
+const char* file_kind_at(const char* path);
 
 #endif
