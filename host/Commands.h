@@ -19,6 +19,11 @@ struct RenderOptions {
   std::vector<std::string> assignments;
 };
 
+struct SoundtrackCommandOptions {
+  std::string file, sound, offset;
+  bool remove = false;
+};
+
 struct FrameOptions {
   std::string file, at, target, size, jobs;
 };
@@ -42,6 +47,9 @@ void moveEvent(const std::string& file, const std::string& layer, const std::str
 void showInfo(const std::string& file, bool asJson);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
+// Shows the document's soundtrack, or sets it (the sound named from the current
+// directory, kept relative to the document) or its offset, or removes it.
+void soundtrackCommand(const SoundtrackCommandOptions& options);
 void importScene(const std::string& scene, const std::string& file, bool force);
 void exportScene(const std::string& file, const std::string& scene);
 

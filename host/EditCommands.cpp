@@ -11,6 +11,7 @@
 #include "JsonScene.h"
 #include "MessageForm.h"
 #include "Parameters.h"
+#include "Soundtrack.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 #include "Table.h"
@@ -245,6 +246,9 @@ void showInfo(const std::string& file, bool asJson)
         warnings.push_back(w);
     }
   }
+  const std::string soundtrackWarning = soundtrackProblem(*document, file);
+  if (!soundtrackWarning.empty())
+    warnings.push_back(soundtrackWarning);
   if (asJson) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -266,6 +270,7 @@ void showInfo(const std::string& file, bool asJson)
     const nlohmann::ordered_json info = {{"file", file},
                                  {"layers", document->getNumberOfLayers()},
                                  {"duration", document->duration()},
+                                 {"soundtrack", soundtrackJson(*document, file)},
                                  {"events", std::move(events)},
                                  {"warnings", warnings}};
     printJson(info, file);
@@ -273,8 +278,13 @@ void showInfo(const std::string& file, bool asJson)
   }
   std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
-  if (count == 0)
+  if (!document->getSoundtrackFile().empty())
+    std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (count == 0) {
+    for (const std::string& w : warnings)
+      std::cout << "warning: " << w << '\n';
     return;
+  }
   Table table;
   table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -295,6 +305,7 @@ void importScene(const std::string& scene, const std::string& file, bool force)
 {
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
+  document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
   checkMayCreate(file, force);
   saveDocument(*document, file);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
@@ -304,6 +315,8 @@ void importScene(const std::string& scene, const std::string& file, bool force)
 void exportScene(const std::string& file, const std::string& scene)
 {
   auto document = loadDocument(file);
+  if (!scene.empty() && scene != "-")
+    document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
     std::cout << text;
