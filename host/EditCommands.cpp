@@ -281,12 +281,13 @@ void showInfo(const InfoOptions& o)
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
     }
-    const nlohmann::ordered_json info = {{"file", file},
-                                 {"layers", document->getNumberOfLayers()},
-                                 {"duration", document->duration()},
-                                 {"soundtrack", soundtrackJson(*document, file)},
-                                 {"events", std::move(events)},
-                                 {"warnings", warnings}};
+    nlohmann::ordered_json info = {{"file", file},
+                                   {"layers", document->getNumberOfLayers()},
+                                   {"duration", document->duration()}};
+    if (!document->getSoundtrackFile().empty())
+      info["soundtrack"] = soundtrackJson(*document, file);
+    info["events"] = std::move(events);
+    info["warnings"] = warnings;
     printJson(info, file);
     return;
   }

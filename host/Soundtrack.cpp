@@ -78,8 +78,6 @@ std::string soundtrackLine(const DemoProject& document)
 
 nlohmann::ordered_json soundtrackJson(const DemoProject& document, const std::string& documentPath)
 {
-  if (document.getSoundtrackFile().empty())
-    return nullptr;
   return {{"file", document.getSoundtrackFile()},
           {"path", resolveAgainst(document.getSoundtrackFile(), documentPath)},
           {"offset", document.getSoundtrackOffset()}};

@@ -40,7 +40,7 @@ std::string resolveAgainst(const std::string& path, const std::string& file);
 std::string rebasePath(const std::string& path, const std::string& from, const std::string& to);
 
 // For info: "music.ogg, offset 1.5 s" (the file as the document names it); the document's
-// soundtrack in JSON ({"file", "path" as opened, "offset"}, null when none); and a
+// soundtrack in JSON ({"file", "path" as opened, "offset"}); and a
 // warning when its file is not there ("" when it is, or when there is none).
 std::string soundtrackLine(const DemoProject& document);
 nlohmann::ordered_json soundtrackJson(const DemoProject& document, const std::string& documentPath);
