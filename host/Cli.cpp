@@ -183,6 +183,18 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { showInfo(info); };
   }
 
+  // soundtrack
+  SoundtrackCommandOptions soundtrack;
+  {
+    CLI::App* sub = command("soundtrack", "Show, set or remove the sound file a document is made to");
+    sub->add_option("FILE", soundtrack.file, "Document")->required();
+    sub->add_option("SOUND", soundtrack.sound, "Sound file (wav, flac, ogg, mp3, m4a...), kept relative to the document");
+    sub->add_option("--offset", soundtrack.offset, "The time in the sound at the document's time 0 (default 0)")
+        ->type_name("S");
+    sub->add_flag("--remove", soundtrack.remove, "Remove the soundtrack");
+    commands.back().run = [&] { soundtrackCommand(soundtrack); };
+  }
+
   // render
   RenderOptions render;
   {

@@ -57,6 +57,11 @@ struct RenderOptions {
   std::vector<std::string> assignments;
 };
 
+struct SoundtrackCommandOptions {
+  std::string file, sound, offset;
+  bool remove = false;
+};
+
 struct FrameOptions {
   std::string file, at, target, size, jobs;
   bool force = false;  // -o may name the document or another document
@@ -91,6 +96,9 @@ void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
+// Shows the document's soundtrack, or sets it (the sound named from the current
+// directory, kept relative to the document) or its offset, or removes it.
+void soundtrackCommand(const SoundtrackCommandOptions& options);
 void importScene(const ImportOptions& options);
 void exportScene(const ExportOptions& options);
 

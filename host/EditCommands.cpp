@@ -12,6 +12,7 @@
 #include "JsonScene.h"
 #include "MessageForm.h"
 #include "Parameters.h"
+#include "Soundtrack.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 #include "Table.h"
@@ -288,6 +289,9 @@ void showInfo(const InfoOptions& o)
         warnings.push_back(w);
     }
   }
+  const std::string soundtrackWarning = soundtrackProblem(*document, file);
+  if (!soundtrackWarning.empty())
+    warnings.push_back(soundtrackWarning);
   if (asJson) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -306,18 +310,25 @@ void showInfo(const InfoOptions& o)
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
     }
-    const nlohmann::ordered_json info = {{"file", file},
-                                 {"layers", document->getNumberOfLayers()},
-                                 {"duration", document->duration()},
-                                 {"events", std::move(events)},
-                                 {"warnings", warnings}};
+    nlohmann::ordered_json info = {{"file", file},
+                                   {"layers", document->getNumberOfLayers()},
+                                   {"duration", document->duration()}};
+    if (!document->getSoundtrackFile().empty())
+      info["soundtrack"] = soundtrackJson(*document, file);
+    info["events"] = std::move(events);
+    info["warnings"] = warnings;
     printJson(info, file);
     return;
   }
   std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
-  if (count == 0)
+  if (!document->getSoundtrackFile().empty())
+    std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (count == 0) {
+    for (const std::string& w : warnings)
+      std::cout << "warning: " << w << '\n';
     return;
+  }
   Table table;
   table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -341,6 +352,7 @@ void importScene(const ImportOptions& o)
   const bool force = o.force;
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
+  document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
   checkMayCreate(file, force);
   saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
@@ -354,6 +366,8 @@ void exportScene(const ExportOptions& o)
   if (!scene.empty())
     checkOutputSparesDocuments(scene, file, o.force);
   auto document = loadDocument(file);
+  if (!scene.empty() && scene != "-")
+    document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
     std::cout << text;

@@ -110,8 +110,8 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "missing.demo"}, 1, "trovix: missing.demo: no such file\n"},
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
-       "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, render, "
-       "frame, import, export)\n"},
+       "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
+       "render, frame, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
   for (const Case& c : cases) {
