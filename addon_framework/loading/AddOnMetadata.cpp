@@ -24,7 +24,8 @@ constexpr KindName kKindNames[] = {
     {ParameterKind::Formula, "formula"},          {ParameterKind::Number, "number"},
     {ParameterKind::Integer, "integer"},          {ParameterKind::Colour, "colour"},
     {ParameterKind::Layer, "layer"},              {ParameterKind::PictureFile, "picture file"},
-    {ParameterKind::OutputFile, "output file"},   {ParameterKind::Enum, "enum"},
+    {ParameterKind::OutputFile, "output file"},   {ParameterKind::SoundFile, "sound file"},
+    {ParameterKind::Text, "text"},                {ParameterKind::Enum, "enum"},
     {ParameterKind::Other, "message"},
 };
 
@@ -120,7 +121,8 @@ public:
     const auto kind = parameterKindNamed(kindText);
     if (!kind || *kind == ParameterKind::Other)
       fail(join(place, "kind"), "unknown kind \"" + kindText +
-                                    "\" (formula, number, integer, colour, layer, picture file, output file, enum)");
+                                    "\" (formula, number, integer, colour, layer, picture file, output file, sound file, text, "
+                                    "enum)");
     p.kind = *kind;
     p.meaning = text(item, "meaning", place);
     p.unit = text(item, "unit", place, false);
@@ -130,6 +132,8 @@ public:
     case ParameterKind::Formula:
     case ParameterKind::PictureFile:
     case ParameterKind::OutputFile:
+    case ParameterKind::SoundFile:
+    case ParameterKind::Text:
       if (!value.is_string())
         fail(defaultPlace, "a string is expected");
       p.defaultText = value.get<std::string>();
@@ -240,7 +244,9 @@ std::string fieldDifference(const BMessage& configuration, const ParameterMetada
   switch (p.kind) {
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile: {
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text: {
     if (type != B_STRING_TYPE)
       return kindAndType("a string");
     const char* value = configuration.FindString(name);
@@ -348,6 +354,8 @@ std::string ParameterMetadata::defaultAsText() const
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
     return "\"" + defaultText + "\"";
   case ParameterKind::Colour:
     return shortest(defaultColour[0]) + "," + shortest(defaultColour[1]) + "," + shortest(defaultColour[2]) + "," +

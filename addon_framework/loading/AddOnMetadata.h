@@ -11,13 +11,15 @@
 class BMessage;
 
 // What a configuration field holds, for users. The message type follows from it:
-// formulas and files are strings, numbers doubles, integers, layers and enums int32 (an
-// enum may also be an "ENUM" sub-message listing its choices), colours ColorMessages.
-// Other is a field that no metadata describes and that is not a colour.
-enum class ParameterKind { Formula, Number, Integer, Colour, Layer, PictureFile, OutputFile, Enum, Other };
+// formulas, files and texts are strings, numbers doubles, integers, layers and enums
+// int32 (an enum may also be an "ENUM" sub-message listing its choices), colours
+// ColorMessages. Other is a field that no metadata describes and that is not a colour.
+enum class ParameterKind {
+  Formula, Number, Integer, Colour, Layer, PictureFile, OutputFile, SoundFile, Text, Enum, Other
+};
 
 // "formula", "number", "integer", "colour", "layer", "picture file", "output file",
-// "enum", "message"; and back (nullopt for an unknown name).
+// "sound file", "text", "enum", "message"; and back (nullopt for an unknown name).
 const char* parameterKindName(ParameterKind kind);
 std::optional<ParameterKind> parameterKindNamed(const std::string& name);
 
