@@ -15,8 +15,14 @@
 namespace {
 
 constexpr const char* kNameField = "ADDONNAME";
-// String fields that hold a file path, not a formula.
-constexpr const char* kPathField = "FILENAME";
+// String fields that hold a file path or a name, taken as they are, not a formula.
+bool isTextField(const std::string& field)
+{
+  for (const char* name : {"FILENAME", "SOUNDTRACK", "FORMAT", "CODEC", "PIXELFORMAT"})
+    if (field == name)
+      return true;
+  return false;
+}
 
 const char* const kLayerNumberFields[] = {"FROM",       "TO",         "LAYER1",     "LAYER2", "BACKGROUND",
                                           "FOREGROUND", "COLORLAYER", "ALPHALAYER", "LAYER"};
@@ -52,7 +58,7 @@ ParameterKind parameterKind(const BMessage& configuration, const std::string& fi
     return ParameterKind::Other;
   switch (type) {
   case B_STRING_TYPE:
-    return field == kPathField ? ParameterKind::Path : ParameterKind::Formula;
+    return isTextField(field) ? ParameterKind::Path : ParameterKind::Formula;
   case B_INT32_TYPE:
     return ParameterKind::Integer;
   case B_DOUBLE_TYPE:

@@ -83,6 +83,17 @@ double crfMaximum(const std::string& encoder)
   return 0;
 }
 
+// The usual names of the codecs people know, else FFmpeg's.
+std::string codecName(const std::string& ffmpegName)
+{
+  for (const auto& [ffmpeg, usual] : {std::pair{"h264", "H.264"}, {"hevc", "H.265"}, {"vp9", "VP9"}, {"vp8", "VP8"},
+                                      {"av1", "AV1"}, {"prores", "ProRes"}, {"ffv1", "FFV1"}, {"mjpeg", "MJPEG"},
+                                      {"mpeg4", "MPEG-4"}})
+    if (ffmpegName == ffmpeg)
+      return usual;
+  return ffmpegName;
+}
+
 bool isLosslessOnly(const AVCodec* codec)
 {
   if (codec->id == AV_CODEC_ID_WRAPPED_AVFRAME || codec->id == AV_CODEC_ID_RAWVIDEO)
@@ -246,6 +257,18 @@ struct MovieWriter::Impl {
     return std::llround(double(frame) * sound->encoder->sample_rate / settings.framesPerSecond);
   }
   void stopEncoder(bool finish);
+  // Frees the encoders (and their threads), the file and the pictures; what open chose
+  // and how it ended stay to be asked.
+  void release()
+  {
+    output.reset();
+    video.reset();
+    sound.reset();
+    packet.reset();
+    std::lock_guard<std::mutex> lock(poolMutex);
+    freePictures.clear();
+    pictures.clear();
+  }
 };
 
 bool MovieWriter::Impl::chooseVideo()
@@ -574,7 +597,8 @@ MovieWriter::~MovieWriter() { abandon(); }
 bool MovieWriter::open(const MovieSettings& settings)
 {
   abandon();
-  media_quiet_ffmpeg();
+  // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
+  av_log_set_level(AV_LOG_QUIET);
   impl = std::make_unique<Impl>();
   Impl& m = *impl;
   m.settings = settings;
@@ -584,7 +608,7 @@ bool MovieWriter::open(const MovieSettings& settings)
   if (settings.path.empty())
     return m.fail(kBadSettings, "no file name");
   if (!m.chooseVideo() || !m.startFile()) {
-    m.output.reset();
+    m.release();
     return false;
   }
   m.open = true;
@@ -703,7 +727,7 @@ bool MovieWriter::close()
     if (error < 0)
       m.fail(kWriteFailed, "cannot write: " + averrorText(error));
   }
-  m.output.reset();
+  m.release();
   return !m.failed();
 }
 
@@ -713,7 +737,7 @@ void MovieWriter::abandon()
     return;
   impl->stopEncoder(false);
   impl->open = false;
-  impl->output.reset();
+  impl->release();
 }
 
 MovieWriter::Failure MovieWriter::failure() const { return impl ? impl->failure.load() : kNoFailure; }
@@ -731,9 +755,14 @@ std::string MovieWriter::description() const
   if (!impl || impl->format == nullptr || impl->videoCodec == nullptr)
     return "";
   const Impl& m = *impl;
-  const AVCodecDescriptor* d = avcodec_descriptor_get(m.videoCodec->id);
-  std::string text = std::string(m.format->name) + ", " + (d ? d->name : m.videoCodec->name) + " (" +
-                     m.videoCodec->name + ") " + av_get_pix_fmt_name(m.pixelFormat);
+  std::string text = std::string(m.format->name) + ", ";
+  if (m.videoCodec->id == AV_CODEC_ID_WRAPPED_AVFRAME || m.videoCodec->id == AV_CODEC_ID_RAWVIDEO) {
+    text += std::string("uncompressed ") + av_get_pix_fmt_name(m.pixelFormat);
+  } else {
+    const AVCodecDescriptor* d = avcodec_descriptor_get(m.videoCodec->id);
+    text += codecName(d != nullptr ? d->name : m.videoCodec->name) + " (" + m.videoCodec->name + ") " +
+            av_get_pix_fmt_name(m.pixelFormat);
+  }
   if (!m.soundDescription.empty())
     text += ", " + m.soundDescription;
   return text;
