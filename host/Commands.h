@@ -53,6 +53,7 @@ struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
   bool noWait = false;
+  bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
 };
 
@@ -63,6 +64,7 @@ struct SoundtrackCommandOptions {
 
 struct FrameOptions {
   std::string file, at, target, size, jobs;
+  bool force = false;  // -o may name the document or another document
 };
 
 struct ImportOptions {
@@ -72,6 +74,7 @@ struct ImportOptions {
 
 struct ExportOptions {
   std::string file, scene;
+  bool force = false;  // SCENE may name the document or another document
 };
 
 // Loads the add-ons of the directories that --addons (or the environment) names.

@@ -7,6 +7,7 @@
 #include "DemoScriptEvent.h"
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
@@ -88,7 +89,8 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
     try {
       fields.push_back(setAssignment(configuration, assignment));
     } catch (const HostError& e) {
-      throw HostError(e.exitCode(), aboutFile(file, std::string(configuration.getAddOnName()) + ": " + e.what()));
+      const char* name = configuration.getAddOnName();
+      throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
   }
   for (const std::string& field : fields) {
@@ -96,6 +98,16 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
       std::fprintf(stderr, "trovix: %s: warning: event %d (%s): %s\n", file.c_str(), static_cast<int>(event.getNumber()),
                    event.getRendererName(), warning.c_str());
   }
+}
+
+// Saves a document made anew: over an existing file only with --force (then under the
+// file's lock), else only where no file is, also if one came meanwhile.
+void saveWhole(DemoProject& document, const std::string& file, bool force)
+{
+  if (!force)
+    return saveNewDocument(document, file);
+  const DocumentLock lock(file);
+  saveDocument(document, file);
 }
 
 } // namespace
@@ -106,12 +118,13 @@ void newDocument(const NewOptions& o)
   const int n = o.layers.empty() ? 16 : intOption("--layers", o.layers, 1, DemoProject::kMaxLayers);
   checkMayCreate(file, o.force);
   DemoProject document(n);
-  saveDocument(document, file);
+  saveWhole(document, file, o.force);
   std::cout << file << ": new document with " << n << " layers\n";
 }
 
 void addEvent(const AddOptions& o)
 {
+  const DocumentLock lock(o.file);
   auto document = loadDocument(o.file);
   DemoLayer& layer = layerOption(*document, o.file, o.layer);
   const double at = timeOption("--at", o.at);
@@ -169,6 +182,16 @@ DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& f
                                                                  : "events are 0 to " + std::to_string(count - 1)) + ")"));
 }
 
+// A configuration is named by its first field; one without it (a damaged or hand-made
+// file) is not changed.
+void checkNamed(const DemoScriptEvent& event, const std::string& file, const std::string& eventText)
+{
+  if (event.getConfiguration()->getAddOnName() == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText +
+                                                       ": its configuration has no add-on name (no text "
+                                                       "\"ADDONNAME\"); its parameters cannot be changed"));
+}
+
 } // namespace
 
 void setParameters(const SetOptions& o)
@@ -176,10 +199,12 @@ void setParameters(const SetOptions& o)
   const std::string& file = o.file;
   const std::string& eventText = o.event;
   const std::vector<std::string>& assignments = o.assignments;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
+  checkNamed(event, file, eventText);
   applyAssignments(event, file, assignments);
   warnAboutLayers(file, event);
   saveDocument(*document, file);
@@ -192,15 +217,17 @@ void editEvent(const EditOptions& o)
 {
   const std::string& file = o.file;
   const std::string& eventText = o.event;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to edit"));
+  checkNamed(event, file, eventText);
   const std::string problem = displayProblem();
   if (!problem.empty())
     throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
-  const std::string addOnName = configuration->getAddOnName() != nullptr ? configuration->getAddOnName() : "";
+  const std::string addOnName = configuration->getAddOnName();
 
   MessageForm* form = getMessageFormInstance();
   if (form->IsEmpty())
@@ -218,6 +245,7 @@ void removeEvent(const RemoveOptions& o)
   const std::string& file = o.file;
   const std::string& layerText = o.layer;
   const std::string& atText = o.at;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double at = timeOption("--at", atText);
@@ -238,6 +266,7 @@ void moveEvent(const MoveOptions& o)
   const std::string& layerText = o.layer;
   const std::string& fromText = o.from;
   const std::string& toText = o.to;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double from = timeOption("--from", fromText);
@@ -332,7 +361,7 @@ void importScene(const ImportOptions& o)
   auto document = sceneToDocument(text, scene);
   document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
   checkMayCreate(file, force);
-  saveDocument(*document, file);
+  saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
             << " layers from " << scene << '\n';
 }
@@ -341,6 +370,8 @@ void exportScene(const ExportOptions& o)
 {
   const std::string& file = o.file;
   const std::string& scene = o.scene;
+  if (!scene.empty())
+    checkOutputSparesDocuments(scene, file, o.force);
   auto document = loadDocument(file);
   if (!scene.empty() && scene != "-")
     document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());

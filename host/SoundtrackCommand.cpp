@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "DemoProject.h"
 #include "DocumentFile.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 #include "Soundtrack.h"
 #include "TextParse.h"
@@ -9,11 +10,15 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 void soundtrackCommand(const SoundtrackCommandOptions& o)
 {
   if (o.remove && (!o.sound.empty() || !o.offset.empty()))
     throw HostError(kExitBadInput, "--remove: give either a sound file and --offset, or --remove");
+  std::optional<DocumentLock> lock;
+  if (o.remove || !o.sound.empty() || !o.offset.empty())
+    lock.emplace(o.file);
   auto document = loadDocument(o.file);
   double offset = 0;
   if (!o.offset.empty()) {
