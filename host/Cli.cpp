@@ -71,6 +71,7 @@ int runTrovix(int argc, char** argv)
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
   double lockWait = DocumentLock::kDefaultWaitSeconds;

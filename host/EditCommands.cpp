@@ -78,17 +78,24 @@ void warnAboutLayers(const std::string& file, const DemoScriptEvent& e)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
-// Sets FIELD=VALUE assignments, naming the file in an error.
-void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string& file,
-                      const std::vector<std::string>& assignments)
+// Sets FIELD=VALUE assignments, naming the file in an error; then warns about values
+// that are likely wrong (outside their range, a whole-number division).
+void applyAssignments(const DemoScriptEvent& event, const std::string& file, const std::vector<std::string>& assignments)
 {
+  TrovixAddOnConfiguration& configuration = *event.getConfiguration();
+  std::vector<std::string> fields;
   for (const std::string& assignment : assignments) {
     try {
-      setAssignment(configuration, assignment);
+      fields.push_back(setAssignment(configuration, assignment));
     } catch (const HostError& e) {
       const char* name = configuration.getAddOnName();
       throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
+  }
+  for (const std::string& field : fields) {
+    for (const std::string& warning : valueWarnings(configuration, field))
+      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): %s\n", file.c_str(), static_cast<int>(event.getNumber()),
+                   event.getRendererName(), warning.c_str());
   }
 }
 
@@ -147,7 +154,7 @@ void addEvent(const AddOptions& o)
                                                            formatNumber(event->getDuration()) + " s fit)"));
   }
   event->changeLayerRenderer(renderer);
-  applyAssignments(*event->getConfiguration(), o.file, o.assignments);
+  applyAssignments(*event, o.file, o.assignments);
   warnAboutLayers(o.file, *event);
   saveDocument(*document, o.file);
   std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
@@ -197,7 +204,7 @@ void setParameters(const SetOptions& o)
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
   checkNamed(event, file, eventText);
-  applyAssignments(*event.getConfiguration(), file, assignments);
+  applyAssignments(event, file, assignments);
   warnAboutLayers(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';

@@ -73,15 +73,22 @@ public:
       fail(place, "no such parameter of \"" + std::string(configuration.getAddOnName()) + "\"");
     switch (parameterKind(configuration, field)) {
     case ParameterKind::Formula:
-    case ParameterKind::Path:
+    case ParameterKind::PictureFile:
+    case ParameterKind::OutputFile:
       if (!value.is_string())
         fail(place, "a string is expected");
       break;
-    case ParameterKind::Integer: {
+    case ParameterKind::Integer:
+    case ParameterKind::Layer:
+    case ParameterKind::Enum: {
       const int64_t n = whole(value, place);
       if (n < INT32_MIN || n > INT32_MAX)
         fail(place, "the number is out of range");
-      configuration.ReplaceInt32(field.c_str(), static_cast<int32>(n));
+      try {
+        setParameter(configuration, field, std::to_string(n));
+      } catch (const HostError& e) {
+        fail(place, e.what());
+      }
       return;
     }
     case ParameterKind::Number:
@@ -281,10 +288,13 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   };
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula:
-  case ParameterKind::Path:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
     return configuration.FindString(name);
   case ParameterKind::Integer:
-    return configuration.FindInt32(name);
+  case ParameterKind::Layer:
+  case ParameterKind::Enum:
+    return wholeParameter(configuration, field);
   case ParameterKind::Number:
     return finite(configuration.FindDouble(name));
   case ParameterKind::Colour: {
