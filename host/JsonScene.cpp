@@ -290,7 +290,7 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
-    return configuration.FindString(name);
+    return textParameter(configuration, field);
   case ParameterKind::Integer:
   case ParameterKind::Layer:
   case ParameterKind::Enum:
@@ -312,17 +312,24 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
 
 namespace {
 
-const char* kindName(ParameterKind kind)
+// The type a field is stored in, for a message.
+std::string storedTypeName(const BMessage& configuration, const std::string& field)
 {
-  switch (kind) {
-  case ParameterKind::Formula: return "a formula";
-  case ParameterKind::Path: return "a file name";
-  case ParameterKind::Integer: return "a whole number";
-  case ParameterKind::Number: return "a number";
-  case ParameterKind::Colour: return "a colour";
-  case ParameterKind::Other: break;
+  type_code type = 0;
+  configuration.GetInfo(field.c_str(), &type);
+  switch (type) {
+  case B_STRING_TYPE: return "a text";
+  case B_INT32_TYPE: return "a whole number";
+  case B_DOUBLE_TYPE: return "a number";
+  case B_MESSAGE_TYPE: return holdsItsKind(configuration, field, ParameterKind::Colour) ? "a colour" : "a message";
+  default: return "a value of another type";
   }
-  return "a value of another kind";
+}
+
+// "a formula", "an integer".
+std::string withArticle(const std::string& noun)
+{
+  return (std::string("aeiou").find(noun[0]) != std::string::npos ? "an " : "a ") + noun;
 }
 
 // What import takes for a field of that kind when the stored value cannot be written:
@@ -332,41 +339,43 @@ json neutralValue(ParameterKind kind)
 {
   switch (kind) {
   case ParameterKind::Formula: return "0";
-  case ParameterKind::Integer: return 0;
+  case ParameterKind::Integer:
+  case ParameterKind::Layer:
+  case ParameterKind::Enum: return 0;
   case ParameterKind::Number: return 0.0;
   case ParameterKind::Colour: return json::array({0.0, 0.0, 0.0, 0.0});
-  case ParameterKind::Path:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
   case ParameterKind::Other: break;
   }
   return json();
 }
 
-// Why import would refuse the stored value of a field of its own kind, or "".
+// Why import would refuse the stored value of a field that holds its kind, or "".
 std::string refusedValue(const BMessage& stored, const std::string& field, ParameterKind kind)
 {
-  const char* name = field.c_str();
   switch (kind) {
   case ParameterKind::Formula: {
-    const std::string problem = formulaProblem(stored.FindString(name));
+    const std::string problem = formulaProblem(textParameter(stored, field));
     return problem.empty() ? "" : "holds a formula the evaluator rejects (" + problem + ")";
   }
-  case ParameterKind::Path:
-    return stored.FindString(name)[0] == '\0' ? "names no file" : "";
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+    return textParameter(stored, field).empty() ? "names no file" : "";
   case ParameterKind::Number:
-    return std::isfinite(stored.FindDouble(name)) ? "" : "holds a number that is not finite";
+    return std::isfinite(stored.FindDouble(field.c_str())) ? "" : "holds a number that is not finite";
   case ParameterKind::Colour: {
     ColorMessage message;
-    stored.FindMessage(name, &message);
+    stored.FindMessage(field.c_str(), &message);
     Color c;
     message.fill(c);
     const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
                         std::isfinite(c.transparency);
     return finite ? "" : "holds a colour of numbers that are not all finite";
   }
-  case ParameterKind::Integer:
-  case ParameterKind::Other: break;
+  default:
+    return "";
   }
-  return "";
 }
 
 } // namespace
@@ -387,7 +396,6 @@ json exportedParameters(const DemoScriptEvent& event, const std::string& source)
                  event.getRendererName(), field.c_str(), what.c_str());
   };
   for (const std::string& field : parameterNames(*stored)) {
-    const ParameterKind kind = parameterKind(*stored, field);
     if (own == nullptr) {
       json value = parameterJson(*stored, field, place);
       if (!value.is_null())
@@ -399,9 +407,10 @@ json exportedParameters(const DemoScriptEvent& event, const std::string& source)
       continue;
     }
     const ParameterKind wanted = parameterKind(*own, field);
-    const std::string problem = kind != wanted ? std::string("holds ") + kindName(kind) + " where the effect takes " +
-                                                     kindName(wanted)
-                                               : refusedValue(*stored, field, kind);
+    const std::string problem = holdsItsKind(*stored, field, wanted)
+                                    ? refusedValue(*stored, field, wanted)
+                                    : "holds " + storedTypeName(*stored, field) + " where the effect takes " +
+                                          withArticle(parameterKindName(wanted));
     if (problem.empty()) {
       json value = parameterJson(*stored, field, place);
       if (!value.is_null())

@@ -67,17 +67,17 @@ TEST(WrongShape, ExportWritesWhatImportTakes)
       {"Reposition", "TOP", [](BMessage& m, const char* f) { m.AddDouble(f, 0.25); },
        "holds a number where the effect takes a formula; exported as \"0\"", "\"TOP\": \"0\""},
       {"Reposition", "TOP", [](BMessage& m, const char* f) { m.AddString(f, "((x"); },
-       "holds a formula the evaluator rejects (brackets do not match (at term 1)); exported as \"0\"", "\"TOP\": \"0\""},
+       "holds a formula the evaluator rejects (brackets do not match (at term 1); the ( at character 2 is never closed); exported as \"0\"", "\"TOP\": \"0\""},
       {"Cross fade", "FROM", [](BMessage& m, const char* f) { m.AddString(f, "1"); },
-       "holds a formula where the effect takes a whole number; exported as 0", "\"FROM\": 0"},
+       "holds a text where the effect takes a layer; exported as 0", "\"FROM\": 0"},
       {"Cross fade", "TO", [](BMessage& m, const char* f) { const BMessage c = colour(1, 1, 1, 0); m.AddMessage(f, &c); },
-       "holds a colour where the effect takes a whole number; exported as 0", "\"TO\": 0"},
+       "holds a colour where the effect takes a layer; exported as 0", "\"TO\": 0"},
       {"Zoomer", "START", [](BMessage& m, const char* f) { m.AddDouble(f, INFINITY); },
        "holds a number that is not finite; exported as 0.0", "\"START\": 0.0"},
       {"Zoomer", "START", [](BMessage& m, const char* f) { m.AddInt32(f, 2); },
        "holds a whole number where the effect takes a number; exported as 0.0", "\"START\": 0.0"},
       {"Draw bitmap", "FILENAME", [](BMessage& m, const char* f) { m.AddInt32(f, 0); },
-       "holds a whole number where the effect takes a file name; left out (import gives it its default)", ""},
+       "holds a whole number where the effect takes a picture file; left out (import gives it its default)", ""},
       {"Draw bitmap", "FILENAME", [](BMessage& m, const char* f) { m.AddString(f, ""); },
        "names no file; left out (import gives it its default)", ""},
       {"One color", "GLOW", [](BMessage& m, const char* f) { m.AddDouble(f, 1); },
@@ -101,6 +101,9 @@ TEST(WrongShape, ExportWritesWhatImportTakes)
       EXPECT_EQ(text.find(std::string("\"") + c.field + "\""), std::string::npos) << text;
     const Outcome imported = trovix(tmp, "import " + quoted(scene) + " " + quoted(tmp.file("b.demo")));
     EXPECT_EQ(imported.exitCode, 0) << c.effect << " " << c.field << ": " << imported.err;
+    // The timeline shows such a field as what the effect reads from it.
+    const Outcome info = trovix(tmp, "info " + quoted(doc));
+    EXPECT_EQ(info.exitCode, 0) << c.effect << " " << c.field << ": " << info.err;
   }
 }
 
