@@ -28,8 +28,6 @@ std::unique_ptr<DemoProject> loadDocumentOrScene(const std::string& path);
 // finds them (beside the document or scene, else in the current directory).
 std::unique_ptr<DemoProject> loadDocumentForRendering(const std::string& path);
 
-// Largest JSON scene that is read.
-inline constexpr size_t kMaxSceneBytes = size_t(256) << 20;
 
 // Writes the document atomically (see AtomicFile.h), after removing the temporary
 // files that killed saves of it left. The caller holds the document's lock
