@@ -23,6 +23,11 @@ struct FrameOptions {
   std::string file, at, target, size, jobs;
 };
 
+struct PlayOptions {
+  std::string file, size, fps, from, to, jobs;
+  bool paused = false;
+};
+
 // Loads the add-ons of the directories that --addons (or the environment) names.
 void loadAddOns(const std::string& addonsOption);
 
@@ -42,6 +47,9 @@ void moveEvent(const std::string& file, const std::string& layer, const std::str
 void showInfo(const std::string& file, bool asJson);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
+// Plays the document (or JSON scene) in a window in real time until the user quits,
+// showing every change to the file. Needs a display.
+void playDocument(const PlayOptions& options);
 void importScene(const std::string& scene, const std::string& file, bool force);
 void exportScene(const std::string& file, const std::string& scene);
 

@@ -5,12 +5,14 @@
 #include "DataIO.h"
 #include "DemoProject.h"
 #include "HostError.h"
+#include "JsonScene.h"
 
 #include <cstdio>
 
-std::unique_ptr<DemoProject> loadDocument(const std::string& path)
+namespace {
+
+std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path)
 {
-  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
   auto document = std::make_unique<DemoProject>();
   document->setRendererLookup(
       [](const char* name) { return AddOnRegistry::instance().findRenderer(name); });
@@ -23,6 +25,36 @@ std::unique_ptr<DemoProject> loadDocument(const std::string& path)
                  "but render the placeholder colour\n",
                  path.c_str(), missing.c_str());
   return document;
+}
+
+} // namespace
+
+std::unique_ptr<DemoProject> loadDocument(const std::string& path)
+{
+  return documentFromBytes(readWholeFile(path, kMaxDocumentBytes), path);
+}
+
+bool isSceneText(const std::string& bytes)
+{
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && bytes[first] == '{';
+}
+
+std::unique_ptr<DemoProject> loadDocumentOrScene(const std::string& path, bool* isScene)
+{
+  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
+  const bool scene = isSceneText(bytes);
+  if (isScene != nullptr)
+    *isScene = scene;
+  return scene ? sceneToDocument(bytes, path) : documentFromBytes(bytes, path);
+}
+
+void saveDocumentOrScene(DemoProject& document, const std::string& path, bool asScene)
+{
+  if (asScene)
+    writeFileAtomically(path, documentToScene(document, path));
+  else
+    saveDocument(document, path);
 }
 
 void saveDocument(DemoProject& document, const std::string& path)

@@ -175,10 +175,12 @@ void setParameters(const std::string& file, const std::string& eventText, const 
 }
 
 // The form writes every committed field straight into the configuration; the add-on's
-// name is shown but is not a parameter, so it is kept as it was (as `set` does).
+// name is shown but is not a parameter, so it is kept as it was (as `set` does). A JSON
+// scene is saved as a JSON scene.
 void editEvent(const std::string& file, const std::string& eventText)
 {
-  auto document = loadDocument(file);
+  bool scene = false;
+  auto document = loadDocumentOrScene(file, &scene);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
@@ -195,7 +197,7 @@ void editEvent(const std::string& file, const std::string& eventText)
 
   configuration->setAddOnName(addOnName.c_str());
   warnAboutLayers(file, event);
-  saveDocument(*document, file);
+  saveDocumentOrScene(*document, file, scene);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
