@@ -89,8 +89,9 @@ void loadAddOns(const std::string& addonsOption)
   AddOnRegistry::instance().loadFrom(addOnDirectories(addonsOption));
 }
 
-void listAddOns(bool asJson)
+void listAddOns(const AddOnsOptions& options)
 {
+  const bool asJson = options.json;
   const AddOnRegistry& registry = registryWithAddOns();
   if (asJson) {
     json list = json::array();
@@ -107,8 +108,10 @@ void listAddOns(bool asJson)
   table.print(std::cout);
 }
 
-void showAddOn(const std::string& name, bool asJson)
+void showAddOn(const ShowAddOnOptions& options)
 {
+  const std::string& name = options.name;
+  const bool asJson = options.json;
   const AddOnRegistry& registry = registryWithAddOns();
   const LoadedAddOn* a = registry.find(name, true);
   if (a == nullptr)

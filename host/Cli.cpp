@@ -58,33 +58,33 @@ int runTrovix(int argc, char** argv)
   };
 
   // addons
-  bool asJson = false;
-  std::string addOnName;
+  AddOnsOptions addOnsOptions;
+  ShowAddOnOptions showOptions;
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
-    sub->add_flag("--json", asJson, "As JSON, with each add-on's parameters");
+    sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
     CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
-    show->add_option("NAME", addOnName, "Add-on name (\"One color\") or file name (OneColor)")->required();
-    show->add_flag("--json", asJson, "As JSON");
+    show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
+    show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);
     commands.back().run = [&, show] {
-      if (show->parsed())
-        showAddOn(addOnName, asJson);
-      else
-        listAddOns(asJson);
+      if (show->parsed()) {
+        showOptions.json = showOptions.json || addOnsOptions.json;
+        showAddOn(showOptions);
+      } else {
+        listAddOns(addOnsOptions);
+      }
     };
   }
 
-  std::string file, text1, text2, text3;
-  bool force = false;
-
   // new
+  NewOptions newOptions;
   {
     CLI::App* sub = command("new", "Create an empty document");
-    sub->add_option("FILE", file, "Document to create")->required();
-    sub->add_option("--layers", text1, "Number of layers (default 16)")->type_name("N");
-    sub->add_flag("--force", force, "Replace FILE if it exists");
-    commands.back().run = [&] { newDocument(file, text1, force); };
+    sub->add_option("FILE", newOptions.file, "Document to create")->required();
+    sub->add_option("--layers", newOptions.layers, "Number of layers (default 16)")->type_name("N");
+    sub->add_flag("--force", newOptions.force, "Replace FILE if it exists");
+    commands.back().run = [&] { newDocument(newOptions); };
     commands.back().needsAddOns = false;
   }
 
@@ -105,48 +105,52 @@ int runTrovix(int argc, char** argv)
   }
 
   // set
-  std::vector<std::string> assignments;
+  SetOptions set;
   {
     CLI::App* sub = command("set", "Change parameters of an event");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
-    sub->add_option("ASSIGNMENTS", assignments, "FIELD=VALUE ...")->required();
-    commands.back().run = [&] { setParameters(file, text1, assignments); };
+    sub->add_option("FILE", set.file, "Document")->required();
+    sub->add_option("--event", set.event, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("ASSIGNMENTS", set.assignments, "FIELD=VALUE ...")->required();
+    commands.back().run = [&] { setParameters(set); };
   }
 
   // edit
+  EditOptions edit;
   {
     CLI::App* sub = command("edit", "Edit an event's parameters in a form on the screen; saves when it is closed");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
-    commands.back().run = [&] { editEvent(file, text1); };
+    sub->add_option("FILE", edit.file, "Document")->required();
+    sub->add_option("--event", edit.event, "Event number, as info shows it")->type_name("N")->required();
+    commands.back().run = [&] { editEvent(edit); };
   }
 
   // remove
+  RemoveOptions remove;
   {
     CLI::App* sub = command("remove", "Remove the event at a time on a layer");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
-    sub->add_option("--at", text2, "A time within the event, in seconds")->type_name("T")->required();
-    commands.back().run = [&] { removeEvent(file, text1, text2); };
+    sub->add_option("FILE", remove.file, "Document")->required();
+    sub->add_option("--layer", remove.layer, "Layer number")->type_name("L")->required();
+    sub->add_option("--at", remove.at, "A time within the event, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { removeEvent(remove); };
   }
 
   // move
+  MoveOptions move;
   {
     CLI::App* sub = command("move", "Move an event to a new start time on its layer");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
-    sub->add_option("--from", text2, "A time within the event, in seconds")->type_name("T")->required();
-    sub->add_option("--to", text3, "The new start time, in seconds")->type_name("T")->required();
-    commands.back().run = [&] { moveEvent(file, text1, text2, text3); };
+    sub->add_option("FILE", move.file, "Document")->required();
+    sub->add_option("--layer", move.layer, "Layer number")->type_name("L")->required();
+    sub->add_option("--from", move.from, "A time within the event, in seconds")->type_name("T")->required();
+    sub->add_option("--to", move.to, "The new start time, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { moveEvent(move); };
   }
 
   // info
+  InfoOptions info;
   {
     CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_flag("--json", asJson, "As JSON: layers, duration, events with their parameters, warnings");
-    commands.back().run = [&] { showInfo(file, asJson); };
+    sub->add_option("FILE", info.file, "Document")->required();
+    sub->add_flag("--json", info.json, "As JSON: layers, duration, events with their parameters, warnings");
+    commands.back().run = [&] { showInfo(info); };
   }
 
   // render
@@ -223,20 +227,22 @@ int runTrovix(int argc, char** argv)
   }
 
   // import
+  ImportOptions import;
   {
     CLI::App* sub = command("import", "Make a document from its JSON text form");
-    sub->add_option("SCENE", text1, "JSON scene to read")->required();
-    sub->add_option("FILE", file, "Document to write")->required();
-    sub->add_flag("--force", force, "Replace FILE if it exists");
-    commands.back().run = [&] { importScene(text1, file, force); };
+    sub->add_option("SCENE", import.scene, "JSON scene to read")->required();
+    sub->add_option("FILE", import.file, "Document to write")->required();
+    sub->add_flag("--force", import.force, "Replace FILE if it exists");
+    commands.back().run = [&] { importScene(import); };
   }
 
   // export
+  ExportOptions exportOptions;
   {
     CLI::App* sub = command("export", "Write a document in its JSON text form");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("SCENE", text1, "JSON file to write (default: standard output)");
-    commands.back().run = [&] { exportScene(file, text1); };
+    sub->add_option("FILE", exportOptions.file, "Document")->required();
+    sub->add_option("SCENE", exportOptions.scene, "JSON file to write (default: standard output)");
+    commands.back().run = [&] { exportScene(exportOptions); };
   }
 
   // The first word that is not an option (or the value of --addons) names the command.

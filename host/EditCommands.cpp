@@ -92,10 +92,11 @@ void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string
 
 } // namespace
 
-void newDocument(const std::string& file, const std::string& layers, bool force)
+void newDocument(const NewOptions& o)
 {
-  const int n = layers.empty() ? 16 : intOption("--layers", layers, 1, DemoProject::kMaxLayers);
-  checkMayCreate(file, force);
+  const std::string& file = o.file;
+  const int n = o.layers.empty() ? 16 : intOption("--layers", o.layers, 1, DemoProject::kMaxLayers);
+  checkMayCreate(file, o.force);
   DemoProject document(n);
   saveDocument(document, file);
   std::cout << file << ": new document with " << n << " layers\n";
@@ -162,8 +163,11 @@ DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& f
 
 } // namespace
 
-void setParameters(const std::string& file, const std::string& eventText, const std::vector<std::string>& assignments)
+void setParameters(const SetOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
+  const std::vector<std::string>& assignments = o.assignments;
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   if (event.getConfiguration() == nullptr)
@@ -177,8 +181,10 @@ void setParameters(const std::string& file, const std::string& eventText, const 
 // The form writes every committed field straight into the configuration; the add-on's
 // name is shown but is not a parameter, so it is kept as it was (as `set` does). A JSON
 // scene is saved as a JSON scene.
-void editEvent(const std::string& file, const std::string& eventText)
+void editEvent(const EditOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
   bool scene = false;
   auto document = loadDocumentOrScene(file, &scene);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
@@ -201,8 +207,11 @@ void editEvent(const std::string& file, const std::string& eventText)
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
-void removeEvent(const std::string& file, const std::string& layerText, const std::string& atText)
+void removeEvent(const RemoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& atText = o.at;
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double at = timeOption("--at", atText);
@@ -217,9 +226,12 @@ void removeEvent(const std::string& file, const std::string& layerText, const st
   std::cout << file << ": " << what << '\n';
 }
 
-void moveEvent(const std::string& file, const std::string& layerText, const std::string& fromText,
-               const std::string& toText)
+void moveEvent(const MoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& fromText = o.from;
+  const std::string& toText = o.to;
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double from = timeOption("--from", fromText);
@@ -236,8 +248,10 @@ void moveEvent(const std::string& file, const std::string& layerText, const std:
   std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
 }
 
-void showInfo(const std::string& file, bool asJson)
+void showInfo(const InfoOptions& o)
 {
+  const std::string& file = o.file;
+  const bool asJson = o.json;
   auto document = loadDocument(file);
   const int count = eventCount(*document);
   std::vector<std::string> warnings;
@@ -293,8 +307,11 @@ void showInfo(const std::string& file, bool asJson)
     std::cout << "warning: " << w << '\n';
 }
 
-void importScene(const std::string& scene, const std::string& file, bool force)
+void importScene(const ImportOptions& o)
 {
+  const std::string& scene = o.scene;
+  const std::string& file = o.file;
+  const bool force = o.force;
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
   checkMayCreate(file, force);
@@ -303,8 +320,10 @@ void importScene(const std::string& scene, const std::string& file, bool force)
             << " layers from " << scene << '\n';
 }
 
-void exportScene(const std::string& file, const std::string& scene)
+void exportScene(const ExportOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& scene = o.scene;
   auto document = loadDocument(file);
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {

@@ -26,7 +26,7 @@ void playDocument(const PlayOptions& o)
 
   PlayerHooks hooks;
   hooks.load = [file = o.file] { return loadDocumentOrScene(file); };
-  hooks.edit = [file = o.file](int event) { editEvent(file, std::to_string(event)); };
+  hooks.edit = [file = o.file](int event) { editEvent(EditOptions{file, std::to_string(event)}); };
 
   catchInterrupts();
   const PlayStats stats = play(settings, hooks);
