@@ -11,8 +11,8 @@
 class FrameProducer::RingSink : public FrameSink {
 public:
   RingSink(FrameProducer& producer, const Work& work, int64_t lapStart)
-    : producer(producer), generation(work.generation), lapStart(lapStart),
-      wanted{producer.width, producer.height, work.document->span().fps}
+    : producer(producer), generation(work.generation), lapStart(lapStart), span(work.document->span()),
+      wanted{producer.width, producer.height, span.fps}
   {
   }
   FrameFormat format() const override { return wanted; }
@@ -27,8 +27,18 @@ public:
     const double waited = std::chrono::duration<double>(arrived - lastReturn).count();
     double& measured = producer.secondsPerFrame;
     measured = measured == 0 ? waited : measured + 0.25 * (waited - measured);
-    PlayerFrame shown{generation, lapStart + index, std::move(frame.rgb24)};
-    if (!producer.ring.push(std::move(shown))) {
+    // The frame may have waited for room so long that its time has passed: then it is
+    // dropped, and the renderer goes ahead.
+    const int64_t sequence = lapStart + index;
+    if (!producer.ring.waitForRoom(generation)) {
+      turnedAway = true;
+      return;
+    }
+    if (producer.clock.running() && sequence < span.sequenceAt(producer.clock.position())) {
+      late = true;
+      return;
+    }
+    if (!producer.ring.push(PlayerFrame{generation, sequence, std::move(frame.rgb24)})) {
       turnedAway = true;
       return;
     }
@@ -40,11 +50,13 @@ public:
 
   int64_t next = 0;
   bool turnedAway = false;
+  bool late = false;
 
 private:
   FrameProducer& producer;
   const uint64_t generation;
   const int64_t lapStart;
+  const PlaySpan span;
   const FrameFormat wanted;
   std::chrono::steady_clock::time_point lastReturn;
 };
@@ -131,7 +143,7 @@ int64_t FrameProducer::renderLap(const Work& work)
   const auto stop = [&] {
     if (sink.turnedAway || superseded(work.generation))
       return true;
-    behind = clock.running() && sink.next < span.sequenceAt(clock.position());
+    behind = sink.late || (clock.running() && sink.next < span.sequenceAt(clock.position()));
     return behind;
   };
   const int64_t index = first - lapStart;

@@ -15,6 +15,13 @@ void FrameRing::restart(uint64_t generation)
   room.notify_all();
 }
 
+bool FrameRing::waitForRoom(uint64_t generation)
+{
+  std::unique_lock lock(mutex);
+  room.wait(lock, [&] { return closed || generation != current || frames.size() < limit; });
+  return !closed && generation == current;
+}
+
 bool FrameRing::push(PlayerFrame&& frame)
 {
   std::unique_lock lock(mutex);

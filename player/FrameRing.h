@@ -26,8 +26,10 @@ public:
   size_t capacity() const { return limit; }
   // Makes `generation` the current one, without frames.
   void restart(uint64_t generation);
-  // Waits while the ring is full. False when the frame's generation is not (or no longer)
-  // the current one, or the ring is closed: the frame is not kept.
+  // Waits while the ring is full. False when `generation` is not (or no longer) the
+  // current one, or the ring is closed.
+  bool waitForRoom(uint64_t generation);
+  // Waits for room, then keeps the frame; false (the frame is not kept) as waitForRoom.
   bool push(PlayerFrame&& frame);
   // Drops the frames before `sequence`; when the first frame left is that one, moves it
   // into `out` and answers true.

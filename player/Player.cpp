@@ -71,6 +71,7 @@ private:
   void tick();
   void show(PlayerFrame& frame);
   void restartAt(int64_t sequence);
+  void holdOn(int64_t sequence);
   void seekTo(double position);
   void seekBy(double seconds);
   void togglePause();
@@ -148,7 +149,9 @@ std::shared_ptr<PreparedDocument> Player::prepare(const PlaySpan* previous)
   if (span.frames == 0)
     throw HostError(kExitBadInput, aboutFile(settings.file, "nothing to play from " + formatNumber(span.from) +
                                                                 " to " + formatNumber(span.to) + " s" +
-                                                                (settings.to ? "" : " (the document is empty; give --to)")));
+                                                                (!settings.to && loaded->duration() == 0
+                                                                     ? " (the document is empty; give --to)"
+                                                                     : "")));
   return std::make_shared<PreparedDocument>(std::move(loaded), span);
 }
 
@@ -355,13 +358,15 @@ void Player::tick()
   if (!loop && due >= lapEnd) {
     // The end of the span: it stays on the last frame.
     const int64_t last = lapEnd - 1;
-    if (ring.take(last, frame))
+    if (shownSequence != last && ring.take(last, frame))
       show(frame);
+    else if (continuous && last > shownSequence)
+      stats.dropped += last - shownSequence - 1; // its time has passed too
     clock.hold();
     clock.set(span.positionOf(last));
     mode = Mode::Paused;
     continuous = false;
-    wanted = last;
+    holdOn(last);
     updateTitle();
     tick();
     return;
@@ -407,6 +412,15 @@ int64_t Player::shownOrWanted() const
   return wanted;
 }
 
+// Paused on that frame: it is on screen, next in the ring, or asked for.
+void Player::holdOn(int64_t sequence)
+{
+  wanted = sequence;
+  const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+  if (!onScreen && ring.firstSequence() != wanted)
+    restartAt(wanted);
+}
+
 void Player::seekTo(double position)
 {
   const PlaySpan& span = document->span();
@@ -432,7 +446,7 @@ void Player::pause()
   clock.hold();
   if (mode == Mode::Playing) {
     // It stays on the frame on screen.
-    wanted = shownSequence >= 0 ? shownSequence : document->span().sequenceAt(clock.position());
+    holdOn(shownSequence >= 0 ? shownSequence : document->span().sequenceAt(clock.position()));
     clock.set(document->span().positionOf(wanted));
   }
   mode = Mode::Paused;
@@ -466,14 +480,10 @@ void Player::step(int frames)
   const int64_t target = std::clamp<int64_t>(frame + frames, 0, span.frames - 1);
   if (target == frame)
     return;
-  if (frames > 0 && ring.firstSequence() == wanted + frames) {
-    wanted += frames; // already rendered
-    clock.set(span.positionOf(wanted));
-    tick();
-    updateTitle();
-    return;
-  }
-  seekTo(span.positionOf(target));
+  holdOn(wanted + (target - frame));
+  clock.set(span.positionOf(wanted));
+  tick();
+  updateTitle();
 }
 
 void Player::toggleLoop()
@@ -603,7 +613,11 @@ void Player::updateTitle()
     return;
   const PlaySpan& span = document->span();
   // The frame on screen: the title never names a frame before it is shown.
-  const int64_t sequence = shownSequence >= 0 ? shownSequence : wanted;
+  if (shownSequence < 0) {
+    window->setTitle(name);
+    return;
+  }
+  const int64_t sequence = shownSequence;
   const int64_t frame = span.frameOf(sequence);
   char title[512];
   std::snprintf(title, sizeof title, "%s - %.3f s - frame %lld%s%s", name.c_str(), span.timeOf(sequence),

@@ -89,6 +89,9 @@ int PlayerWindow::handle(int event)
       controls.timelineClicked(std::clamp(static_cast<double>(Fl::event_x()) / w(), 0.0, 1.0));
     return 1;
   case FL_RELEASE:
+    // Where it is let go, also when the last move came with the release.
+    if (dragging)
+      controls.timelineClicked(std::clamp(static_cast<double>(Fl::event_x()) / w(), 0.0, 1.0));
     dragging = false;
     return 1;
   default:
