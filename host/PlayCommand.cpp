@@ -25,7 +25,7 @@ void playDocument(const PlayOptions& o)
   settings.paused = o.paused;
 
   PlayerHooks hooks;
-  hooks.load = [file = o.file] { return loadDocumentOrScene(file); };
+  hooks.load = [file = o.file] { return loadDocumentForRendering(file); };
   hooks.edit = [file = o.file](int event) { editEvent(EditOptions{file, std::to_string(event)}); };
 
   catchInterrupts();

@@ -26,7 +26,7 @@ void PlayerWindow::showFrame(std::vector<unsigned char>&& rgb)
   redraw();
 }
 
-void PlayerWindow::setTimeline(const Timeline& shown, double spanFrom, double spanTo)
+void PlayerWindow::setTimeline(const TimelineBlocks& shown, double spanFrom, double spanTo)
 {
   timeline = shown;
   from = spanFrom;

@@ -1,7 +1,7 @@
 #ifndef TROVIX_PLAYER_WINDOW_H
 #define TROVIX_PLAYER_WINDOW_H
 
-#include "Timeline.h"
+#include "TimelineBlocks.h"
 
 #include <FL/Fl_Window.H>
 
@@ -30,7 +30,7 @@ public:
 
   // Shows the frame (width * height * 3 bytes); keeps the bytes.
   void showFrame(std::vector<unsigned char>&& rgb);
-  void setTimeline(const Timeline& timeline, double from, double to);
+  void setTimeline(const TimelineBlocks& timeline, double from, double to);
   // Where the play position is in the strip, 0 to 1.
   void setPosition(double fraction);
   // A line shown over the frame until it is changed, empty for none: the document's
@@ -52,7 +52,7 @@ private:
   const int frameHeight;
   PlayerControls& controls;
   std::vector<unsigned char> frame;
-  Timeline timeline;
+  TimelineBlocks timeline;
   double from = 0;
   double to = 1;
   double playPosition = 0;

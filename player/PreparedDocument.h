@@ -2,7 +2,7 @@
 #define TROVIX_PREPARED_DOCUMENT_H
 
 #include "PlaySpan.h"
-#include "Timeline.h"
+#include "TimelineBlocks.h"
 
 #include <memory>
 #include <string>
@@ -22,14 +22,14 @@ public:
 
   const DemoProject& document() const { return *fDocument; }
   const PlaySpan& span() const { return fSpan; }
-  const Timeline& timeline() const { return fTimeline; }
+  const TimelineBlocks& timeline() const { return fTimeline; }
   // The files that the effects read (their FILENAME parameters): pictures.
   const std::vector<std::string>& readFiles() const { return fReadFiles; }
 
 private:
   std::unique_ptr<DemoProject> fDocument;
   PlaySpan fSpan;
-  Timeline fTimeline;
+  TimelineBlocks fTimeline;
   std::vector<std::string> fReadFiles;
 };
 

@@ -10,7 +10,7 @@
 #include "PlaybackClock.h"
 #include "PreparedDocument.h"
 #include "TestRenderers.h"
-#include "Timeline.h"
+#include "TimelineBlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +163,7 @@ DemoScriptEvent* place(DemoProject& document, int layer, double start, double le
   return e;
 }
 
-TEST(Timeline, TheTopEventIsTheHighestLayersAtThatTime)
+TEST(TimelineBlocks, TheTopEventIsTheHighestLayersAtThatTime)
 {
   ProbeRenderer probe;
   DemoProject document(8);
@@ -171,7 +171,7 @@ TEST(Timeline, TheTopEventIsTheHighestLayersAtThatTime)
   place(document, 2, 1, 2, &probe);   // event 1
   place(document, 2, 5, 1, nullptr);  // event 2: no effect, it still answers
   place(document, 5, 2, 0.5, &probe); // event 3
-  const Timeline timeline(document);
+  const TimelineBlocks timeline(document);
   EXPECT_EQ(timeline.usedLayers(), (std::vector<int>{5, 2, 0}));
   EXPECT_EQ(timeline.blocks().size(), 4u);
   struct Case {

@@ -1,5 +1,5 @@
-#ifndef TROVIX_TIMELINE_H
-#define TROVIX_TIMELINE_H
+#ifndef TROVIX_TIMELINE_BLOCKS_H
+#define TROVIX_TIMELINE_BLOCKS_H
 
 #include <string>
 #include <vector>
@@ -17,10 +17,10 @@ struct TimelineBlock {
 
 // The events of a document, taken once when it is loaded, so that the window's thread
 // never looks into a document that the render threads are reading.
-class Timeline {
+class TimelineBlocks {
 public:
-  Timeline() = default;
-  explicit Timeline(const DemoProject& document);
+  TimelineBlocks() = default;
+  explicit TimelineBlocks(const DemoProject& document);
 
   const std::vector<TimelineBlock>& blocks() const { return fBlocks; }
   // The layers that hold events, from the top layer down.

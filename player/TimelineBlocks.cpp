@@ -1,10 +1,10 @@
-#include "Timeline.h"
+#include "TimelineBlocks.h"
 
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
 
-Timeline::Timeline(const DemoProject& document)
+TimelineBlocks::TimelineBlocks(const DemoProject& document)
 {
   for (int i = document.getNumberOfLayers() - 1; i >= 0; i--) {
     const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent();
@@ -15,7 +15,7 @@ Timeline::Timeline(const DemoProject& document)
   }
 }
 
-int Timeline::topEventAt(double t) const
+int TimelineBlocks::topEventAt(double t) const
 {
   // Blocks are in order of layers from the top, and a layer's events never overlap.
   for (const TimelineBlock& block : fBlocks) {
