@@ -2,8 +2,6 @@
 
 #include "TXLRDrawBitmapConfiguration.h"
 
-#include <cstring>
-
 const char* TXLRDrawBitmap::getName() const { return "Draw bitmap"; }
 const char* TXLRDrawBitmap::getCategory() const { return "Single"; }
 
@@ -23,9 +21,10 @@ void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& 
 
 extern "C" TrovixAddOn* getInstance() { return new TXLRDrawBitmap(); }
 
+// Whether the configuration is one of ours is told by its class, never by its fields:
+// a document may hold any "ADDONNAME", of any type, or none.
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration)
 {
-  if (configuration == nullptr || std::strcmp(configuration->getAddOnName(), "Draw bitmap") != 0)
-    return B_BAD_VALUE;
-  return static_cast<const TXLRDrawBitmapConfiguration*>(configuration)->pictureLoadStatus();
+  const auto* own = dynamic_cast<const TXLRDrawBitmapConfiguration*>(configuration);
+  return own != nullptr ? own->pictureLoadStatus() : B_BAD_VALUE;
 }

@@ -220,8 +220,15 @@ TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
   EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
   EXPECT_FALSE(c.picture.isValid());
 
+  // The status belongs to the configuration's class, whatever its "ADDONNAME" says.
+  c.RemoveName("ADDONNAME");
+  EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
+  c.AddInt32("ADDONNAME", 7);
+  EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
   TrovixAddOnConfiguration other("One color");
   EXPECT_EQ(getPictureLoadStatus(&other), B_BAD_VALUE);
+  TrovixAddOnConfiguration lookalike("Draw bitmap");
+  EXPECT_EQ(getPictureLoadStatus(&lookalike), B_BAD_VALUE);
   EXPECT_EQ(getPictureLoadStatus(nullptr), B_BAD_VALUE);
 }
 
