@@ -1,14 +1,18 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +21,8 @@ const char* const kExitCodes =
     "  0    done\n"
     "  1    bad input: document, scene, value or usage; no display for a window\n"
     "  2    add-on problem: missing or not loadable\n"
-    "  3    input/output failure: unreadable or unwritable file, disk full\n"
+    "  3    input/output failure: unreadable or unwritable file, disk full, not enough\n"
+    "       memory, a document another trovix is changing (see --wait)\n"
     "  130  interrupted\n"
     "\n"
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
@@ -38,16 +43,42 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
       CLI::MultiOptionPolicy::TakeAll);
 }
 
+// The last resort for an exception that nothing catches (on a thread of a library, or
+// through a function that may not throw): running out of memory ends the command as
+// it does everywhere else, with one line and exit code 3. Nothing here may allocate.
+[[noreturn]] void onTerminate()
+{
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      static const char line[] = "trovix: not enough memory\n";
+      const ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+      (void)ignored;
+      _exit(kExitIo);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
 } // namespace
 
 int runTrovix(int argc, char** argv)
 {
+  std::set_terminate(onTerminate);
   CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
+  double lockWait = DocumentLock::kDefaultWaitSeconds;
+  app.add_option("--wait", lockWait,
+                 "Seconds a command that changes a document waits while another trovix changes it (default 30)")
+      ->type_name("S")
+      ->check(CLI::Range(0.0, 86400.0));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -153,6 +184,18 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { showInfo(info); };
   }
 
+  // soundtrack
+  SoundtrackCommandOptions soundtrack;
+  {
+    CLI::App* sub = command("soundtrack", "Show, set or remove the sound file a document is made to");
+    sub->add_option("FILE", soundtrack.file, "Document")->required();
+    sub->add_option("SOUND", soundtrack.sound, "Sound file (wav, flac, ogg, mp3, m4a...), kept relative to the document");
+    sub->add_option("--offset", soundtrack.offset, "The time in the sound at the document's time 0 (default 0)")
+        ->type_name("S");
+    sub->add_flag("--remove", soundtrack.remove, "Remove the soundtrack");
+    commands.back().run = [&] { soundtrackCommand(soundtrack); };
+  }
+
   // render
   RenderOptions render;
   {
@@ -188,6 +231,7 @@ int runTrovix(int argc, char** argv)
                     "Write progress as key=value blocks (frame=, fps=, out_time_us=, speed=, progress=) to "
                     "pipe:1 (standard output), pipe:2 or FILE")
         ->type_name("pipe:1|FILE");
+    sub->add_flag("--force", render.force, "-o may replace the document or another document");
     sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
                                               "the window to be closed");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
@@ -204,6 +248,7 @@ int runTrovix(int argc, char** argv)
     sub->add_option("-o", frame.target, "Picture file to write")->type_name("PICTURE.png")->required();
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
   }
 
@@ -223,6 +268,7 @@ int runTrovix(int argc, char** argv)
     CLI::App* sub = command("export", "Write a document in its JSON text form");
     sub->add_option("FILE", exportOptions.file, "Document")->required();
     sub->add_option("SCENE", exportOptions.scene, "JSON file to write (default: standard output)");
+    sub->add_flag("--force", exportOptions.force, "SCENE may replace the document or another document");
     commands.back().run = [&] { exportScene(exportOptions); };
   }
 
@@ -230,7 +276,7 @@ int runTrovix(int argc, char** argv)
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons") {
+    if (word == "--addons" || word == "--wait") {
       i++;
       continue;
     }
@@ -261,6 +307,7 @@ int runTrovix(int argc, char** argv)
     return kExitBadInput;
   }
 
+  DocumentLock::setDefaultWait(lockWait);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())

@@ -53,11 +53,18 @@ struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
   bool noWait = false;
+  bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
+};
+
+struct SoundtrackCommandOptions {
+  std::string file, sound, offset;
+  bool remove = false;
 };
 
 struct FrameOptions {
   std::string file, at, target, size, jobs;
+  bool force = false;  // -o may name the document or another document
 };
 
 struct ImportOptions {
@@ -67,6 +74,7 @@ struct ImportOptions {
 
 struct ExportOptions {
   std::string file, scene;
+  bool force = false;  // SCENE may name the document or another document
 };
 
 // Loads the add-ons of the directories that --addons (or the environment) names.
@@ -88,6 +96,9 @@ void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
+// Shows the document's soundtrack, or sets it (the sound named from the current
+// directory, kept relative to the document) or its offset, or removes it.
+void soundtrackCommand(const SoundtrackCommandOptions& options);
 void importScene(const ImportOptions& options);
 void exportScene(const ExportOptions& options);
 

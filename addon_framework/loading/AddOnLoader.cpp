@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <fstream>
 #include <mutex>
 
 namespace {
@@ -28,18 +27,6 @@ AddOnFile refuse(AddOnFile file, TrovixAddOn* made, const std::string& why)
   file.addOn = nullptr;
   file.problem = why;
   return file;
-}
-
-// False for a readable file that is not ELF; a file that cannot be read is left to
-// load_add_on, which says why.
-bool mayBeSharedObject(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return true;
-  char magic[4] = {};
-  file.read(magic, 4);
-  return file.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }
 
 std::string baseName(const std::string& path)
@@ -79,9 +66,12 @@ AddOnFile loadAddOnFile(const std::string& path, AddOnKind wanted)
   AddOnFile file;
   file.path = path;
   file.fileName = baseName(path);
-  if (!mayBeSharedObject(path))
-    return refuse(file, nullptr, "not an add-on (not a shared object)");
-  file.image = load_add_on(path.c_str());
+  // What is no whole shared object is never loaded: a FIFO would block the loader, a
+  // truncated file would be mapped and fault when used.
+  const status_t checked = check_add_on_file(path.c_str());
+  if (checked == B_BAD_IMAGE_ID)
+    return refuse(file, nullptr, "not an add-on (" + load_add_on_error() + ")");
+  file.image = checked == B_OK ? load_add_on(path.c_str()) : checked;
   if (file.image < 0)
     return refuse(file, nullptr, "not loadable: " + load_add_on_error());
   void* entry = nullptr;

@@ -1,14 +1,9 @@
 #include "TXLRDrawBitmap.h"
 
+#include "RendererAddOn.h"
 #include "TXLRDrawBitmapConfiguration.h"
 
-const char* TXLRDrawBitmap::getName() const { return "Draw bitmap"; }
-const char* TXLRDrawBitmap::getCategory() const { return "Single"; }
-
-TrovixAddOnConfiguration* TXLRDrawBitmap::newConfigurationInstance()
-{
-  return new TXLRDrawBitmapConfiguration(getName());
-}
+TROVIX_RENDERER_ADDON(TXLRDrawBitmap, TXLRDrawBitmapConfiguration, "Draw bitmap", "Single")
 
 void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                             double, Color& out, const DemoScriptEvent&)
@@ -18,8 +13,6 @@ void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& 
   if (picture.isValid())
     out = picture.get(x, y);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new TXLRDrawBitmap(); }
 
 // Whether the configuration is one of ours is told by its class, never by its fields:
 // a document may hold any "ADDONNAME", of any type, or none.
