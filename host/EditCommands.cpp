@@ -25,7 +25,6 @@
 
 namespace {
 
-constexpr size_t kMaxSceneBytes = size_t(256) << 20;
 
 double timeOption(const std::string& option, const std::string& text)
 {
