@@ -322,7 +322,8 @@ int runTrovix(int argc, char** argv)
       throw HostError(kExitIo, "cannot write to standard output");
     return kExitDone;
   } catch (const HostError& e) {
-    std::fprintf(stderr, "trovix: %s\n", e.what());
+    if (*e.what() != '\0') // an empty message: the command has said what went wrong
+      std::fprintf(stderr, "trovix: %s\n", e.what());
     return e.exitCode();
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "trovix: not enough memory\n");
