@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class DemoProject;
+
 // The subcommands of trovix. Each throws HostError for a failure the user can cause;
 // numbers arrive as the texts the user typed and are read strictly.
 
@@ -95,6 +97,10 @@ void removeEvent(const RemoveOptions& options);
 void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
+// After the configurations are prepared for a run: each event whose add-on reads a
+// picture file (it exports getPictureLoadStatus) and could not read it is named once on
+// stderr, `file` being the document.
+void warnAboutPictures(const DemoProject& document, const std::string& file);
 void renderOneFrame(const FrameOptions& options);
 // Shows the document's soundtrack, or sets it (the sound named from the current
 // directory, kept relative to the document) or its offset, or removes it.

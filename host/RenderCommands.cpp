@@ -170,6 +170,8 @@ private:
   std::chrono::steady_clock::time_point first;
 };
 
+} // namespace
+
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
 // named once on stderr.
@@ -194,6 +196,8 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
     }
   }
 }
+
+namespace {
 
 // Which frames of the span: all, --frames A-B or --chunk I/N.
 FrameRange rangeOption(const RenderOptions& o, int64_t total)
