@@ -318,7 +318,11 @@ TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
   for (int attempt = 0; attempt < 100 && fs::exists(frames); attempt++)
     fs::remove_all(frames, ignored);
   EXPECT_EQ(exitCodeOf(child), 3);
-  const std::string message = readText(err);
+  // The render runs far past the document's one second, which is said first.
+  std::string message = readText(err);
+  const std::string gap = "trovix: " + doc + ": warning: no layer has an event from 1 to ";
+  if (message.rfind(gap, 0) == 0)
+    message.erase(0, message.find('\n') + 1);
   EXPECT_EQ(message.rfind("trovix: " + frames, 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_EQ(readText(doc), before);
