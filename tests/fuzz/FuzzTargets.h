@@ -35,6 +35,8 @@ std::string fuzzScene(const uint8_t* data, size_t size);
 // render threads and the JSON export; import takes what export wrote. Part of the
 // document target.
 std::string fuzzDocumentThroughHost(const uint8_t* data, size_t size);
+// The host's add-on registry with the add-ons of the build tree, loaded once.
+void loadHostAddOns();
 #endif
 
 class TrovixLayerRendererAddOn;

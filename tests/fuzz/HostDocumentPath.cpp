@@ -57,13 +57,18 @@ void renderAt(DemoProject& document, RenderEngine& engine, double t)
 
 } // namespace
 
-std::string fuzzDocumentThroughHost(const uint8_t* data, size_t size)
+void loadHostAddOns()
 {
   static const bool loaded = [] {
     AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR});
     return true;
   }();
   (void)loaded;
+}
+
+std::string fuzzDocumentThroughHost(const uint8_t* data, size_t size)
+{
+  loadHostAddOns();
 
   std::unique_ptr<DemoProject> document;
   try {
