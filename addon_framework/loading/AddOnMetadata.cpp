@@ -4,9 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -29,16 +27,12 @@ constexpr KindName kKindNames[] = {
     {ParameterKind::Other, "message"},
 };
 
-// The shortest text that reads back as the same double.
+// The shortest text that reads back as the same double ("1000", "0.1", "1e-05").
 std::string shortest(double value)
 {
   char buffer[40];
-  for (int precision = 1; precision <= 17; precision++) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-    if (std::strtod(buffer, nullptr) == value)
-      break;
-  }
-  return buffer;
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
 }
 
 // Reading a file's JSON, with the place of the first thing wrong.
