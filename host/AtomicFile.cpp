@@ -380,15 +380,7 @@ bool sameFile(const std::string& a, const std::string& b)
 
 bool writesDirectly(const std::string& path) { return writeTargetOf(path).kind != WriteTarget::Replace; }
 
-std::string partialFileName(const std::string& path)
-{
-  const std::string leaf = leafOf(path);
-  const std::string directory = leaf.size() == path.size() ? "" : path.substr(0, path.size() - leaf.size());
-  const auto dot = leaf.rfind('.');
-  if (dot == std::string::npos || dot == 0)
-    return directory + leaf + ".partial";
-  return directory + leaf.substr(0, dot) + ".partial" + leaf.substr(dot);
-}
+std::string partialFileName(const std::string& path) { return path + ".partial"; }
 
 FileReplacement::FileReplacement(const std::string& file) : path(file)
 {

@@ -72,8 +72,8 @@ private:
   int lock = -1;         // holds the temporary file's flock while it is written
 };
 
-// Where an unfinished file of `path` is kept: "show.partial.mp4" for "show.mp4",
-// "notes.partial" for "notes".
+// Where an unfinished file of `path` is kept: "show.mp4.partial" beside "show.mp4", so
+// that no "*.mp4" or "part-*.crc" of a farm picks it up.
 std::string partialFileName(const std::string& path);
 
 // True for a path that writeFileAtomically writes directly: standard output, a device,

@@ -13,7 +13,7 @@
 //
 // To standard output, a line per frame as it is rendered; to a file, written whole at
 // close (replacing the file atomically), nothing when the render fails, and the lines
-// so far into the partial file beside it (show.partial.crc) when it is interrupted.
+// so far into the partial file beside it (show.crc.partial) when it is interrupted.
 class CrcSink : public FrameSink {
 public:
   // An empty path is standard output.

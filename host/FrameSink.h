@@ -64,7 +64,7 @@ public:
   virtual void close() = 0;
   // After an interruption, in place of close: finishes what was written. A sink whose
   // finished file would replace its target keeps it under a partial name instead and
-  // answers where ("they are in show.partial.mp4; show.mp4 is left as it was"); "" when
+  // answers where ("they are in show.mp4.partial; show.mp4 is left as it was"); "" when
   // what was written stands as it is.
   virtual std::string closePartial()
   {

@@ -295,13 +295,13 @@ TEST(Trovix, InterruptedRenderKeepsItsFramesBesideTheTarget)
     std::string output, target, partial;
     int signal;
   };
-  for (const Case& c : {Case{"movie", "part.avi", "part.partial.avi", SIGINT},
-                        Case{"movie", "show.mp4", "show.partial.mp4", SIGTERM},
-                        Case{"crc", "sums.crc", "sums.partial.crc", SIGINT}}) {
+  for (const Case& c : {Case{"movie", "part.avi", "part.avi.partial", SIGINT},
+                        Case{"movie", "show.mp4", "show.mp4.partial", SIGTERM},
+                        Case{"crc", "sums.crc", "sums.crc.partial", SIGINT}}) {
     SCOPED_TRACE(c.target);
     TempDir tmp;
     const std::string doc = tmp.file("doc.trovix");
-    writeDocument(doc, 2, {{0, 0.0, 1.0}});
+    writeDocument(doc, 2, {{0, 0.0, 1000.0}});
     writeText(tmp.file(c.target), "what was there");
     const std::string err = tmp.file("stderr");
     const pid_t child = startLongFileRender({doc, "--output", c.output, "-o", tmp.file(c.target), "--size", "64x48",
@@ -349,7 +349,7 @@ TEST(Trovix, FullDiskUnderAMovieLeavesTheTargetAsItWas)
     SCOPED_TRACE(output);
     TempDir tmp;
     const std::string doc = tmp.file("doc.trovix");
-    writeDocument(doc, 2, {{0, 0.0, 1.0}});
+    writeDocument(doc, 2, {{0, 0.0, 40.0}});
     const std::string target = tmp.file(output == "crc" ? "sums.crc" : "show.avi");
     writeText(target, "what was there");
     const Outcome run = trovix(tmp, "render " + quoted(doc) + " --output " + output + " -o " + quoted(target) +
