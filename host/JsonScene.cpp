@@ -350,6 +350,8 @@ json neutralValue(ParameterKind kind)
   case ParameterKind::Enum: return 0;
   case ParameterKind::Number: return 0.0;
   case ParameterKind::Colour: return json::array({0.0, 0.0, 0.0, 0.0});
+  case ParameterKind::Text:
+  case ParameterKind::SoundFile: return "";
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
   case ParameterKind::SoundFile:

@@ -192,7 +192,7 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
     configuration.ReplaceString(name, text.c_str());
     return;
   case ParameterKind::SoundFile: // empty: no sound
-  case ParameterKind::Text:      // empty: the add-on's choice
+  case ParameterKind::Text:
     configuration.ReplaceString(name, text.c_str());
     return;
   case ParameterKind::Integer:
