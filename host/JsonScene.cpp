@@ -354,8 +354,6 @@ json neutralValue(ParameterKind kind)
   case ParameterKind::SoundFile: return "";
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
   case ParameterKind::Other: break;
   }
   return json();
@@ -371,8 +369,6 @@ std::string refusedValue(const BMessage& stored, const std::string& field, Param
   }
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
     return textParameter(stored, field).empty() ? "names no file" : "";
   case ParameterKind::Number:
     return std::isfinite(stored.FindDouble(field.c_str())) ? "" : "holds a number that is not finite";
