@@ -28,4 +28,7 @@ function(trovix_add_addon name)
     RUNTIME_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
 
   set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})
+  if(ADDON_RENDERER)
+    set_property(GLOBAL APPEND PROPERTY TROVIX_RENDERERS ${name})
+  endif()
 endfunction()
