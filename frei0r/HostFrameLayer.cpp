@@ -18,9 +18,11 @@ struct Between {
   double weight;
 };
 
+// The frame repeats with period 1, so v counts by its fractional part; a position that is
+// not a number counts as 0.
 Between between(double v, int pixels)
 {
-  const double position = v * pixels;
+  const double position = std::isfinite(v) ? (v - std::floor(v)) * pixels : 0.0;
   double index = std::floor(position);
   double weight = position - index;
   if (weight < kSnap) {
@@ -29,8 +31,8 @@ Between between(double v, int pixels)
     index += 1;
     weight = 0;
   }
-  const int first = std::min(static_cast<int>(index), pixels - 1);
-  return Between{first, std::min(first + 1, pixels - 1), weight};
+  const int first = std::clamp(static_cast<int>(index), 0, pixels) % pixels;
+  return Between{first, (first + 1) % pixels, weight};
 }
 
 double mix(double a, double b, double weight) { return weight == 0 ? a : a + (b - a) * weight; }
@@ -41,8 +43,6 @@ Color sampleFrame(const HostFrame& frame, double x, double y)
 {
   if (frame.bytes == nullptr || frame.width < 1 || frame.height < 1)
     return placeholderColor();
-  if (!(x >= 0 && x < 1 && y >= 0 && y < 1))
-    return Color(0, 0, 0, 1);
   const Between across = between(x, frame.width);
   const Between down = between(y, frame.height);
   const size_t rowBytes = size_t(frame.width) * 4;

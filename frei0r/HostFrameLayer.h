@@ -16,8 +16,10 @@ struct HostFrame {
 
 // The colour of the frame at (x, y). Pixel (c, r) stands at (c / width, r / height), the
 // point the host asks for it, and gives exactly its bytes / 255 (transparency 1 − alpha
-// / 255); between pixels the colour is interpolated bilinearly. Outside [0, 1) × [0, 1)
-// the frame shows nothing: transparent black. No frame at all gives the placeholder.
+// / 255); between pixels the colour is interpolated bilinearly. Like a picture of Draw
+// bitmap, the frame repeats with period 1 in both directions, so effects that look
+// beyond its edges (zooming out, the plasma's rings) find it there. No frame at all gives
+// the placeholder colour.
 Color sampleFrame(const HostFrame& frame, double x, double y);
 
 class HostFrameConfiguration : public TrovixAddOnConfiguration {

@@ -13,12 +13,18 @@ constexpr int kHeight = 16;
 constexpr size_t kRgbaBytes = size_t(kWidth) * kHeight * 4;
 
 // FREI0R_PATH for the host; in a sanitizer build the runtime comes first, since neither
-// ffmpeg nor melt carries it.
-std::vector<std::string> hostEnvironment(const std::string& frei0rPath = TROVIX_FREI0R_DIR)
+// ffmpeg nor melt carries it. MLT does not free everything it made before it exits, so
+// melt runs without the leak check; the plug-ins' own memory is checked in the runner
+// tests and under ffmpeg.
+std::vector<std::string> hostEnvironment(const std::string& frei0rPath = TROVIX_FREI0R_DIR, bool melt = false)
 {
   std::vector<std::string> env{"FREI0R_PATH=" + frei0rPath};
   if (std::string(SANITIZER_RUNTIME).size() > 0)
     env.push_back("LD_PRELOAD=" SANITIZER_RUNTIME);
+  if (melt) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+  }
   return env;
 }
 
@@ -51,7 +57,7 @@ RunResult meltFrames(const TempDir& dir, const std::vector<std::string>& produce
   args.insert(args.end(), {"-consumer", "avformat:" + out, "f=rawvideo", "pix_fmt=rgba",
                            "width=" + std::to_string(kWidth), "height=" + std::to_string(kHeight)});
   args.insert(args.end(), consumerOptions.begin(), consumerOptions.end());
-  return runHost("melt", args, dir);
+  return runHost("melt", args, dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
 }
 
 std::vector<std::string> rgbaFrames(const std::string& path)
@@ -253,10 +259,10 @@ TEST_F(Frei0rHosts, MixerInMeltIsTheCrossFade)
 
 TEST_F(Frei0rHosts, MeltFilterWritesAMovie)
 {
-  const RunResult r = runHost("melt", {"-silent", "-quiet", "color:0x336699ff", "out=9", "-filter",
-                                       "frei0r.trovix_solarize", "LEVELS=3", "-consumer", "avformat:out.mp4",
-                                       "width=32", "height=16"},
-                              dir);
+  const RunResult r = runHost("melt",
+                              {"-silent", "-quiet", "color:0x336699ff", "out=9", "-filter", "frei0r.trovix_solarize",
+                               "LEVELS=3", "-consumer", "avformat:out.mp4", "width=32", "height=16"},
+                              dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
   ASSERT_EQ(r.code, 0) << r.err;
   const RunResult probe = runHost("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
                                               "stream=width,height,nb_read_frames", "-of", "csv=p=0", "out.mp4"},

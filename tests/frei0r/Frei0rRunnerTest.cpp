@@ -11,6 +11,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <set>
@@ -57,12 +58,12 @@ struct Plugin {
 // Loaded once for the whole run and never closed, as the plug-ins ask.
 Plugin& plugin(const std::string& name)
 {
-  static std::vector<Plugin*> loaded;
-  for (Plugin* p : loaded) {
-    if (p->file == name)
-      return *p;
+  static std::deque<Plugin> loaded;
+  for (Plugin& p : loaded) {
+    if (p.file == name)
+      return p;
   }
-  auto* p = new Plugin;
+  Plugin* p = &loaded.emplace_back();
   p->file = name;
   const std::string path = std::string(TROVIX_FREI0R_DIR) + "/" + name + ".so";
   p->handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -86,7 +87,6 @@ Plugin& plugin(const std::string& name)
       EXPECT_EQ(p->init(), 1);
     }
   }
-  loaded.push_back(p);
   return *p;
 }
 
