@@ -25,6 +25,8 @@ constexpr const char* kEventDistance = "DISTANCE";
 constexpr const char* kEventDuration = "DURATION";
 constexpr const char* kEventRenderer = "RENDERER";
 constexpr const char* kEventConfiguration = "CONFIGURATION";
+constexpr const char* kSoundtrackField = "SOUNDTRACK";
+constexpr const char* kSoundtrackOffsetField = "SOUNDTRACKOFFSET";
 
 bool typeIs(const BMessage& m, const char* name, type_code expected)
 {
@@ -173,6 +175,10 @@ bool DemoProject::writeTo(BMessage* message)
     return false;
   message->AddInt32(kVersionField, kFormatVersion);
   message->AddInt32(kLayersField, numberOfLayers);
+  if (!soundtrackFile.empty()) {
+    message->AddString(kSoundtrackField, soundtrackFile.c_str());
+    message->AddDouble(kSoundtrackOffsetField, soundtrackOffset);
+  }
   for (int i = 0; i < numberOfLayers; i++) {
     for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       BMessage event(0);
@@ -197,6 +203,22 @@ bool DemoProject::readFrom(BMessage* message)
   const int32 layerCount = message->FindInt32(kLayersField);
   if (layerCount < 1 || layerCount > kMaxLayers)
     return false;
+  // The soundtrack, when there is one: a text and a finite time.
+  type_code type = 0;
+  std::string soundtrack;
+  double offset = 0;
+  if (message->GetInfo(kSoundtrackField, &type) == B_OK) {
+    if (type != B_STRING_TYPE)
+      return false;
+    soundtrack = message->FindString(kSoundtrackField);
+  }
+  if (message->GetInfo(kSoundtrackOffsetField, &type) == B_OK) {
+    if (type != B_DOUBLE_TYPE)
+      return false;
+    offset = message->FindDouble(kSoundtrackOffsetField);
+    if (!(std::fabs(offset) <= kMaxTime))
+      return false;
+  }
 
   int32 eventCount = 0;
   type_code eventType = 0;
@@ -273,5 +295,12 @@ bool DemoProject::readFrom(BMessage* message)
     layers[i] = loaded.layers[i].release();
   numberOfLayers = layerCount;
   missingRenderers = std::move(missing);
+  setSoundtrack(soundtrack, offset);
   return true;
+}
+
+void DemoProject::setSoundtrack(const std::string& file, double offset)
+{
+  soundtrackFile = file;
+  soundtrackOffset = file.empty() ? 0 : offset;
 }

@@ -1,13 +1,13 @@
 #include "AddOnRegistry.h"
 
+#include "AddOnLoader.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "TrovixOutputAddOn.h"
-#include "image.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -19,19 +19,6 @@ namespace {
 bool sameName(const std::string& a, const char* b)
 {
   return b != nullptr && strcasecmp(a.c_str(), b) == 0;
-}
-
-bool endsWith(const std::string& text, const std::string& tail)
-{
-  return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool isElf(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  char magic[4] = {};
-  file.read(magic, 4);
-  return file.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }
 
 void skipped(const std::string& path, const std::string& why)
@@ -151,19 +138,8 @@ void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
   if (!cachePath.empty())
     kindCache = readKindCache(cachePath);
   for (const std::string& dir : directories) {
-    DIR* listing = opendir(dir.c_str());
-    if (listing == nullptr)
-      continue;
-    std::vector<std::string> names;
-    while (const dirent* entry = readdir(listing)) {
-      const std::string name = entry->d_name;
-      if (endsWith(name, ".so") && name[0] != '.')
-        names.push_back(name);
-    }
-    closedir(listing);
-    std::sort(names.begin(), names.end());
-    for (const std::string& name : names) {
-      const std::string path = dir + "/" + name;
+    for (const std::string& path : addOnFilesIn(dir)) {
+      const std::string name = path.substr(path.rfind('/') + 1);
       const std::string fileName = name.substr(0, name.size() - 3);
       const std::string identity = fileIdentity(path);
       const auto known = kindCache.find(identity);
@@ -203,32 +179,23 @@ const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const
 
 void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)
 {
-  if (!isElf(path))
-    return skipped(path, "not an add-on (not a shared object)");
-  const image_id image = load_add_on(path.c_str());
-  if (image < 0)
-    return skipped(path, "not loadable: " + load_add_on_error());
-  void* symbol = nullptr;
-  if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK || symbol == nullptr) {
-    unload_add_on(image); // nothing of it was used
-    return skipped(path, "not an add-on (no getInstance)");
-  }
-  TrovixAddOn* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
-  if (addOn == nullptr)
-    return skipped(path, "getInstance gave no add-on");
-  refused.push_back(addOn); // until it is accepted below
-  const int type = addOn->getType();
-  if (type != TROVIX_LAYER_RENDERER_ADDON && type != TROVIX_OUTPUT_ADDON)
-    return skipped(path, "unknown add-on kind " + std::to_string(type));
-  if (addOn->getName() == nullptr)
-    return skipped(path, "add-on without a name");
-  const bool renderer = type == TROVIX_LAYER_RENDERER_ADDON;
+  AddOnFile file = loadAddOnFile(path);
+  if (!file)
+    return skipped(path, file.problem);
+  const bool renderer = file.isRenderer();
   for (const LoadedAddOn& other : loaded) {
-    if (other.isRenderer == renderer && sameName(addOn->getName(), other.addOn->getName()))
-      return skipped(path, std::string("\"") + addOn->getName() + "\" is already loaded from " + other.path);
+    if (other.isRenderer == renderer && sameName(file.addOn->getName(), other.addOn->getName())) {
+      refused.push_back(file.addOn);
+      return skipped(path, std::string("\"") + file.addOn->getName() + "\" is already loaded from " + other.path);
+    }
   }
-  refused.pop_back();
-  loaded.push_back(LoadedAddOn{path, fileName, addOn, renderer, image});
+  LoadedAddOn entry;
+  entry.path = path;
+  entry.fileName = fileName;
+  entry.addOn = file.addOn;
+  entry.isRenderer = renderer;
+  entry.image = file.image;
+  loaded.push_back(std::move(entry));
 }
 
 const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) const
@@ -242,6 +209,40 @@ const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) c
   for (const LoadedAddOn& a : loaded) {
     if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
       return &a;
+  }
+  return nullptr;
+}
+
+const AddOnMetadata* LoadedAddOn::metadata() const
+{
+  if (!metadataRead) {
+    metadataRead = true;
+    const std::string file = AddOnMetadata::pathFor(path);
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0)
+      metadataFile = AddOnMetadata::readFile(file, problem);
+  }
+  return metadataFile ? &*metadataFile : nullptr;
+}
+
+const std::string& LoadedAddOn::metadataProblem() const
+{
+  metadata();
+  return problem;
+}
+
+const AddOnMetadata* AddOnRegistry::metadataFor(const char* addOnName) const
+{
+  if (addOnName == nullptr)
+    return nullptr;
+  for (const LoadedAddOn& a : loaded) {
+    if (std::strcmp(a.addOn->getName(), addOnName) != 0)
+      continue;
+    const AddOnMetadata* metadata = a.metadata();
+    // A file that exists but cannot be read is a fault of the installation: said once.
+    if (metadata == nullptr && !a.metadataProblem().empty() && warnedMetadata.insert(a.path).second)
+      std::fprintf(stderr, "trovix: warning: %s; its parameters are taken by their types\n", a.metadataProblem().c_str());
+    return metadata;
   }
   return nullptr;
 }

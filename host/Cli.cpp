@@ -1,14 +1,18 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +21,8 @@ const char* const kExitCodes =
     "  0    done\n"
     "  1    bad input: document, scene, value or usage; no display for a window\n"
     "  2    add-on problem: missing or not loadable\n"
-    "  3    input/output failure: unreadable or unwritable file, disk full\n"
+    "  3    input/output failure: unreadable or unwritable file, disk full, not enough\n"
+    "       memory, a document another trovix is changing (see --wait)\n"
     "  130  interrupted\n"
     "\n"
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
@@ -38,16 +43,42 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
       CLI::MultiOptionPolicy::TakeAll);
 }
 
+// The last resort for an exception that nothing catches (on a thread of a library, or
+// through a function that may not throw): running out of memory ends the command as
+// it does everywhere else, with one line and exit code 3. Nothing here may allocate.
+[[noreturn]] void onTerminate()
+{
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      static const char line[] = "trovix: not enough memory\n";
+      const ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+      (void)ignored;
+      _exit(kExitIo);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
 } // namespace
 
 int runTrovix(int argc, char** argv)
 {
+  std::set_terminate(onTerminate);
   CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
+  double lockWait = DocumentLock::kDefaultWaitSeconds;
+  app.add_option("--wait", lockWait,
+                 "Seconds a command that changes a document waits while another trovix changes it (default 30)")
+      ->type_name("S")
+      ->check(CLI::Range(0.0, 86400.0));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -58,33 +89,33 @@ int runTrovix(int argc, char** argv)
   };
 
   // addons
-  bool asJson = false;
-  std::string addOnName;
+  AddOnsOptions addOnsOptions;
+  ShowAddOnOptions showOptions;
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
-    sub->add_flag("--json", asJson, "As JSON, with each add-on's parameters");
+    sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
     CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
-    show->add_option("NAME", addOnName, "Add-on name (\"One color\") or file name (OneColor)")->required();
-    show->add_flag("--json", asJson, "As JSON");
+    show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
+    show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);
     commands.back().run = [&, show] {
-      if (show->parsed())
-        showAddOn(addOnName, asJson);
-      else
-        listAddOns(asJson);
+      if (show->parsed()) {
+        showOptions.json = showOptions.json || addOnsOptions.json;
+        showAddOn(showOptions);
+      } else {
+        listAddOns(addOnsOptions);
+      }
     };
   }
 
-  std::string file, text1, text2, text3;
-  bool force = false;
-
   // new
+  NewOptions newOptions;
   {
     CLI::App* sub = command("new", "Create an empty document");
-    sub->add_option("FILE", file, "Document to create")->required();
-    sub->add_option("--layers", text1, "Number of layers (default 16)")->type_name("N");
-    sub->add_flag("--force", force, "Replace FILE if it exists");
-    commands.back().run = [&] { newDocument(file, text1, force); };
+    sub->add_option("FILE", newOptions.file, "Document to create")->required();
+    sub->add_option("--layers", newOptions.layers, "Number of layers (default 16)")->type_name("N");
+    sub->add_flag("--force", newOptions.force, "Replace FILE if it exists");
+    commands.back().run = [&] { newDocument(newOptions); };
     commands.back().needsAddOns = false;
   }
 
@@ -105,48 +136,64 @@ int runTrovix(int argc, char** argv)
   }
 
   // set
-  std::vector<std::string> assignments;
+  SetOptions set;
   {
     CLI::App* sub = command("set", "Change parameters of an event");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
-    sub->add_option("ASSIGNMENTS", assignments, "FIELD=VALUE ...")->required();
-    commands.back().run = [&] { setParameters(file, text1, assignments); };
+    sub->add_option("FILE", set.file, "Document")->required();
+    sub->add_option("--event", set.event, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("ASSIGNMENTS", set.assignments, "FIELD=VALUE ...")->required();
+    commands.back().run = [&] { setParameters(set); };
   }
 
   // edit
+  EditOptions edit;
   {
     CLI::App* sub = command("edit", "Edit an event's parameters in a form on the screen; saves when it is closed");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--event", text1, "Event number, as info shows it")->type_name("N")->required();
-    commands.back().run = [&] { editEvent(file, text1); };
+    sub->add_option("FILE", edit.file, "Document")->required();
+    sub->add_option("--event", edit.event, "Event number, as info shows it")->type_name("N")->required();
+    commands.back().run = [&] { editEvent(edit); };
   }
 
   // remove
+  RemoveOptions remove;
   {
     CLI::App* sub = command("remove", "Remove the event at a time on a layer");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
-    sub->add_option("--at", text2, "A time within the event, in seconds")->type_name("T")->required();
-    commands.back().run = [&] { removeEvent(file, text1, text2); };
+    sub->add_option("FILE", remove.file, "Document")->required();
+    sub->add_option("--layer", remove.layer, "Layer number")->type_name("L")->required();
+    sub->add_option("--at", remove.at, "A time within the event, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { removeEvent(remove); };
   }
 
   // move
+  MoveOptions move;
   {
     CLI::App* sub = command("move", "Move an event to a new start time on its layer");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("--layer", text1, "Layer number")->type_name("L")->required();
-    sub->add_option("--from", text2, "A time within the event, in seconds")->type_name("T")->required();
-    sub->add_option("--to", text3, "The new start time, in seconds")->type_name("T")->required();
-    commands.back().run = [&] { moveEvent(file, text1, text2, text3); };
+    sub->add_option("FILE", move.file, "Document")->required();
+    sub->add_option("--layer", move.layer, "Layer number")->type_name("L")->required();
+    sub->add_option("--from", move.from, "A time within the event, in seconds")->type_name("T")->required();
+    sub->add_option("--to", move.to, "The new start time, in seconds")->type_name("T")->required();
+    commands.back().run = [&] { moveEvent(move); };
   }
 
   // info
+  InfoOptions info;
   {
     CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_flag("--json", asJson, "As JSON: layers, duration, events with their parameters, warnings");
-    commands.back().run = [&] { showInfo(file, asJson); };
+    sub->add_option("FILE", info.file, "Document")->required();
+    sub->add_flag("--json", info.json, "As JSON: layers, duration, events with their parameters, warnings");
+    commands.back().run = [&] { showInfo(info); };
+  }
+
+  // soundtrack
+  SoundtrackCommandOptions soundtrack;
+  {
+    CLI::App* sub = command("soundtrack", "Show, set or remove the sound file a document is made to");
+    sub->add_option("FILE", soundtrack.file, "Document")->required();
+    sub->add_option("SOUND", soundtrack.sound, "Sound file (wav, flac, ogg, mp3, m4a...), kept relative to the document");
+    sub->add_option("--offset", soundtrack.offset, "The time in the sound at the document's time 0 (default 0)")
+        ->type_name("S");
+    sub->add_flag("--remove", soundtrack.remove, "Remove the soundtrack");
+    commands.back().run = [&] { soundtrackCommand(soundtrack); };
   }
 
   // render
@@ -184,6 +231,7 @@ int runTrovix(int argc, char** argv)
                     "Write progress as key=value blocks (frame=, fps=, out_time_us=, speed=, progress=) to "
                     "pipe:1 (standard output), pipe:2 or FILE")
         ->type_name("pipe:1|FILE");
+    sub->add_flag("--force", render.force, "-o may replace the document or another document");
     sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
                                               "the window to be closed");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
@@ -200,31 +248,35 @@ int runTrovix(int argc, char** argv)
     sub->add_option("-o", frame.target, "Picture file to write")->type_name("PICTURE.png")->required();
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
   }
 
   // import
+  ImportOptions import;
   {
     CLI::App* sub = command("import", "Make a document from its JSON text form");
-    sub->add_option("SCENE", text1, "JSON scene to read")->required();
-    sub->add_option("FILE", file, "Document to write")->required();
-    sub->add_flag("--force", force, "Replace FILE if it exists");
-    commands.back().run = [&] { importScene(text1, file, force); };
+    sub->add_option("SCENE", import.scene, "JSON scene to read")->required();
+    sub->add_option("FILE", import.file, "Document to write")->required();
+    sub->add_flag("--force", import.force, "Replace FILE if it exists");
+    commands.back().run = [&] { importScene(import); };
   }
 
   // export
+  ExportOptions exportOptions;
   {
     CLI::App* sub = command("export", "Write a document in its JSON text form");
-    sub->add_option("FILE", file, "Document")->required();
-    sub->add_option("SCENE", text1, "JSON file to write (default: standard output)");
-    commands.back().run = [&] { exportScene(file, text1); };
+    sub->add_option("FILE", exportOptions.file, "Document")->required();
+    sub->add_option("SCENE", exportOptions.scene, "JSON file to write (default: standard output)");
+    sub->add_flag("--force", exportOptions.force, "SCENE may replace the document or another document");
+    commands.back().run = [&] { exportScene(exportOptions); };
   }
 
   // The first word that is not an option (or the value of --addons) names the command.
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons") {
+    if (word == "--addons" || word == "--wait") {
       i++;
       continue;
     }
@@ -255,6 +307,7 @@ int runTrovix(int argc, char** argv)
     return kExitBadInput;
   }
 
+  DocumentLock::setDefaultWait(lockWait);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())

@@ -7,42 +7,99 @@
 // The subcommands of trovix. Each throws HostError for a failure the user can cause;
 // numbers arrive as the texts the user typed and are read strictly.
 
+// The options of each subcommand, as typed.
+struct AddOnsOptions {
+  bool json = false;
+};
+
+struct ShowAddOnOptions {
+  std::string name;
+  bool json = false;
+};
+
+struct NewOptions {
+  std::string file, layers;
+  bool force = false;
+};
+
 struct AddOptions {
   std::string file, layer, at, duration, effect;
   std::vector<std::string> assignments;
+};
+
+struct SetOptions {
+  std::string file, event;
+  std::vector<std::string> assignments;
+};
+
+struct EditOptions {
+  std::string file, event;
+};
+
+struct RemoveOptions {
+  std::string file, layer, at;
+};
+
+struct MoveOptions {
+  std::string file, layer, from, to;
+};
+
+struct InfoOptions {
+  std::string file;
+  bool json = false;
 };
 
 struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
   bool noWait = false;
+  bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
+};
+
+struct SoundtrackCommandOptions {
+  std::string file, sound, offset;
+  bool remove = false;
 };
 
 struct FrameOptions {
   std::string file, at, target, size, jobs;
+  bool force = false;  // -o may name the document or another document
+};
+
+struct ImportOptions {
+  std::string scene, file;
+  bool force = false;
+};
+
+struct ExportOptions {
+  std::string file, scene;
+  bool force = false;  // SCENE may name the document or another document
 };
 
 // Loads the add-ons of the directories that --addons (or the environment) names.
 void loadAddOns(const std::string& addonsOption);
 
 // The add-ons found, as a table or as JSON.
-void listAddOns(bool asJson);
+void listAddOns(const AddOnsOptions& options);
 // One add-on (a renderer first, then an output, by name or file name): who made it and
 // its parameters with their kinds and defaults, from a fresh configuration.
-void showAddOn(const std::string& name, bool asJson);
-void newDocument(const std::string& file, const std::string& layers, bool force);
+void showAddOn(const ShowAddOnOptions& options);
+void newDocument(const NewOptions& options);
 void addEvent(const AddOptions& options);
-void setParameters(const std::string& file, const std::string& event, const std::vector<std::string>& assignments);
+void setParameters(const SetOptions& options);
 // Opens the parameter form for the event's configuration; saves the document when the
 // form is closed. Needs a display.
-void editEvent(const std::string& file, const std::string& event);
-void removeEvent(const std::string& file, const std::string& layer, const std::string& at);
-void moveEvent(const std::string& file, const std::string& layer, const std::string& from, const std::string& to);
-void showInfo(const std::string& file, bool asJson);
+void editEvent(const EditOptions& options);
+void removeEvent(const RemoveOptions& options);
+void moveEvent(const MoveOptions& options);
+void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
-void importScene(const std::string& scene, const std::string& file, bool force);
-void exportScene(const std::string& file, const std::string& scene);
+// Shows the document's soundtrack, or sets it (the sound named from the current
+// directory, kept relative to the document) or its offset, or removes it.
+void soundtrackCommand(const SoundtrackCommandOptions& options);
+void importScene(const ImportOptions& options);
+void exportScene(const ExportOptions& options);
 
 #endif

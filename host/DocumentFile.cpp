@@ -7,10 +7,24 @@
 #include "HostError.h"
 
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
 
-std::unique_ptr<DemoProject> loadDocument(const std::string& path)
+namespace {
+
+std::string documentBytes(DemoProject& document, const std::string& path)
 {
-  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
+  BMallocIO stream;
+  if (!document.writeTo(&stream))
+    throw HostError(kExitIo, aboutFile(path, "cannot store the document"));
+  const char* data = static_cast<const char*>(stream.Buffer());
+  return std::string(data ? data : "", stream.BufferLength());
+}
+
+} // namespace
+
+std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path)
+{
   auto document = std::make_unique<DemoProject>();
   document->setRendererLookup(
       [](const char* name) { return AddOnRegistry::instance().findRenderer(name); });
@@ -25,17 +39,49 @@ std::unique_ptr<DemoProject> loadDocument(const std::string& path)
   return document;
 }
 
+std::unique_ptr<DemoProject> loadDocument(const std::string& path)
+{
+  return documentFromBytes(readWholeFile(path, kMaxDocumentBytes), path);
+}
+
 void saveDocument(DemoProject& document, const std::string& path)
 {
-  BMallocIO stream;
-  if (!document.writeTo(&stream))
-    throw HostError(kExitIo, aboutFile(path, "cannot store the document"));
-  const char* data = static_cast<const char*>(stream.Buffer());
-  writeFileAtomically(path, std::string(data ? data : "", stream.BufferLength()));
+  const std::string bytes = documentBytes(document, path);
+  removeStaleTemporaries(path);
+  writeFileAtomically(path, bytes);
+}
+
+void saveNewDocument(DemoProject& document, const std::string& path)
+{
+  writeNewFileAtomically(path, documentBytes(document, path));
 }
 
 void checkMayCreate(const std::string& path, bool force)
 {
   if (!force && fileExists(path))
     throw HostError(kExitBadInput, aboutFile(path, "already exists (use --force to replace it)"));
+}
+
+bool holdsDocument(const std::string& path)
+{
+  int fd = -1;
+  try {
+    fd = openForReading(path);
+  } catch (const HostError&) {
+    return false;
+  }
+  char magic[4] = {};
+  const bool document = ::read(fd, magic, sizeof magic) == 4 && std::memcmp(magic, "TXMG", 4) == 0;
+  ::close(fd);
+  return document;
+}
+
+void checkOutputSparesDocuments(const std::string& output, const std::string& document, bool force)
+{
+  if (force || isStandardOutput(output))
+    return;
+  if (sameFile(output, document))
+    throw HostError(kExitBadInput, aboutFile(output, "is the document being read (use --force to replace it)"));
+  if (holdsDocument(output))
+    throw HostError(kExitBadInput, aboutFile(output, "is a Trovix document (use --force to replace it)"));
 }

@@ -14,11 +14,24 @@ inline constexpr size_t kMaxDocumentBytes = size_t(512) << 20;
 // missing add-on is named once on stderr. Throws HostError when the file cannot be
 // read or holds no valid document.
 std::unique_ptr<DemoProject> loadDocument(const std::string& path);
+// The same from the bytes of a document file; `path` names it in messages.
+std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path);
 
-// Writes the document atomically (see AtomicFile.h).
+// Writes the document atomically (see AtomicFile.h), after removing the temporary
+// files that killed saves of it left. The caller holds the document's lock
+// (DocumentLock.h).
 void saveDocument(DemoProject& document, const std::string& path);
+// The same for a document that must not exist yet (new, import without --force).
+void saveNewDocument(DemoProject& document, const std::string& path);
 
 // Refuses to replace an existing file unless `force`.
 void checkMayCreate(const std::string& path, bool force);
+
+// The file begins as a document does (a flattened message).
+bool holdsDocument(const std::string& path);
+
+// Refuses (bad input) an output file that is the document being read, or an existing
+// file that holds a document, unless `force`. Standard output is never refused.
+void checkOutputSparesDocuments(const std::string& output, const std::string& document, bool force);
 
 #endif

@@ -7,10 +7,12 @@
 #include "DemoScriptEvent.h"
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
 #include "Parameters.h"
+#include "Soundtrack.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 #include "Table.h"
@@ -77,32 +79,52 @@ void warnAboutLayers(const std::string& file, const DemoScriptEvent& e)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
-// Sets FIELD=VALUE assignments, naming the file in an error.
-void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string& file,
-                      const std::vector<std::string>& assignments)
+// Sets FIELD=VALUE assignments, naming the file in an error; then warns about values
+// that are likely wrong (outside their range, a whole-number division).
+void applyAssignments(const DemoScriptEvent& event, const std::string& file, const std::vector<std::string>& assignments)
 {
+  TrovixAddOnConfiguration& configuration = *event.getConfiguration();
+  std::vector<std::string> fields;
   for (const std::string& assignment : assignments) {
     try {
-      setAssignment(configuration, assignment);
+      fields.push_back(setAssignment(configuration, assignment));
     } catch (const HostError& e) {
-      throw HostError(e.exitCode(), aboutFile(file, std::string(configuration.getAddOnName()) + ": " + e.what()));
+      const char* name = configuration.getAddOnName();
+      throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
   }
+  for (const std::string& field : fields) {
+    for (const std::string& warning : valueWarnings(configuration, field))
+      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): %s\n", file.c_str(), static_cast<int>(event.getNumber()),
+                   event.getRendererName(), warning.c_str());
+  }
+}
+
+// Saves a document made anew: over an existing file only with --force (then under the
+// file's lock), else only where no file is, also if one came meanwhile.
+void saveWhole(DemoProject& document, const std::string& file, bool force)
+{
+  if (!force)
+    return saveNewDocument(document, file);
+  const DocumentLock lock(file);
+  saveDocument(document, file);
 }
 
 } // namespace
 
-void newDocument(const std::string& file, const std::string& layers, bool force)
+void newDocument(const NewOptions& o)
 {
-  const int n = layers.empty() ? 16 : intOption("--layers", layers, 1, DemoProject::kMaxLayers);
-  checkMayCreate(file, force);
+  const std::string& file = o.file;
+  const int n = o.layers.empty() ? 16 : intOption("--layers", o.layers, 1, DemoProject::kMaxLayers);
+  checkMayCreate(file, o.force);
   DemoProject document(n);
-  saveDocument(document, file);
+  saveWhole(document, file, o.force);
   std::cout << file << ": new document with " << n << " layers\n";
 }
 
 void addEvent(const AddOptions& o)
 {
+  const DocumentLock lock(o.file);
   auto document = loadDocument(o.file);
   DemoLayer& layer = layerOption(*document, o.file, o.layer);
   const double at = timeOption("--at", o.at);
@@ -133,7 +155,7 @@ void addEvent(const AddOptions& o)
                                                            formatNumber(event->getDuration()) + " s fit)"));
   }
   event->changeLayerRenderer(renderer);
-  applyAssignments(*event->getConfiguration(), o.file, o.assignments);
+  applyAssignments(*event, o.file, o.assignments);
   warnAboutLayers(o.file, *event);
   saveDocument(*document, o.file);
   std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
@@ -160,15 +182,30 @@ DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& f
                                                                  : "events are 0 to " + std::to_string(count - 1)) + ")"));
 }
 
+// A configuration is named by its first field; one without it (a damaged or hand-made
+// file) is not changed.
+void checkNamed(const DemoScriptEvent& event, const std::string& file, const std::string& eventText)
+{
+  if (event.getConfiguration()->getAddOnName() == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText +
+                                                       ": its configuration has no add-on name (no text "
+                                                       "\"ADDONNAME\"); its parameters cannot be changed"));
+}
+
 } // namespace
 
-void setParameters(const std::string& file, const std::string& eventText, const std::vector<std::string>& assignments)
+void setParameters(const SetOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
+  const std::vector<std::string>& assignments = o.assignments;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
-  applyAssignments(*event.getConfiguration(), file, assignments);
+  checkNamed(event, file, eventText);
+  applyAssignments(event, file, assignments);
   warnAboutLayers(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
@@ -176,17 +213,21 @@ void setParameters(const std::string& file, const std::string& eventText, const 
 
 // The form writes every committed field straight into the configuration; the add-on's
 // name is shown but is not a parameter, so it is kept as it was (as `set` does).
-void editEvent(const std::string& file, const std::string& eventText)
+void editEvent(const EditOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& eventText = o.event;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to edit"));
+  checkNamed(event, file, eventText);
   const std::string problem = displayProblem();
   if (!problem.empty())
     throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
-  const std::string addOnName = configuration->getAddOnName() != nullptr ? configuration->getAddOnName() : "";
+  const std::string addOnName = configuration->getAddOnName();
 
   MessageForm* form = getMessageFormInstance();
   if (form->IsEmpty())
@@ -199,8 +240,12 @@ void editEvent(const std::string& file, const std::string& eventText)
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
-void removeEvent(const std::string& file, const std::string& layerText, const std::string& atText)
+void removeEvent(const RemoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& atText = o.at;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double at = timeOption("--at", atText);
@@ -215,9 +260,13 @@ void removeEvent(const std::string& file, const std::string& layerText, const st
   std::cout << file << ": " << what << '\n';
 }
 
-void moveEvent(const std::string& file, const std::string& layerText, const std::string& fromText,
-               const std::string& toText)
+void moveEvent(const MoveOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& layerText = o.layer;
+  const std::string& fromText = o.from;
+  const std::string& toText = o.to;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double from = timeOption("--from", fromText);
@@ -234,8 +283,10 @@ void moveEvent(const std::string& file, const std::string& layerText, const std:
   std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
 }
 
-void showInfo(const std::string& file, bool asJson)
+void showInfo(const InfoOptions& o)
 {
+  const std::string& file = o.file;
+  const bool asJson = o.json;
   auto document = loadDocument(file);
   const int count = eventCount(*document);
   std::vector<std::string> warnings;
@@ -245,6 +296,9 @@ void showInfo(const std::string& file, bool asJson)
         warnings.push_back(w);
     }
   }
+  const std::string soundtrackWarning = soundtrackProblem(*document, file);
+  if (!soundtrackWarning.empty())
+    warnings.push_back(soundtrackWarning);
   if (asJson) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -263,18 +317,25 @@ void showInfo(const std::string& file, bool asJson)
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
     }
-    const nlohmann::ordered_json info = {{"file", file},
-                                 {"layers", document->getNumberOfLayers()},
-                                 {"duration", document->duration()},
-                                 {"events", std::move(events)},
-                                 {"warnings", warnings}};
+    nlohmann::ordered_json info = {{"file", file},
+                                   {"layers", document->getNumberOfLayers()},
+                                   {"duration", document->duration()}};
+    if (!document->getSoundtrackFile().empty())
+      info["soundtrack"] = soundtrackJson(*document, file);
+    info["events"] = std::move(events);
+    info["warnings"] = warnings;
     printJson(info, file);
     return;
   }
   std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
-  if (count == 0)
+  if (!document->getSoundtrackFile().empty())
+    std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (count == 0) {
+    for (const std::string& w : warnings)
+      std::cout << "warning: " << w << '\n';
     return;
+  }
   Table table;
   table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -291,19 +352,29 @@ void showInfo(const std::string& file, bool asJson)
     std::cout << "warning: " << w << '\n';
 }
 
-void importScene(const std::string& scene, const std::string& file, bool force)
+void importScene(const ImportOptions& o)
 {
+  const std::string& scene = o.scene;
+  const std::string& file = o.file;
+  const bool force = o.force;
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
+  document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
   checkMayCreate(file, force);
-  saveDocument(*document, file);
+  saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
             << " layers from " << scene << '\n';
 }
 
-void exportScene(const std::string& file, const std::string& scene)
+void exportScene(const ExportOptions& o)
 {
+  const std::string& file = o.file;
+  const std::string& scene = o.scene;
+  if (!scene.empty())
+    checkOutputSparesDocuments(scene, file, o.force);
   auto document = loadDocument(file);
+  if (!scene.empty() && scene != "-")
+    document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
     std::cout << text;

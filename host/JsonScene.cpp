@@ -71,15 +71,22 @@ public:
       fail(place, "no such parameter of \"" + std::string(configuration.getAddOnName()) + "\"");
     switch (parameterKind(configuration, field)) {
     case ParameterKind::Formula:
-    case ParameterKind::Path:
+    case ParameterKind::PictureFile:
+    case ParameterKind::OutputFile:
       if (!value.is_string())
         fail(place, "a string is expected");
       break;
-    case ParameterKind::Integer: {
+    case ParameterKind::Integer:
+    case ParameterKind::Layer:
+    case ParameterKind::Enum: {
       const int64_t n = whole(value, place);
       if (n < INT32_MIN || n > INT32_MAX)
         fail(place, "the number is out of range");
-      configuration.ReplaceInt32(field.c_str(), static_cast<int32>(n));
+      try {
+        setParameter(configuration, field, std::to_string(n));
+      } catch (const HostError& e) {
+        fail(place, e.what());
+      }
       return;
     }
     case ParameterKind::Number:
@@ -143,6 +150,29 @@ public:
     return e;
   }
 
+  // "soundtrack": {"file": "music.ogg", "offset": 1.5}, the offset 0 when left out.
+  void soundtrack(const json& value, DemoProject& document) const
+  {
+    const std::string place = "soundtrack";
+    if (!value.is_object())
+      fail(place, "an object {\"file\": ..., \"offset\": ...} is expected");
+    for (const auto& [key, item] : value.items()) {
+      (void)item;
+      if (key != "file" && key != "offset")
+        fail(place + "." + key, "unknown key");
+    }
+    const json& file = member(value, "file", place);
+    if (!file.is_string() || file.get<std::string>().empty())
+      fail(place + ".file", "a file name is expected");
+    double offset = 0;
+    if (value.contains("offset")) {
+      offset = number(value["offset"], place + ".offset");
+      if (std::fabs(offset) > DemoProject::kMaxTime)
+        fail(place + ".offset", "must lie within " + formatNumber(DemoProject::kMaxTime) + " s");
+    }
+    document.setSoundtrack(file.get<std::string>(), offset);
+  }
+
   std::string source;
 };
 
@@ -182,7 +212,7 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
     reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
   for (const auto& [key, value] : scene.items()) {
     (void)value;
-    if (key != "layers" && key != "events")
+    if (key != "layers" && key != "events" && key != "soundtrack")
       reader.fail(key, "unknown key");
   }
   int layers = 16;
@@ -207,6 +237,8 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   });
 
   auto document = std::make_unique<DemoProject>(layers);
+  if (scene.contains("soundtrack"))
+    reader.soundtrack(scene["soundtrack"], *document);
   const SceneEvent* previous = nullptr;
   double previousStart = 0;
   DemoScriptEvent* previousEvent = nullptr;
@@ -249,10 +281,13 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   };
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula:
-  case ParameterKind::Path:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
     return configuration.FindString(name);
   case ParameterKind::Integer:
-    return configuration.FindInt32(name);
+  case ParameterKind::Layer:
+  case ParameterKind::Enum:
+    return wholeParameter(configuration, field);
   case ParameterKind::Number:
     return finite(configuration.FindDouble(name));
   case ParameterKind::Colour: {
@@ -324,7 +359,10 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
       events.push_back(std::move(item));
     }
   }
-  const json scene = {{"layers", document.getNumberOfLayers()}, {"events", std::move(events)}};
+  json scene = {{"layers", document.getNumberOfLayers()}};
+  if (!document.getSoundtrackFile().empty())
+    scene["soundtrack"] = {{"file", document.getSoundtrackFile()}, {"offset", document.getSoundtrackOffset()}};
+  scene["events"] = std::move(events);
   return jsonText(scene, source);
 }
 

@@ -10,8 +10,11 @@ class BMessage;
 class DemoProject;
 
 // The JSON text form of a document (docs/json-format.md):
-//   {"layers": N, "events": [{"layer": L, "start": S, "duration": D,
-//                             "effect": "<add-on name>", "parameters": {...}}]}
+//   {"layers": N, "soundtrack": {"file": F, "offset": S},
+//    "events": [{"layer": L, "start": S, "duration": D,
+//                "effect": "<add-on name>", "parameters": {...}}]}
+// The soundtrack's file is as written (relative to the scene's directory when it is
+// relative); the caller rebases it for a document elsewhere.
 // Formulas and paths are strings, int32 fields integers, double fields numbers and
 // colours [red, green, blue, transparency]. Times are written in their shortest exact
 // form, so export followed by import gives the same start times and durations.

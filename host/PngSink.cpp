@@ -28,17 +28,15 @@ constexpr size_t kPendingBytes = size_t(256) << 20;
 std::string encodePng(const std::vector<unsigned char>& rgb, int width, int height)
 {
   std::string png;
+  // The encoder fails only when its memory cannot be had.
   if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3))
-    png.clear();
+    throw std::bad_alloc();
   return png;
 }
 
-void writePng(const std::string& path, const VisualLayer& frame)
+void writePng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
 {
-  const std::string png = encodePng(frame.toRGB24(), frame.getWidth(), frame.getHeight());
-  if (png.empty())
-    throw HostError(kExitIo, aboutFile(path, "cannot encode the picture"));
-  writeFileAtomically(path, png, Durability::Renamed);
+  writeFileAtomically(path, encodePng(rgb, width, height), Durability::Renamed);
 }
 
 PngSink::PngSink(std::string dir, FrameFormat format, FramePattern pattern)
@@ -73,8 +71,8 @@ void PngSink::waitForRoom(size_t limit)
 void PngSink::rethrowFailure()
 {
   std::lock_guard lock(mutex);
-  if (!failure.empty())
-    throw HostError(failureCode, failure);
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 void PngSink::write(int64_t index, double, RenderedFrame& frame)
@@ -87,24 +85,16 @@ void PngSink::write(int64_t index, double, RenderedFrame& frame)
   }
   const std::string path = directory + "/" + names.name(index);
   pool->submit([this, path, rgb = std::move(frame.rgb24), width = wanted.width, height = wanted.height] {
-    std::string problem;
-    int code = kExitIo;
-    const std::string png = encodePng(rgb, width, height);
-    if (png.empty()) {
-      problem = aboutFile(path, "cannot encode the picture");
-    } else {
-      try {
-        writeFileAtomically(path, png, Durability::Renamed);
-      } catch (const HostError& e) {
-        problem = e.what();
-        code = e.exitCode();
-      }
+    // A failure (a full disk, not enough memory) is thrown by the rendering thread.
+    std::exception_ptr problem;
+    try {
+      writePng(path, rgb, width, height);
+    } catch (...) {
+      problem = std::current_exception();
     }
     std::lock_guard lock(mutex);
-    if (!problem.empty() && failure.empty()) {
+    if (problem && !failure)
       failure = problem;
-      failureCode = code;
-    }
     pending--;
     progress.notify_all();
   });

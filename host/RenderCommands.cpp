@@ -1,5 +1,6 @@
 // render and frame.
 #include "AddOnRegistry.h"
+#include "AtomicFile.h"
 #include "Commands.h"
 #include "CrcSink.h"
 #include "DemoLayer.h"
@@ -107,8 +108,8 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
         throw HostError(kExitBadInput, "-o: the null output writes nothing");
       return std::make_unique<NullSink>(format);
     }
-    if (o.output == "crc")
-      return std::make_unique<CrcSink>(o.target, format);
+    if (o.output == "crc") // to standard output line by line
+      return std::make_unique<CrcSink>(isStandardOutput(o.target) ? std::string() : o.target, format);
     if (o.target.empty())
       throw HostError(kExitBadInput, "-o: png output needs a directory for its frames (-o DIR)");
     return std::make_unique<PngSink>(o.target, format, o.pattern.empty() ? FramePattern() : FramePattern(o.pattern));
@@ -210,6 +211,8 @@ FrameRange rangeOption(const RenderOptions& o, int64_t total)
 
 void render(const RenderOptions& o)
 {
+  if (!o.target.empty() && o.output != "png")
+    checkOutputSparesDocuments(o.target, o.file, o.force);
   auto document = loadDocument(o.file);
   const double from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
   const double to = o.to.empty() ? document->duration() : numberOption("--to", o.to);
@@ -230,7 +233,7 @@ void render(const RenderOptions& o)
                                                          (o.to.empty() && document->duration() == 0 ? " (the document is empty; give --to)" : "")));
   const FrameRange range = rangeOption(o, total);
   // Standard output carries the checksums or the progress; then the summary goes to stderr.
-  const bool crcToStdout = o.output == "crc" && o.target.empty();
+  const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));
   if (crcToStdout && o.progress == "pipe:1")
     throw HostError(kExitBadInput, "--progress: standard output carries the checksums; give -o FILE or another --progress");
   if (window) {
@@ -245,6 +248,7 @@ void render(const RenderOptions& o)
 
   catchInterrupts();
   RenderEngine engine(*document, jobs);
+  engine.stopRowsWhen(interruptRequested);
   const auto started = std::chrono::steady_clock::now();
   {
     // Prepared for the whole span, as a render of all frames is: a part of the span is
@@ -287,22 +291,28 @@ void render(const RenderOptions& o)
 
 void renderOneFrame(const FrameOptions& o)
 {
+  if (o.target.empty())
+    throw HostError(kExitBadInput, "-o: give the picture file (-o PICTURE.png)");
+  checkOutputSparesDocuments(o.target, o.file, o.force);
   auto document = loadDocument(o.file);
   const double at = numberOption("--at", o.at);
   const FrameSize size = sizeOption(o.size);
   checkFrameFormat(FrameFormat{size.width, size.height, 25}, "--size", "--fps");
-  if (o.target.empty())
-    throw HostError(kExitBadInput, "-o: give the picture file (-o PICTURE.png)");
+  checkWritable(o.target);
   RenderEngine engine(*document, jobsOption(o.jobs));
-  VisualLayer frame;
-  frame.setSize(size.width, size.height);
+  std::vector<unsigned char> rgb;
   {
     // The run covers the one moment at `at`.
     RenderingRun run(*document, at, std::nextafter(at, INFINITY));
     warnAboutPictures(*document, o.file);
-    engine.renderFrame(at, frame);
+    rgb = engine.renderFrameBytes(at, size.width, size.height);
   }
-  writePng(o.target, frame);
-  std::cout << o.file << ": frame at " << formatNumber(at) << " s (" << size.width << "x" << size.height
-            << ") written to " << o.target << '\n';
+  writePng(o.target, rgb, size.width, size.height);
+  // Standard output may carry the picture itself.
+  std::string line = o.file + ": frame at " + formatNumber(at) + " s (" + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + ") written to " + o.target;
+  if (isStandardOutput(o.target))
+    std::fprintf(stderr, "%s\n", line.c_str());
+  else
+    std::cout << line << '\n';
 }

@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git
   # libraries
   libfltk1.3-dev libx11-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libstb-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # test-only tools

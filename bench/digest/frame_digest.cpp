@@ -13,13 +13,12 @@
 #include "DemoProject.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "File.h"
-#include "image.h"
+#include "AddOnLoader.h"
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <thread>
@@ -33,17 +32,10 @@ std::string addonDirectory = TROVIX_ADDON_DIR;
 std::map<std::string, TrovixLayerRendererAddOn*> loadRenderers()
 {
   std::map<std::string, TrovixLayerRendererAddOn*> renderers;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(addonDirectory, error)) {
-    if (entry.path().extension() != ".so")
-      continue;
-    const image_id image = load_add_on(entry.path().c_str());
-    void* symbol = nullptr;
-    if (image < 0 || get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-      continue;
-    auto* renderer = dynamic_cast<TrovixLayerRendererAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
-    if (renderer != nullptr)
-      renderers[renderer->getName()] = renderer;
+  for (const std::string& path : addOnFilesIn(addonDirectory)) {
+    const AddOnFile file = loadAddOnFile(path, AddOnKind::renderer);
+    if (file)
+      renderers[file.addOn->getName()] = file.renderer();
   }
   return renderers;
 }

@@ -9,7 +9,7 @@
 #include "DemoScriptEvent.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
-#include "image.h"
+#include "AddOnLoader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,14 +24,12 @@ inline TrovixLayerRendererAddOn* benchRenderer(const std::string& fileName)
   auto found = loaded.find(fileName);
   if (found != loaded.end())
     return found->second;
-  const std::string path = std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so";
-  const image_id image = load_add_on(path.c_str());
-  void* symbol = nullptr;
-  if (image < 0 || get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), load_add_on_error().c_str());
+  const AddOnFile file = loadAddOnFile(std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so", AddOnKind::renderer);
+  if (!file) {
+    std::fprintf(stderr, "%s: %s\n", file.path.c_str(), file.problem.c_str());
     std::exit(1);
   }
-  auto* renderer = static_cast<TrovixLayerRendererAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
+  TrovixLayerRendererAddOn* renderer = file.renderer();
   loaded[fileName] = renderer;
   return renderer;
 }

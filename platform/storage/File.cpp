@@ -1,6 +1,7 @@
 #include "File.h"
 
 #include "Entry.h"
+#include "RegularFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -17,6 +18,16 @@ status_t BFile::SetTo(const char* path, uint32 openMode)
   Unset();
   if (path == nullptr || *path == '\0')
     return fStatus = B_BAD_VALUE;
+  if (openMode & B_REGULAR_FILE_ONLY) {
+    if (openMode != (B_READ_ONLY | B_REGULAR_FILE_ONLY))
+      return fStatus = B_BAD_VALUE;
+    const int fd = open_regular_file(path);
+    if (fd < 0)
+      return fStatus = fd;
+    fFd = fd;
+    fMode = openMode;
+    return fStatus = B_OK;
+  }
   int flags = O_CLOEXEC;
   switch (openMode & B_ACCESS_MODE_MASK) {
   case B_READ_ONLY: flags |= O_RDONLY; break;

@@ -14,6 +14,9 @@ enum : uint32 {
   B_CREATE_FILE = 0x0200,    // create the file if it does not exist
   B_ERASE_FILE = 0x0400,     // truncate to 0 bytes on opening
   B_OPEN_AT_END = 0x0800,    // every write appends at the end
+  // Reading only: open only a regular file, never blocking on a FIFO or a device
+  // (open_regular_file); anything else fails with B_NOT_A_REGULAR_FILE.
+  B_REGULAR_FILE_ONLY = 0x1000,
 };
 
 enum {

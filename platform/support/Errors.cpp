@@ -81,6 +81,7 @@ const char* strstatus(int status)
   case B_MISSING_SYMBOL: return "missing symbol";
   case B_PARTIAL_READ: return "partial read";
   case B_PARTIAL_WRITE: return "partial write";
+  case B_NOT_A_REGULAR_FILE: return "not a regular file";
   default: return "unknown error";
   }
 }

@@ -41,6 +41,7 @@ enum {
   B_MISSING_SYMBOL,
   B_PARTIAL_READ,  // a stream ended before the requested bytes arrived
   B_PARTIAL_WRITE, // a stream accepted fewer bytes than requested
+  B_NOT_A_REGULAR_FILE, // a FIFO, device or socket where a file's content was wanted
   B_LAST_STATUS_CODE
 };
 

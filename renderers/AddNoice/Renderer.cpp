@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
 #include <atomic>
 #include <cstdint>
@@ -48,13 +49,7 @@ thread_local ThreadNoise noise;
 
 } // namespace
 
-const char* Renderer::getName() const { return "Add noice"; }
-const char* Renderer::getCategory() const { return "Distortion"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Add noice", "Distortion")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -76,5 +71,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   out.blue += noiseBlue;
   out.makeValid();
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

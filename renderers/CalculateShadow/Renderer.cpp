@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Calculate shadow"; }
-const char* Renderer::getCategory() const { return "Alpha"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Calculate shadow", "Alpha")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -20,5 +15,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   event.getUnderlyingColor(x + dx, y + dy, time, out);
   out.setColor(0.0, 0.0, 0.0, out.transparency * 0.5 + 0.5);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Combine"; }
-const char* Renderer::getCategory() const { return "Layer combiners"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Combine", "Layer combiners")
 
 void Renderer::render(double x, double y,
                       const TrovixAddOnConfiguration& configuration, double time,
@@ -23,5 +18,3 @@ void Renderer::render(double x, double y,
   event.getUnderlyingColor(x, y, foreground, time, front);
   out.putOnTop(front);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Dispatch"; }
-const char* Renderer::getCategory() const { return "Support"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Dispatch", "Support")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -18,5 +13,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const int32 layer = configuration.FindInt32("LAYER", 0);
   event.getUnderlyingColor(x, y, layer, time, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

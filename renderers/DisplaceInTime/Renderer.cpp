@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
 namespace {
 
@@ -13,12 +14,7 @@ constexpr int kTopLayer = 15;
 
 } // namespace
 
-const char* Renderer::getName() const { return "Displace in time"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON_UNCATEGORISED(Renderer, Configuration, "Displace in time")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -26,5 +22,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double shownTime = configuration.FindFormular("DISPLACE", time);
   event.getUnderlyingColor(x, y, kTopLayer, shownTime, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -1,16 +1,11 @@
 #include "TXLRDrawBitmap.h"
 
+#include "RendererAddOn.h"
 #include "TXLRDrawBitmapConfiguration.h"
 
 #include <cstring>
 
-const char* TXLRDrawBitmap::getName() const { return "Draw bitmap"; }
-const char* TXLRDrawBitmap::getCategory() const { return "Single"; }
-
-TrovixAddOnConfiguration* TXLRDrawBitmap::newConfigurationInstance()
-{
-  return new TXLRDrawBitmapConfiguration(getName());
-}
+TROVIX_RENDERER_ADDON(TXLRDrawBitmap, TXLRDrawBitmapConfiguration, "Draw bitmap", "Single")
 
 void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                             double, Color& out, const DemoScriptEvent&)
@@ -20,8 +15,6 @@ void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& 
   if (picture.isValid())
     out = picture.get(x, y);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new TXLRDrawBitmap(); }
 
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration)
 {

@@ -11,7 +11,7 @@ BBitmap* loadBitmap(const char* path, status_t* status)
   status_t result = B_ENTRY_NOT_FOUND;
   BBitmap* picture = nullptr;
   if (path != nullptr && *path != '\0') {
-    BFile file(path, 0);
+    BFile file(path, B_READ_ONLY | B_REGULAR_FILE_ONLY); // never blocks on a FIFO or device
     BBitmapStream stream;
     result = file.InitCheck();
     if (result == B_OK)

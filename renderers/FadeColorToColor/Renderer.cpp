@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Fade color to color"; }
-const char* Renderer::getCategory() const { return "Single"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fade color to color", "Single")
 
 void Renderer::render(double, double,
                       const TrovixAddOnConfiguration& configuration, double time,
@@ -20,5 +15,3 @@ void Renderer::render(double, double,
   const double p = time / event.getDuration();
   out.gradiant(c.fromColor, c.toColor, p);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

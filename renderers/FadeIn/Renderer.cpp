@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Fade in"; }
-const char* Renderer::getCategory() const { return "Faders"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fade in", "Faders")
 
 void Renderer::render(double x, double y,
                       const TrovixAddOnConfiguration& configuration, double time,
@@ -21,5 +16,3 @@ void Renderer::render(double x, double y,
   event.getUnderlyingColor(x, y, time, out);
   out.gradiant(c.fadeColor, out, p);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

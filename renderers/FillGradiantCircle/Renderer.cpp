@@ -3,6 +3,7 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "RememberedFormulas.h"
+#include "RendererAddOn.h"
 
 #include <cmath>
 
@@ -13,13 +14,7 @@ thread_local constinit RememberedFormulas<3> remembered;
 
 } // namespace
 
-const char* Renderer::getName() const { return "Fill gradiant circle"; }
-const char* Renderer::getCategory() const { return "Single"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fill gradiant circle", "Single")
 
 namespace {
 
@@ -55,5 +50,3 @@ bool Renderer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& co
     shade(cx, cy, radius, row.x(i), row.y, out[i]);
   return true;
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

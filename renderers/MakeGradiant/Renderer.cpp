@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Make gradiant"; }
-const char* Renderer::getCategory() const { return "Distortion"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Make gradiant", "Distortion")
 
 // The brightness is not clamped, and the transparency comes from the two colours.
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
@@ -21,5 +16,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double brightness = out.intens();
   out.gradiant(c.black, c.white, brightness);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

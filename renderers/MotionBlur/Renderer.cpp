@@ -3,17 +3,12 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
 #include <algorithm>
 #include <cmath>
 
-const char* Renderer::getName() const { return "Motion blur"; }
-const char* Renderer::getCategory() const { return "Distortion"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Motion blur", "Distortion")
 
 // Samples from -L/2 up to but excluding +L/2, weighted by a triangle that is 0 at the
 // ends and 1 at the point; the factor 2/n turns the sum into a weighted average.
@@ -41,5 +36,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   }
   out = sum * (1.0 / traces + 1.0 / traces);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -1,15 +1,10 @@
 #include "TXLROneColor.h"
 
+#include "RendererAddOn.h"
 #include "TXLROneColorConfiguration.h"
 
-const char* TXLROneColor::getName() const { return "One color"; }
-const char* TXLROneColor::getCategory() const { return "Single"; }
+TROVIX_RENDERER_ADDON(TXLROneColor, TXLROneColorConfiguration, "One color", "Single")
 const char* TXLROneColor::getDescription() const { return "Fills the complete layer with one color"; }
-
-TrovixAddOnConfiguration* TXLROneColor::newConfigurationInstance()
-{
-  return new TXLROneColorConfiguration(getName());
-}
 
 void TXLROneColor::render(double, double, const TrovixAddOnConfiguration& configuration, double,
                           Color& out, const DemoScriptEvent&)
@@ -25,5 +20,3 @@ bool TXLROneColor::renderRow(const PointRow& row, const TrovixAddOnConfiguration
     out[i] = fill;
   return true;
 }
-
-extern "C" TrovixAddOn* getInstance() { return new TXLROneColor(); }

@@ -3,16 +3,11 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
 #include <cmath>
 
-const char* Renderer::getName() const { return "Plastify"; }
-const char* Renderer::getCategory() const { return "Distortion"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Plastify", "Distortion")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -28,5 +23,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   out.addIntens(std::sqrt(vertical * vertical + horizontal * horizontal));
   out.makeValid();
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

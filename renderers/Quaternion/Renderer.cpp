@@ -5,6 +5,7 @@
 #include "QuaternionDescriptor.h"
 #include "QuaternionRenderer.h"
 #include "RememberedFormulas.h"
+#include "RendererAddOn.h"
 
 #include <cstring>
 
@@ -45,13 +46,7 @@ inline void shade(QuaternionRenderer& core, double x, double y, Color& out)
 
 } // namespace
 
-const char* Renderer::getName() const { return "Quaternion"; }
-const char* Renderer::getCategory() const { return "Zbuffer"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Quaternion", "Zbuffer")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent&)
@@ -67,5 +62,3 @@ bool Renderer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& co
     shade(core, row.x(i), row.y, out[i]);
   return true;
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

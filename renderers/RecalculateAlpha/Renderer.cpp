@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Recalculate alpha"; }
-const char* Renderer::getCategory() const { return "Layer combiners"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Recalculate alpha", "Layer combiners")
 
 void Renderer::render(double x, double y,
                       const TrovixAddOnConfiguration& configuration, double time,
@@ -21,5 +16,3 @@ void Renderer::render(double x, double y,
   event.getUnderlyingColor(x, y, configuration.FindInt32("COLORLAYER", 0), time, out);
   out * a;
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

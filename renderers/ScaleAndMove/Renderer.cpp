@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Scale and move"; }
-const char* Renderer::getCategory() const { return "Zoomers"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Scale and move", "Zoomers")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -21,5 +16,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double moveY = configuration.FindFormular("MOVEY", time);
   event.getUnderlyingColor(x * scaleX + moveX, y * scaleY + moveY, time, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Solarize"; }
-const char* Renderer::getCategory() const { return "Distortion"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Solarize", "Distortion")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -19,5 +14,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double levels = configuration.FindFormular("LEVELS", time);
   out.solarize(levels);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -3,16 +3,11 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
 #include <cmath>
 
-const char* Renderer::getName() const { return "Squareroot plasma"; }
-const char* Renderer::getCategory() const { return "Plasma's"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Squareroot plasma", "Plasma's")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -26,5 +21,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double offset = time / 5.0;
   event.getUnderlyingColor(r1 + offset, r2 + offset, time, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

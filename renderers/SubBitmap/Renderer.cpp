@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Sub bitmap"; }
-const char* Renderer::getCategory() const { return "Zoomers"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Sub bitmap", "Zoomers")
 
 // A count of 0 divides by zero: the infinite or undefined point is passed on, and the
 // layers beneath cope with it.
@@ -24,5 +19,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   event.getUnderlyingColor(cellX / columns + (1 / columns) * x, cellY / rows + (1 / rows) * y,
                            time, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

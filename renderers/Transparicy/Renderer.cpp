@@ -4,6 +4,7 @@
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
 #include "RememberedFormulas.h"
+#include "RendererAddOn.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,13 +24,7 @@ thread_local constinit RememberedLayers layers;
 
 } // namespace
 
-const char* Renderer::getName() const { return "Transparicy"; }
-const char* Renderer::getCategory() const { return "Layer combiners"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Transparicy", "Layer combiners")
 
 namespace {
 
@@ -82,5 +77,3 @@ bool Renderer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& co
   }
   return true;
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

@@ -3,14 +3,9 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "RendererAddOn.h"
 
-const char* Renderer::getName() const { return "Zoomer"; }
-const char* Renderer::getCategory() const { return "Zoomers"; }
-
-TrovixAddOnConfiguration* Renderer::newConfigurationInstance()
-{
-  return new Configuration(getName());
-}
+TROVIX_RENDERER_ADDON(Renderer, Configuration, "Zoomer", "Zoomers")
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
@@ -24,5 +19,3 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double scale = start + (end - start) * (time / duration);
   event.getUnderlyingColor((x - 0.5) * scale + 0.5, (y - 0.5) * scale + 0.5, time, out);
 }
-
-extern "C" TrovixAddOn* getInstance() { return new Renderer(); }

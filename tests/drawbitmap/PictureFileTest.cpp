@@ -8,6 +8,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +164,8 @@ std::vector<uint8> bmpHeader(int32 w, int32 h)
 
 TEST_F(PictureFiles, FailuresGiveNoPictureAndSayWhy)
 {
+  // A FIFO that nobody writes to: opening or reading it would block for ever.
+  ASSERT_EQ(mkfifo(path("fifo.png").c_str(), 0600), 0);
   std::vector<uint8> truncated = pngHeader(4, 4);
   truncated.insert(truncated.end(), {0, 0, 0, 5, 'I', 'D', 'A', 'T', 1, 2, 3, 4, 5});
   struct Case {
@@ -171,6 +175,8 @@ TEST_F(PictureFiles, FailuresGiveNoPictureAndSayWhy)
     {path("missing.png"), B_ENTRY_NOT_FOUND},
     {"", B_ENTRY_NOT_FOUND},
     {dir.string(), B_IS_A_DIRECTORY},
+    {path("fifo.png"), B_NOT_A_REGULAR_FILE},
+    {"/dev/zero", B_NOT_A_REGULAR_FILE},
     {writeBytes("empty.png", {}), B_NO_TRANSLATOR},
     {writeBytes("text.png", {'h', 'e', 'l', 'l', 'o', '\n'}), B_NO_TRANSLATOR},
     {writeBytes("corrupt.png", truncated), B_ILLEGAL_DATA},

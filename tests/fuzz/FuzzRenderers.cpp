@@ -1,7 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "TrovixLayerRendererAddOn.h"
-#include "image.h"
+#include "AddOnLoader.h"
 
 #include <map>
 #include <string>
@@ -20,16 +20,10 @@ std::map<std::string, TrovixLayerRendererAddOn*>& loadRenderers()
 #undef TROVIX_ADDON
     };
     for (const char* file : files) {
-      const std::string path = std::string(TROVIX_ADDON_DIR) + "/" + file + ".so";
-      const image_id image = load_add_on(path.c_str());
-      if (image < 0)
-        continue;
-      void* symbol = nullptr;
-      if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-        continue;
-      TrovixAddOn* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
-      if (addOn != nullptr && addOn->getType() == TROVIX_LAYER_RENDERER_ADDON)
-        (*byName)[addOn->getName()] = static_cast<TrovixLayerRendererAddOn*>(addOn);
+      const AddOnFile loaded =
+          loadAddOnFile(std::string(TROVIX_ADDON_DIR) + "/" + file + ".so", AddOnKind::renderer);
+      if (loaded)
+        (*byName)[loaded.addOn->getName()] = loaded.renderer();
     }
     return byName;
   }();

@@ -70,4 +70,23 @@ TEST_F(CliWarnings, UnreadablePicturesAreNamed)
   EXPECT_EQ(later.err, "trovix: a.demo: warning: event 1 (Draw bitmap): cannot read \"/no/such/picture.png\": entry not found\n");
 }
 
+// A picture path naming a FIFO (or a device) is refused without opening it for a
+// blocking read: the frame is written, with the reason named.
+TEST_F(CliWarnings, PictureThatIsNotARegularFileDoesNotBlock)
+{
+  ASSERT_EQ(mkfifo(dir.path("fifo.png").c_str(), 0600), 0);
+  trovixOk({"new", "a.demo", "--layers", "2"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "1", "--effect", "Draw bitmap", "--set",
+            "FILENAME=" + dir.path("fifo.png")},
+           dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "1", "--at", "0", "--duration", "1", "--effect", "Draw bitmap", "--set",
+            "FILENAME=/dev/zero"},
+           dir.path(""));
+  const RunResult frame = trovixOk({"frame", "a.demo", "--at", "0.5", "-o", "f.png", "--size", "4x4"}, dir.path(""));
+  EXPECT_NE(frame.err.find("event 0 (Draw bitmap): cannot read \"" + dir.path("fifo.png") + "\": not a regular file\n"),
+            std::string::npos) << frame.err;
+  EXPECT_NE(frame.err.find("event 1 (Draw bitmap): cannot read \"/dev/zero\": not a regular file\n"), std::string::npos)
+      << frame.err;
+}
+
 } // namespace

@@ -7,7 +7,7 @@
 #include "TrovixOutputAddOn.h"
 #include "VisualLayer.h"
 #include "Window.h"
-#include "image.h"
+#include "AddOnLoader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -48,13 +48,12 @@ void setField(TrovixAddOnConfiguration& config, const std::string& assignment)
 
 int probeAddOn(int argc, char** argv)
 {
-  const image_id image = load_add_on(argv[2]);
-  void* symbol = nullptr;
-  if (image < 0 || get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
-    std::fprintf(stderr, "%s: %s\n", argv[2], load_add_on_error().c_str());
+  const AddOnFile file = loadAddOnFile(argv[2], AddOnKind::output);
+  if (!file) {
+    std::fprintf(stderr, "%s: %s\n", argv[2], file.problem.c_str());
     return 2;
   }
-  keptAddOn = static_cast<TrovixOutputAddOn*>(reinterpret_cast<TrovixGetInstance>(symbol)());
+  keptAddOn = file.output();
   TrovixOutputAddOn* output = keptAddOn;
   std::unique_ptr<TrovixAddOnConfiguration> config(output->newConfigurationInstance());
   for (int i = 4; i < argc; i++)

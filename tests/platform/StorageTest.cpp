@@ -3,6 +3,7 @@
 #include "File.h"
 #include "Message.h"
 #include "Path.h"
+#include "RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,62 @@ TEST_F(Storage, FileInitCheck)
   EXPECT_EQ(directory.InitCheck(), B_IS_A_DIRECTORY);
   BFile nullPath(static_cast<const char*>(nullptr), B_READ_ONLY);
   EXPECT_EQ(nullPath.InitCheck(), B_BAD_VALUE);
+}
+
+// Only regular files are opened, and nothing blocks: a FIFO nobody writes to would hang
+// a plain open or read forever.
+TEST_F(Storage, RegularFilesOnly)
+{
+  std::filesystem::create_directory(at("dir"));
+  BFile(at("plain").c_str(), B_WRITE_ONLY | B_CREATE_FILE).Write("abc", 3);
+  ASSERT_EQ(mkfifo(at("fifo").c_str(), 0600), 0);
+  ASSERT_EQ(symlink(at("fifo").c_str(), at("link-to-fifo").c_str()), 0);
+  ASSERT_EQ(symlink(at("plain").c_str(), at("link-to-plain").c_str()), 0);
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, at("socket").c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+  const struct {
+    std::string path;
+    status_t status;
+  } cases[] = {
+    {at("plain"), B_OK},
+    {at("link-to-plain"), B_OK},
+    {at("missing"), B_ENTRY_NOT_FOUND},
+    {at("dir"), B_IS_A_DIRECTORY},
+    {at("fifo"), B_NOT_A_REGULAR_FILE},
+    {at("link-to-fifo"), B_NOT_A_REGULAR_FILE},
+    {at("socket"), B_NOT_A_REGULAR_FILE},
+    {"/dev/null", B_NOT_A_REGULAR_FILE},
+    {"", B_BAD_VALUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(check_regular_file(c.path.c_str()), c.status);
+    struct stat info = {};
+    const int fd = open_regular_file(c.path.c_str(), &info);
+    EXPECT_EQ(fd < 0 ? fd : B_OK, c.status);
+    if (fd >= 0) {
+      EXPECT_TRUE(S_ISREG(info.st_mode));
+      EXPECT_EQ(info.st_size, 3);
+      EXPECT_EQ(fcntl(fd, F_GETFL) & O_NONBLOCK, 0); // made blocking again
+      EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+      close(fd);
+    }
+    BFile file(c.path.c_str(), B_READ_ONLY | B_REGULAR_FILE_ONLY);
+    EXPECT_EQ(file.InitCheck(), c.status);
+    if (c.status == B_OK) {
+      char text[4] = {};
+      EXPECT_EQ(file.Read(text, 3), 3);
+      EXPECT_STREQ(text, "abc");
+    }
+  }
+  close(server);
+  EXPECT_EQ(check_regular_file(nullptr), B_BAD_VALUE);
+  // The flag is for reading only.
+  EXPECT_EQ(BFile(at("plain").c_str(), B_READ_WRITE | B_REGULAR_FILE_ONLY).InitCheck(), B_BAD_VALUE);
 }
 
 TEST_F(Storage, FileModes)

@@ -16,11 +16,7 @@ const std::string examplePictures = sourceDir + "/examples/pictures/";
 using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
 PictureLoadStatus pictureLoadStatusFunction()
 {
-  const image_id image = load_add_on((std::string(TROVIX_ADDON_DIR) + "/DrawBitmap.so").c_str());
-  void* symbol = nullptr;
-  if (image < 0 || get_image_symbol(image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-    return nullptr;
-  return reinterpret_cast<PictureLoadStatus>(symbol);
+  return reinterpret_cast<PictureLoadStatus>(loadAddOn("DrawBitmap").symbol("getPictureLoadStatus"));
 }
 
 TEST(DrawBitmap, ShowsThePictureDuringARun)

@@ -9,40 +9,37 @@
 #include "DemoScriptEvent.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
-#include "image.h"
+#include "AddOnLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-// The renderer of the plug-in bin/addons/<fileName>.so, loaded once per test program.
-inline TrovixLayerRendererAddOn* loadRenderer(const std::string& fileName)
+// The plug-in bin/addons/<fileName>.so, loaded once per test program; a failure to load
+// it fails the test.
+inline const AddOnFile& loadAddOn(const std::string& fileName)
 {
   // Never destroyed: the add-on objects belong to the "host" for the whole program, and
   // the map keeps them reachable for the leak checker, which runs after static
   // destructors.
-  static auto& loaded = *new std::map<std::string, TrovixLayerRendererAddOn*>();
+  static auto& loaded = *new std::map<std::string, AddOnFile>();
   auto found = loaded.find(fileName);
-  if (found != loaded.end())
-    return found->second;
-  const std::string path = std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so";
-  const image_id image = load_add_on(path.c_str());
-  if (image < 0) {
-    ADD_FAILURE() << path << ": " << load_add_on_error();
-    return nullptr;
+  if (found == loaded.end()) {
+    found = loaded.emplace(fileName, loadAddOnFile(std::string(TROVIX_ADDON_DIR) + "/" + fileName + ".so")).first;
+    if (!found->second)
+      ADD_FAILURE() << found->second.path << ": " << found->second.problem;
   }
-  void* symbol = nullptr;
-  if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK) {
-    ADD_FAILURE() << path << ": no getInstance";
-    return nullptr;
-  }
-  auto* addOn = reinterpret_cast<TrovixGetInstance>(symbol)();
-  auto* renderer = addOn->getType() == TROVIX_LAYER_RENDERER_ADDON
-                       ? static_cast<TrovixLayerRendererAddOn*>(addOn)
-                       : nullptr;
-  loaded[fileName] = renderer;
-  return renderer;
+  return found->second;
+}
+
+// The renderer of bin/addons/<fileName>.so; null (and a failure) when it is none.
+inline TrovixLayerRendererAddOn* loadRenderer(const std::string& fileName)
+{
+  const AddOnFile& file = loadAddOn(fileName);
+  if (file && file.renderer() == nullptr)
+    ADD_FAILURE() << file.path << ": not a renderer";
+  return file.renderer();
 }
 
 // Puts an event with the given renderer on a layer; returns it (null on failure).

@@ -1,0 +1,115 @@
+#include "AddOnLoader.h"
+
+#include "TrovixLayerRendererAddOn.h"
+#include "TrovixOutputAddOn.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <mutex>
+
+namespace {
+
+// Objects of files refused after getInstance made them: kept, like every add-on object,
+// and reachable to the end.
+std::mutex refusedLock;
+std::vector<TrovixAddOn*>& refusedObjects()
+{
+  static auto* objects = new std::vector<TrovixAddOn*>();
+  return *objects;
+}
+
+AddOnFile refuse(AddOnFile file, TrovixAddOn* made, const std::string& why)
+{
+  if (made != nullptr) {
+    std::lock_guard<std::mutex> lock(refusedLock);
+    refusedObjects().push_back(made);
+  }
+  file.addOn = nullptr;
+  file.problem = why;
+  return file;
+}
+
+std::string baseName(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0)
+    name.resize(name.size() - 3);
+  return name;
+}
+
+} // namespace
+
+bool AddOnFile::isRenderer() const { return addOn != nullptr && addOn->getType() == TROVIX_LAYER_RENDERER_ADDON; }
+
+TrovixLayerRendererAddOn* AddOnFile::renderer() const
+{
+  return isRenderer() ? static_cast<TrovixLayerRendererAddOn*>(addOn) : nullptr;
+}
+
+TrovixOutputAddOn* AddOnFile::output() const
+{
+  return addOn != nullptr && addOn->getType() == TROVIX_OUTPUT_ADDON ? static_cast<TrovixOutputAddOn*>(addOn)
+                                                                     : nullptr;
+}
+
+void* AddOnFile::symbol(const char* name) const
+{
+  void* location = nullptr;
+  if (image < 0 || get_image_symbol(image, name, B_SYMBOL_TYPE_TEXT, &location) != B_OK)
+    return nullptr;
+  return location;
+}
+
+AddOnFile loadAddOnFile(const std::string& path, AddOnKind wanted)
+{
+  AddOnFile file;
+  file.path = path;
+  file.fileName = baseName(path);
+  // What is no whole shared object is never loaded: a FIFO would block the loader, a
+  // truncated file would be mapped and fault when used.
+  const status_t checked = check_add_on_file(path.c_str());
+  if (checked == B_BAD_IMAGE_ID)
+    return refuse(file, nullptr, "not an add-on (" + load_add_on_error() + ")");
+  file.image = checked == B_OK ? load_add_on(path.c_str()) : checked;
+  if (file.image < 0)
+    return refuse(file, nullptr, "not loadable: " + load_add_on_error());
+  void* entry = nullptr;
+  if (get_image_symbol(file.image, "getInstance", B_SYMBOL_TYPE_TEXT, &entry) != B_OK || entry == nullptr) {
+    unload_add_on(file.image); // nothing of it was used
+    file.image = -1;
+    return refuse(file, nullptr, "not an add-on (no getInstance)");
+  }
+  TrovixAddOn* made = reinterpret_cast<TrovixGetInstance>(entry)();
+  if (made == nullptr)
+    return refuse(file, nullptr, "getInstance gave no add-on");
+  const int type = made->getType();
+  if (type != TROVIX_LAYER_RENDERER_ADDON && type != TROVIX_OUTPUT_ADDON)
+    return refuse(file, made, "unknown add-on kind " + std::to_string(type));
+  if (made->getName() == nullptr)
+    return refuse(file, made, "add-on without a name");
+  if (wanted == AddOnKind::renderer && type != TROVIX_LAYER_RENDERER_ADDON)
+    return refuse(file, made, "an output add-on, not a renderer");
+  if (wanted == AddOnKind::output && type != TROVIX_OUTPUT_ADDON)
+    return refuse(file, made, "a renderer, not an output add-on");
+  file.addOn = made;
+  return file;
+}
+
+std::vector<std::string> addOnFilesIn(const std::string& directory)
+{
+  std::vector<std::string> names;
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr)
+    return names;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name.size() > 3 && name[0] != '.' && name.compare(name.size() - 3, 3, ".so") == 0)
+      names.push_back(name);
+  }
+  closedir(listing);
+  std::sort(names.begin(), names.end());
+  for (std::string& name : names)
+    name = directory + "/" + name;
+  return names;
+}
