@@ -4,12 +4,13 @@
 #include "DemoLayer.h"
 #include "DemoScriptEvent.h"
 #include "FrameRender.h"
-#include "HostError.h"
+#include "Parameters.h"
 #include "PluginPlace.h"
 #include "TextParse.h"
 #include "TranslationDefs.h"
 #include "TrovixAddOnConfiguration.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -46,25 +47,19 @@ EffectInstance::EffectInstance(const EffectPlugin& effectPlugin, int frameWidth,
     const EffectParameter& p = plugin.parameters()[i];
     Value& v = values[i];
     const char* field = p.field.c_str();
-    switch (p.kind) {
-    case ParameterKind::Formula:
-    case ParameterKind::Path:
+    switch (p.type) {
+    case F0R_PARAM_STRING:
       v.text = configuration.FindString(field);
       break;
-    case ParameterKind::Integer:
-    case ParameterKind::Number: {
-      const double value = p.isDuration() ? 0
-                           : p.kind == ParameterKind::Integer ? configuration.FindInt32(field)
-                                                              : configuration.FindDouble(field);
-      v.number = (value - p.low) / (p.high - p.low);
-      break;
-    }
-    case ParameterKind::Colour: {
+    case F0R_PARAM_COLOR: {
       const Color c = configuration.FindColor(field);
       v.colour = f0r_param_color_t{float(c.red), float(c.green), float(c.blue)};
       break;
     }
-    case ParameterKind::Other:
+    default:
+      v.number = p.isDuration()                      ? 0
+                 : p.kind == ParameterKind::Number ? p.frei0rValue(configuration.FindDouble(field))
+                                                   : p.frei0rValue(configuration.FindInt32(field));
       break;
     }
   }
@@ -104,7 +99,7 @@ void EffectInstance::setNumber(const EffectParameter& p, Value& v, double number
     return;
   v.number = number;
   changed = true;
-  const double value = p.low + number * (p.high - p.low);
+  const double value = p.value(number);
   if (!std::isfinite(value)) {
     v.problem = p.name + ": " + formatNumber(number) + " is not a number that can be used";
     return;
@@ -114,16 +109,16 @@ void EffectInstance::setNumber(const EffectParameter& p, Value& v, double number
       v.problem = p.name + ": " + formatNumber(number) + " is less than 0";
       return;
     }
-    effect->setDuration(value == 0 ? kEndless : value);
-  } else if (p.kind == ParameterKind::Integer) {
+    effect->setDuration(value == 0 ? kEndless : std::min(value, kEndless));
+  } else if (p.kind == ParameterKind::Number) {
+    effect->getConfiguration()->ReplaceDouble(p.field.c_str(), value);
+  } else {
     const double whole = std::round(value);
     if (whole < INT32_MIN || whole > INT32_MAX) {
       v.problem = p.name + ": " + formatNumber(number) + " gives a whole number out of range";
       return;
     }
     effect->getConfiguration()->ReplaceInt32(p.field.c_str(), static_cast<int32>(whole));
-  } else {
-    effect->getConfiguration()->ReplaceDouble(p.field.c_str(), value);
   }
   v.problem.clear();
 }
@@ -153,12 +148,19 @@ void EffectInstance::setText(const EffectParameter& p, Value& v, const char* tex
     return;
   v.text = given;
   changed = true;
-  try {
-    setParameter(*effect->getConfiguration(), p.field, given);
-    v.problem.clear();
-  } catch (const HostError& e) {
-    v.problem = e.what();
+  if (p.kind == ParameterKind::Formula) {
+    const std::string problem = formulaProblem(given);
+    if (!problem.empty()) {
+      v.problem = p.name + ": formula \"" + given.substr(0, 80) + (given.size() > 80 ? "..." : "") +
+                  "\" rejected: " + problem;
+      return;
+    }
+  } else if (given.empty()) {
+    v.problem = p.name + ": a file name is needed";
+    return;
   }
+  effect->getConfiguration()->ReplaceString(p.field.c_str(), given.c_str());
+  v.problem.clear();
 }
 
 void EffectInstance::get(int index, void* value) const
@@ -188,11 +190,12 @@ void EffectInstance::prepare()
   changed = false;
   const TrovixAddOnConfiguration& configuration = *effect->getConfiguration();
   const status_t status = plugin.pictureStatus(configuration);
-  const std::string problem =
-      status == B_OK || status == B_NO_INIT
-          ? ""
-          : std::string("FILENAME: cannot read \"") + configuration.FindString("FILENAME") +
+  std::string problem;
+  for (const EffectParameter& p : plugin.parameters()) {
+    if (p.kind == ParameterKind::PictureFile && status != B_OK && status != B_NO_INIT)
+      problem = p.name + ": cannot read \"" + configuration.FindString(p.field.c_str()) +
                 "\": " + translation_status_text(status);
+  }
   if (!problem.empty() && problem != pictureProblem)
     reportProblem(problem + "; the frames show the placeholder colour until it is mended");
   pictureProblem = problem;

@@ -1,20 +1,43 @@
 #include "EffectPlugin.h"
 
 #include "PluginPlace.h"
+#include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
-#include "image.h"
 
-#include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
+
+// The kind of a field: its metadata's, else by the field's type.
+ParameterKind kindOf(const BMessage& configuration, const std::string& field, const ParameterMetadata* metadata)
+{
+  type_code type = 0;
+  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
+    return ParameterKind::Other;
+  if (metadata != nullptr)
+    return metadata->kind == ParameterKind::Enum && type != B_INT32_TYPE ? ParameterKind::Other : metadata->kind;
+  switch (type) {
+  case B_STRING_TYPE:
+    return ParameterKind::Formula;
+  case B_INT32_TYPE:
+    return ParameterKind::Integer;
+  case B_DOUBLE_TYPE:
+    return ParameterKind::Number;
+  case B_MESSAGE_TYPE:
+    return ParameterKind::Colour;
+  default:
+    return ParameterKind::Other;
+  }
+}
 
 int frei0rType(ParameterKind kind)
 {
   switch (kind) {
   case ParameterKind::Formula:
-  case ParameterKind::Path:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
     return F0R_PARAM_STRING;
   case ParameterKind::Colour:
     return F0R_PARAM_COLOR;
@@ -23,81 +46,92 @@ int frei0rType(ParameterKind kind)
   }
 }
 
-std::string kindExplanation(ParameterKind kind)
+// "the number of samples along the line (samples; 1 to 1000)": the meaning, unit and
+// range of the metadata, then how the frei0r value is given.
+std::string explain(const EffectParameter& p, const ParameterMetadata* metadata, const BMessage& configuration)
 {
-  switch (kind) {
+  std::string text = metadata != nullptr && !metadata->meaning.empty() ? metadata->meaning : parameterKindName(p.kind);
+  std::string details = metadata != nullptr ? metadata->unit : "";
+  if (metadata != nullptr && metadata->range && !p.mapped)
+    details += (details.empty() ? "" : "; ") + metadata->range->text();
+  if (!details.empty())
+    text += " (" + details + ")";
+  switch (p.kind) {
   case ParameterKind::Formula:
-    return "formula in x, the effect's time in seconds";
-  case ParameterKind::Path:
-    return "picture file";
-  case ParameterKind::Integer:
-    return "whole number";
-  case ParameterKind::Number:
-    return "number";
-  case ParameterKind::Colour:
-    return "colour";
-  case ParameterKind::Other:
+    return text + "; a formula in x, the effect's time in seconds";
+  case ParameterKind::Layer:
+    return text + "; layer 0 is the host's frame (a mixer's first input), 1 a mixer's second input";
+  case ParameterKind::Colour: {
+    const Color kept = static_cast<const TrovixAddOnConfiguration&>(configuration).FindColor(p.field.c_str());
+    return text + "; red, green and blue, the transparency stays " + formatNumber(kept.transparency);
+  }
+  default:
     break;
   }
-  return "";
+  if (p.mapped)
+    return text + "; 0 to 1 stands for " + metadata->range->text();
+  return text;
 }
 
 } // namespace
 
-EffectPlugin::EffectPlugin(const char* addOnFile, int pluginType) : type(pluginType)
+EffectPlugin::EffectPlugin(const char* addOnFile, int pluginType)
+    : type(pluginType), addOn(loadAddOnFile(addOnDirectory() + "/" + addOnFile + ".so", AddOnKind::renderer))
 {
   title = std::string("Trovix ") + addOnFile;
   author = "Trovix";
-  const std::string path = addOnDirectory() + "/" + addOnFile + ".so";
-  const image_id image = load_add_on(path.c_str());
-  void* entry = nullptr;
-  if (image < 0) {
-    failure = path + ": " + load_add_on_error();
-  } else if (get_image_symbol(image, "getInstance", B_SYMBOL_TYPE_TEXT, &entry) != B_OK || entry == nullptr) {
-    failure = path + ": not an add-on (no getInstance)";
-  } else {
-    TrovixAddOn* addOn = reinterpret_cast<TrovixGetInstance>(entry)();
-    if (addOn == nullptr || addOn->getType() != TROVIX_LAYER_RENDERER_ADDON || addOn->getName() == nullptr)
-      failure = path + ": not an effect add-on";
-    else
-      effect = static_cast<TrovixLayerRendererAddOn*>(addOn);
-  }
-  if (effect == nullptr) {
-    explanation = "Trovix effect that could not be loaded (" + failure + ")";
-    reportProblem(failure + "; the frames show the placeholder colour");
+  if (!addOn) {
+    explanation = "A Trovix effect that could not be loaded (" + addOn.path + ": " + addOn.problem + ")";
+    reportProblem(addOn.path + ": " + addOn.problem + "; the frames show the placeholder colour");
+    listParameters(nullptr);
     return;
   }
-  void* check = nullptr;
-  if (get_image_symbol(image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &check) == B_OK)
-    pictureLoadStatus = reinterpret_cast<status_t (*)(const TrovixAddOnConfiguration*)>(check);
-  title = std::string("Trovix ") + effect->getName();
-  author = effect->getDeveloper();
-  explanation = std::string("The Trovix effect \"") + effect->getName() + "\"";
-  listParameters();
+  pictureLoadStatus =
+      reinterpret_cast<status_t (*)(const TrovixAddOnConfiguration*)>(addOn.symbol("getPictureLoadStatus"));
+  title = std::string("Trovix ") + renderer()->getName();
+  author = renderer()->getDeveloper();
+  std::string problem;
+  const std::optional<AddOnMetadata> metadata = AddOnMetadata::readFile(AddOnMetadata::pathFor(addOn.path), problem);
+  explanation = metadata && !metadata->description.empty()
+                    ? metadata->description
+                    : std::string("The Trovix effect \"") + renderer()->getName() + "\"";
+  listParameters(metadata ? &*metadata : nullptr);
 }
 
-void EffectPlugin::listParameters()
+void EffectPlugin::listParameters(const AddOnMetadata* metadata)
 {
-  const std::unique_ptr<TrovixAddOnConfiguration> configuration(effect->newConfigurationInstance());
+  const std::unique_ptr<TrovixAddOnConfiguration> configuration(renderer() ? renderer()->newConfigurationInstance()
+                                                                           : nullptr);
   if (configuration != nullptr) {
-    for (const std::string& field : parameterNames(*configuration)) {
+    for (int32 i = 0; i < configuration->CountNames(B_ANY_TYPE); i++) {
+      const char* field = nullptr;
+      type_code fieldType = 0;
+      if (configuration->GetInfo(B_ANY_TYPE, i, &field, &fieldType) != B_OK || std::string(field) == "ADDONNAME")
+        continue;
+      const ParameterMetadata* described = metadata != nullptr ? metadata->parameter(field) : nullptr;
       EffectParameter p;
       p.field = field;
-      p.kind = parameterKind(*configuration, field);
+      p.kind = kindOf(*configuration, field, described);
       if (p.kind == ParameterKind::Other)
         continue;
       p.type = frei0rType(p.kind);
       p.name = field;
-      p.explanation = kindExplanation(p.kind);
+      const bool number = p.kind == ParameterKind::Number || p.kind == ParameterKind::Integer;
+      if (number && described != nullptr && described->range && described->range->low && described->range->high &&
+          *described->range->high > *described->range->low) {
+        p.mapped = true;
+        p.low = *described->range->low;
+        p.high = *described->range->high;
+      }
+      p.explanation = explain(p, described, *configuration);
       list.push_back(p);
     }
   }
   EffectParameter duration;
   duration.kind = ParameterKind::Number;
   duration.name = "duration";
-  duration.explanation = "the effect's length: 0 lasts for ever, else seconds / 100 (0.01 is 1 s); "
-                         "later times show its last moment";
-  duration.high = kSecondsPerDurationUnit;
+  duration.explanation = "the effect's length in seconds, over which faders and zooms run; 0 (the default) lasts "
+                         "for ever; later times show its last moment";
   list.push_back(duration);
 }
 

@@ -1,8 +1,9 @@
 #ifndef TROVIX_FREI0R_EFFECT_PLUGIN_H
 #define TROVIX_FREI0R_EFFECT_PLUGIN_H
 
+#include "AddOnLoader.h"
+#include "AddOnMetadata.h"
 #include "Frei0rApi.h"
-#include "Parameters.h"
 #include "SupportDefs.h"
 
 #include <string>
@@ -19,28 +20,29 @@ struct EffectParameter {
   int type = F0R_PARAM_DOUBLE;
   std::string name;
   std::string explanation;
-  // A frei0r number v stands for low + v × (high − low).
+  // A number whose metadata gives both ends of its range is a frei0r number v from 0 to 1
+  // that stands for low + v × (high − low); every other number is given as it is.
+  bool mapped = false;
   double low = 0;
   double high = 1;
 
   bool isDuration() const { return field.empty(); }
+  double value(double frei0rValue) const { return mapped ? low + frei0rValue * (high - low) : frei0rValue; }
+  double frei0rValue(double value) const { return mapped ? (value - low) / (high - low) : value; }
 };
 
-// A frei0r plug-in made of one effect add-on: the add-on file, loaded once per process,
-// and what the plug-in tells its hosts. The host's frames are the layers beneath the
-// effect: one for a filter, two for a mixer, none for a source.
+// A frei0r plug-in made of one effect add-on: the add-on file and its metadata, loaded
+// once per process, and what the plug-in tells its hosts. The host's frames are the
+// layers beneath the effect: one for a filter, two for a mixer, none for a source.
 class EffectPlugin {
 public:
-  // The duration is 0 (endless) or this many seconds per unit of its frei0r value.
-  static constexpr double kSecondsPerDurationUnit = 100;
-
   // Loads the add-on `addOnFile` (its file name without ".so") from addOnDirectory();
-  // `pluginType` is F0R_PLUGIN_TYPE_FILTER, _MIXER2 or _SOURCE.
+  // `pluginType` is F0R_PLUGIN_TYPE_FILTER, _MIXER2 or _SOURCE. A file that cannot be
+  // loaded is named on stderr; the plug-in then has no parameter but its duration and
+  // gives the placeholder frame.
   EffectPlugin(const char* addOnFile, int pluginType);
 
-  // Why the add-on cannot be used; empty when it can.
-  const std::string& problem() const { return failure; }
-  TrovixLayerRendererAddOn* renderer() const { return effect; }
+  TrovixLayerRendererAddOn* renderer() const { return addOn.renderer(); }
   int inputs() const;
   const std::vector<EffectParameter>& parameters() const { return list; }
 
@@ -52,11 +54,10 @@ public:
   void describe(int index, f0r_param_info_t& info) const;
 
 private:
-  void listParameters();
+  void listParameters(const AddOnMetadata* metadata);
 
   int type;
-  std::string failure;
-  TrovixLayerRendererAddOn* effect = nullptr;
+  AddOnFile addOn;
   status_t (*pictureLoadStatus)(const TrovixAddOnConfiguration*) = nullptr;
   std::string title;
   std::string author;

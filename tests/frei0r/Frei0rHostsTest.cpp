@@ -28,21 +28,22 @@ std::vector<std::string> hostEnvironment(const std::string& frei0rPath = TROVIX_
   return env;
 }
 
-// A host program in `dir`, ended after two minutes should it hang.
+// A host program in `dir` (or its subdirectory `in`), ended after two minutes should it hang.
 RunResult runHost(const std::string& program, const std::vector<std::string>& args, const TempDir& dir,
                   const std::string& addOnPath = TROVIX_ADDON_DIR,
-                  const std::vector<std::string>& environment = hostEnvironment())
+                  const std::vector<std::string>& environment = hostEnvironment(), const std::string& in = "")
 {
   std::vector<std::string> command{"--kill-after=10", "120", program};
   command.insert(command.end(), args.begin(), args.end());
-  return finishProgram(startProgram("timeout", command, dir.path(""), addOnPath, environment), dir.path(""));
+  return finishProgram(startProgram("timeout", command, dir.path(in), addOnPath, environment), dir.path(in));
 }
 
-// ffmpeg reading a lavfi graph (`input`), the frames out as raw RGBA8888.
+// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders run on one thread:
+// their own frame threads share memory in ways ThreadSanitizer cannot follow.
 RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input, int frames,
                        const std::string& out = "out.rgba")
 {
-  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error"};
+  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1"};
   args.insert(args.end(), input.begin(), input.end());
   args.insert(args.end(), {"-frames:v", std::to_string(frames), "-f", "rawvideo", "-pix_fmt", "rgba", "-y", out});
   return runHost("ffmpeg", args, dir);
@@ -183,6 +184,34 @@ TEST_F(Frei0rHosts, DocumentTrackInMeltOnSeveralThreads)
     EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "scene.demo", k / 25.0))) << "frame " << k;
 }
 
+// Kdenlive and Shotcut open MLT projects: one that melt writes with a document track and a
+// filter plays again, from another directory, with the frames of the document.
+TEST_F(Frei0rHosts, MeltProjectOfADocumentPlaysAgain)
+{
+  writeDocument(dir, "scene", kScene);
+  writeDocument(dir, "solarized", std::string(kScene).replace(std::string(kScene).rfind("]}"), 2, R"(,
+    {"layer": 3, "start": 0, "duration": 2, "effect": "Solarize", "parameters": {"LEVELS": "4"}}]})"));
+  writeText(dir.path("small"), "description=64x16\nwidth=64\nheight=16\nprogressive=1\nsample_aspect_num=1\nsample_aspect_den=1\n"
+                               "display_aspect_num=4\ndisplay_aspect_den=1\nframe_rate_num=25\nframe_rate_den=1\n");
+  // root=/ keeps the document's path whole: MLT makes other paths relative to the project.
+  const RunResult made = runHost("melt",
+                                 {"-silent", "-quiet", "-profile", dir.path("small"), "frei0r.trovix_document",
+                                  "document=" + dir.path("scene.json"), "out=3", "-filter", "frei0r.trovix_solarize",
+                                  "LEVELS=4", "-consumer", "xml:" + dir.path("trovix.mlt"), "root=/"},
+                                 dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::filesystem::create_directory(dir.path("elsewhere"));
+  const RunResult played = runHost("melt",
+                                   {"-silent", "-quiet", dir.path("trovix.mlt"), "-consumer",
+                                    "avformat:" + dir.path("played.rgba"), "f=rawvideo", "pix_fmt=rgba"},
+                                   dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true), "elsewhere");
+  ASSERT_EQ(played.code, 0) << played.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("played.rgba"));
+  ASSERT_EQ(frames.size(), 4u);
+  for (int k = 0; k < 4; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "solarized.demo", k / 25.0))) << "frame " << k;
+}
+
 TEST_F(Frei0rHosts, EffectSourceInFfmpegIsTheEffectInTrovix)
 {
   writeDocument(dir, "circle", R"({"layers": 2, "events": [{"layer": 1, "start": 0, "duration": 5,
@@ -236,7 +265,7 @@ TEST_F(Frei0rHosts, DispatchHandsTheFrameOnUnchanged)
 }
 
 // melt A B -mix 25 -mixer frei0r.trovix_crossfade: over the 25 frames of the mix (one second
-// at 25 frames/s, the effect's duration 0.01) the frames go from A to B as Cross fade does.
+// at 25 frames/s, the effect's duration) the frames go from A to B as Cross fade does.
 TEST_F(Frei0rHosts, MixerInMeltIsTheCrossFade)
 {
   writeDocument(dir, "fade", R"({"layers": 3, "events": [
@@ -246,7 +275,7 @@ TEST_F(Frei0rHosts, MixerInMeltIsTheCrossFade)
   // 0xff6600 and 0x0033ff are (1, 0.4, 0) and (0, 0.2, 1) exactly.
   const RunResult r = meltFrames(dir,
                                  {"color:0xff6600ff", "out=29", "color:0x0033ffff", "out=29", "-mix", "25", "-mixer",
-                                  "frei0r.trovix_crossfade", "duration=0.01"},
+                                  "frei0r.trovix_crossfade", "duration=1"},
                                  "mix.rgba");
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> frames = rgbaFrames(dir.path("mix.rgba"));

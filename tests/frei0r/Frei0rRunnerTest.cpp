@@ -14,6 +14,7 @@ extern "C" {
 #include <deque>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -237,6 +238,27 @@ TEST_P(EveryPlugin, TellsWhatItIs)
   }
 }
 
+// docs/frei0r.md lists each plug-in with its kind and its parameters in frei0r's order,
+// the order FFmpeg's filter_params follows.
+TEST_P(EveryPlugin, IsListedInTheDocumentation)
+{
+  Plugin& p = plugin(GetParam());
+  ASSERT_NE(p.handle, nullptr);
+  const char* kinds[] = {"filter", "source", "mixer"};
+  const char* types[] = {"bool", "number", "colour", "position", "text"};
+  std::string row = "| `" + GetParam() + "` | " + kinds[p.about.plugin_type] + " | ";
+  for (int i = 0; i < p.about.num_params; i++) {
+    f0r_param_info_t info{};
+    p.parameterInfo(&info, i);
+    row += std::string(i ? ", " : "") + info.name + " (" + types[info.type] + ")";
+  }
+  row += " |";
+  std::ifstream docs(std::string(TROVIX_SOURCE_DIR) + "/docs/frei0r.md");
+  std::stringstream text;
+  text << docs.rdbuf();
+  EXPECT_NE(text.str().find(row + "\n"), std::string::npos) << "docs/frei0r.md should have the row\n" << row;
+}
+
 // Values of each parameter type, and whether the plug-in is to refuse them. A refused value
 // gives the placeholder frame and one line on stderr naming the parameter; setting it
 // again (hosts set every parameter for every frame) adds no line.
@@ -382,6 +404,30 @@ TEST_P(EveryPlugin, FramesOfAnySize)
 INSTANTIATE_TEST_SUITE_P(Frei0r, EveryPlugin, ::testing::ValuesIn(kPlugins),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
+// A number whose metadata range has two ends is given from 0 to 1 over that range: Motion
+// blur's TRACES, 1 to 1000, is 10 by default, which frei0r reads as 9 / 999.
+TEST(Frei0rParameters, NumbersWithTwoEndsAreGivenFromZeroToOne)
+{
+  Plugin& p = plugin("trovix_motionblur");
+  ASSERT_NE(p.handle, nullptr);
+  int traces = -1;
+  for (int i = 0; i < p.about.num_params; i++) {
+    f0r_param_info_t info{};
+    p.parameterInfo(&info, i);
+    if (std::string(info.name) == "TRACES")
+      traces = i;
+  }
+  ASSERT_GE(traces, 0);
+  Instance byDefault(p, 16, 8), ten(p, 16, 8), one(p, 16, 8);
+  double value = -1;
+  p.get(byDefault.instance, &value, traces);
+  EXPECT_DOUBLE_EQ(value, 9.0 / 999);
+  ten.set(traces, 9.0 / 999 + 1e-5); // rounds to the same whole number
+  one.set(traces, 0.0);
+  EXPECT_EQ(ten.frame(0.5), byDefault.frame(0.5));
+  EXPECT_NE(one.frame(0.5), byDefault.frame(0.5));
+}
+
 // Instances of one plug-in on several threads at once, each with values of its own, give
 // the frames each gives alone.
 TEST(Frei0rThreads, InstancesOnSeveralThreads)
@@ -396,7 +442,7 @@ TEST(Frei0rThreads, InstancesOnSeveralThreads)
       if (std::string(name) == "trovix_document")
         instance.set(0, scene.c_str());
       else
-        instance.set(p.about.num_params - 1, 0.01 * (k + 1)); // its own duration
+        instance.set(p.about.num_params - 1, 0.5 * (k + 1)); // its own duration
     };
     std::vector<std::vector<std::vector<uint32_t>>> alone(kThreads), together(kThreads);
     for (int k = 0; k < kThreads; k++) {
