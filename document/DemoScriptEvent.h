@@ -45,6 +45,12 @@ public:
   // always terminated). Returns buffer.
   char* getStartTimeString(char* buffer, size_t size) const;
   char* getDurationString(char* buffer, size_t size) const;
+  // The same into a buffer of at least kTimeTextSize bytes: the longest text of a time
+  // within the document's range (DemoProject::kMaxTime either way, "-1000000.00") and
+  // its terminating zero. A time beyond that range is cut to fit.
+  static constexpr size_t kTimeTextSize = 12;
+  char* getStartTimeString(char* buffer) const { return getStartTimeString(buffer, kTimeTextSize); }
+  char* getDurationString(char* buffer) const { return getDurationString(buffer, kTimeTextSize); }
   const char* getRendererName() const;
   bool isConfigured() const { return configuration != nullptr; }
   bool hasPlaceBetweenPrevious() const;

@@ -179,7 +179,7 @@ int runTrovix(int argc, char** argv)
   InfoOptions info;
   {
     CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
-    sub->add_option("FILE", info.file, "Document")->required();
+    sub->add_option("FILE", info.file, "Document, or a JSON scene")->required();
     sub->add_flag("--json", info.json, "As JSON: layers, duration, events with their parameters, warnings");
     commands.back().run = [&] { showInfo(info); };
   }
@@ -201,7 +201,7 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("render", "Render a span of the document, or a part of it, to PNG frames, checksums, "
                                       "nothing, a window, a movie or an output add-on");
-    sub->add_option("FILE", render.file, "Document")->required();
+    sub->add_option("FILE", render.file, "Document, or a JSON scene")->required();
     sub->add_option("--from", render.from, "Time of frame 0 in seconds (default 0)")->type_name("S");
     sub->add_option("--to", render.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_option("--fps", render.fps, "Frames per second (default 25; for add-ons their FRAMESPERSECOND)")
@@ -242,10 +242,10 @@ int runTrovix(int argc, char** argv)
   // frame
   FrameOptions frame;
   {
-    CLI::App* sub = command("frame", "Render one frame to a PNG picture");
-    sub->add_option("FILE", frame.file, "Document")->required();
+    CLI::App* sub = command("frame", "Render one frame to a PNG or JPEG picture");
+    sub->add_option("FILE", frame.file, "Document, or a JSON scene")->required();
     sub->add_option("--at", frame.at, "Time in seconds")->type_name("T")->required();
-    sub->add_option("-o", frame.target, "Picture file to write")->type_name("PICTURE.png")->required();
+    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")->type_name("PICTURE")->required();
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");
@@ -266,7 +266,7 @@ int runTrovix(int argc, char** argv)
   ExportOptions exportOptions;
   {
     CLI::App* sub = command("export", "Write a document in its JSON text form");
-    sub->add_option("FILE", exportOptions.file, "Document")->required();
+    sub->add_option("FILE", exportOptions.file, "Document, or a JSON scene")->required();
     sub->add_option("SCENE", exportOptions.scene, "JSON file to write (default: standard output)");
     sub->add_flag("--force", exportOptions.force, "SCENE may replace the document or another document");
     commands.back().run = [&] { exportScene(exportOptions); };

@@ -5,6 +5,8 @@
 #include "DataIO.h"
 #include "DemoProject.h"
 #include "HostError.h"
+#include "JsonScene.h"
+#include "NamedFile.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,6 +21,13 @@ std::string documentBytes(DemoProject& document, const std::string& path)
     throw HostError(kExitIo, aboutFile(path, "cannot store the document"));
   const char* data = static_cast<const char*>(stream.Buffer());
   return std::string(data ? data : "", stream.BufferLength());
+}
+
+// The text of a JSON scene begins with "{" (after blanks); a document with its magic.
+bool looksLikeScene(const std::string& bytes)
+{
+  const size_t first = bytes.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && bytes[first] == '{';
 }
 
 } // namespace
@@ -41,7 +50,29 @@ std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const s
 
 std::unique_ptr<DemoProject> loadDocument(const std::string& path)
 {
-  return documentFromBytes(readWholeFile(path, kMaxDocumentBytes), path);
+  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
+  if (looksLikeScene(bytes))
+    throw HostError(kExitBadInput, aboutFile(path, "is a JSON scene, not a Trovix document: this command changes "
+                                                   "documents (make one with: trovix import " + path + " FILE.demo)"));
+  return documentFromBytes(bytes, path);
+}
+
+std::unique_ptr<DemoProject> loadDocumentOrScene(const std::string& path)
+{
+  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
+  if (!looksLikeScene(bytes))
+    return documentFromBytes(bytes, path);
+  if (bytes.size() > kMaxSceneBytes)
+    throw HostError(kExitBadInput, aboutFile(path, "too large (more than " + std::to_string(kMaxSceneBytes >> 20) +
+                                                   " MiB)"));
+  return sceneToDocument(bytes, path);
+}
+
+std::unique_ptr<DemoProject> loadDocumentForRendering(const std::string& path)
+{
+  auto document = loadDocumentOrScene(path);
+  resolvePictureFiles(*document, path);
+  return document;
 }
 
 void saveDocument(DemoProject& document, const std::string& path)

@@ -11,9 +11,12 @@
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
+#include "NamedFile.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
 #include "Soundtrack.h"
 #include "TextParse.h"
+#include "Timeline.h"
 #include "TrovixAddOnConfiguration.h"
 #include "Table.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -24,8 +27,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr size_t kMaxSceneBytes = size_t(256) << 20;
 
 double timeOption(const std::string& option, const std::string& text)
 {
@@ -73,9 +74,29 @@ std::string parameterList(const DemoScriptEvent& e)
   return list;
 }
 
-void warnAboutLayers(const std::string& file, const DemoScriptEvent& e)
+// "event 3 (layer 1, Draw bitmap): ", the start of a warning about an event.
+std::string eventPrefix(const DemoScriptEvent& e)
 {
-  for (const std::string& warning : layerNumberWarnings(e))
+  return "event " + std::to_string(e.getNumber()) + " (layer " + std::to_string(e.layerNumber()) + ", " +
+         e.getRendererName() + "): ";
+}
+
+// The warnings of the event's pictures, prefixed.
+std::vector<std::string> eventPictureWarnings(const DemoScriptEvent& e, const std::string& file)
+{
+  std::vector<std::string> warnings;
+  for (const std::string& w : pictureWarnings(e, file))
+    warnings.push_back(eventPrefix(e) + w);
+  return warnings;
+}
+
+// After an event was added or changed: its layer numbers and its pictures.
+void warnAboutEvent(const std::string& file, const DemoScriptEvent& e)
+{
+  std::vector<std::string> warnings = layerNumberWarnings(e);
+  for (const std::string& w : eventPictureWarnings(e, file))
+    warnings.push_back(w);
+  for (const std::string& warning : warnings)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
@@ -95,8 +116,7 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
   }
   for (const std::string& field : fields) {
     for (const std::string& warning : valueWarnings(configuration, field))
-      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): %s\n", file.c_str(), static_cast<int>(event.getNumber()),
-                   event.getRendererName(), warning.c_str());
+      std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
   }
 }
 
@@ -156,7 +176,7 @@ void addEvent(const AddOptions& o)
   }
   event->changeLayerRenderer(renderer);
   applyAssignments(*event, o.file, o.assignments);
-  warnAboutLayers(o.file, *event);
+  warnAboutEvent(o.file, *event);
   saveDocument(*document, o.file);
   std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
             << span(*event) << ", " << event->getRendererName() << '\n';
@@ -206,7 +226,7 @@ void setParameters(const SetOptions& o)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
   checkNamed(event, file, eventText);
   applyAssignments(event, file, assignments);
-  warnAboutLayers(file, event);
+  warnAboutEvent(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
@@ -235,7 +255,7 @@ void editEvent(const EditOptions& o)
   form->open(configuration);
 
   configuration->setAddOnName(addOnName.c_str());
-  warnAboutLayers(file, event);
+  warnAboutEvent(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
@@ -287,15 +307,18 @@ void showInfo(const InfoOptions& o)
 {
   const std::string& file = o.file;
   const bool asJson = o.json;
-  auto document = loadDocument(file);
+  auto document = loadDocumentOrScene(file);
   const int count = eventCount(*document);
   std::vector<std::string> warnings;
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       for (const std::string& w : layerNumberWarnings(*e))
         warnings.push_back(w);
+      for (const std::string& w : eventPictureWarnings(*e, file))
+        warnings.push_back(w);
     }
   }
+  const std::vector<TimeRange> gaps = emptyRanges(*document, 0, document->duration());
   const std::string soundtrackWarning = soundtrackProblem(*document, file);
   if (!soundtrackWarning.empty())
     warnings.push_back(soundtrackWarning);
@@ -323,6 +346,10 @@ void showInfo(const InfoOptions& o)
     if (!document->getSoundtrackFile().empty())
       info["soundtrack"] = soundtrackJson(*document, file);
     info["events"] = std::move(events);
+    nlohmann::ordered_json gapList = nlohmann::ordered_json::array();
+    for (const TimeRange& g : gaps)
+      gapList.push_back({{"from", g.from}, {"to", g.to}});
+    info["gaps"] = std::move(gapList);
     info["warnings"] = warnings;
     printJson(info, file);
     return;
@@ -348,6 +375,9 @@ void showInfo(const InfoOptions& o)
     }
   }
   table.print(std::cout);
+  if (!gaps.empty())
+    std::cout << "gaps, where no layer has an event and the placeholder colour (red) shows: " << rangesText(gaps)
+              << '\n';
   for (const std::string& w : warnings)
     std::cout << "warning: " << w << '\n';
 }
@@ -360,6 +390,7 @@ void importScene(const ImportOptions& o)
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
   document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
+  rebasePictureFiles(*document, scene, file);
   checkMayCreate(file, force);
   saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
@@ -372,9 +403,11 @@ void exportScene(const ExportOptions& o)
   const std::string& scene = o.scene;
   if (!scene.empty())
     checkOutputSparesDocuments(scene, file, o.force);
-  auto document = loadDocument(file);
-  if (!scene.empty() && scene != "-")
+  auto document = loadDocumentOrScene(file);
+  if (!scene.empty() && scene != "-") {
     document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());
+    rebasePictureFiles(*document, file, scene);
+  }
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
     std::cout << text;

@@ -82,6 +82,37 @@ ParameterKind parameterKind(const BMessage& configuration, const std::string& fi
   }
 }
 
+bool holdsItsKind(const BMessage& configuration, const std::string& field, ParameterKind kind)
+{
+  type_code type = 0;
+  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
+    return false;
+  switch (kind) {
+  case ParameterKind::Formula:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+    return type == B_STRING_TYPE;
+  case ParameterKind::Integer:
+  case ParameterKind::Layer:
+    return type == B_INT32_TYPE;
+  case ParameterKind::Enum:
+    return type == B_INT32_TYPE || type == B_MESSAGE_TYPE;
+  case ParameterKind::Number:
+    return type == B_DOUBLE_TYPE;
+  case ParameterKind::Colour:
+    return type == B_MESSAGE_TYPE && classTypeOf(configuration, field) == "COLOR";
+  case ParameterKind::Other:
+    break;
+  }
+  return true;
+}
+
+std::string textParameter(const BMessage& configuration, const std::string& field)
+{
+  const char* text = configuration.FindString(field.c_str());
+  return text != nullptr ? text : "";
+}
+
 std::vector<std::string> parameterNames(const BMessage& configuration)
 {
   std::vector<std::string> names;
@@ -279,7 +310,7 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
-    return std::string("\"") + configuration.FindString(name) + "\"";
+    return "\"" + textParameter(configuration, field) + "\"";
   case ParameterKind::Integer:
   case ParameterKind::Layer:
   case ParameterKind::Enum:

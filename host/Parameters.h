@@ -27,6 +27,15 @@ inline bool isFileKind(ParameterKind kind)
   return kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile;
 }
 
+// The field holds a value of the type its kind is kept in: a text for formulas and file
+// names, an int32 for integers and layers, an int32 or an "ENUM" record for enums, a
+// double for numbers, a colour record for colours (Other: anything). A document edited
+// by hand or damaged may hold another; reading it then gives the neutral value.
+bool holdsItsKind(const BMessage& configuration, const std::string& field, ParameterKind kind);
+
+// The text a field holds; "" when it holds none.
+std::string textParameter(const BMessage& configuration, const std::string& field);
+
 // The parameter fields of a configuration in their order ("ADDONNAME" left out).
 std::vector<std::string> parameterNames(const BMessage& configuration);
 

@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,6 +38,36 @@ std::string encodePng(const std::vector<unsigned char>& rgb, int width, int heig
 void writePng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
 {
   writeFileAtomically(path, encodePng(rgb, width, height), Durability::Renamed);
+}
+
+PictureType pictureTypeFor(const std::string& path, const std::string& option)
+{
+  if (isStandardOutput(path))
+    return PictureType::png;
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // A name without an extension that is a pipe or a device (not a file to keep) gets PNG.
+  struct stat info;
+  if (extension == ".png" || (extension.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+                              !S_ISDIR(info.st_mode)))
+    return PictureType::png;
+  if (extension == ".jpg" || extension == ".jpeg")
+    return PictureType::jpeg;
+  throw HostError(kExitBadInput, option + ": " + path + ": give a picture file ending in .png, .jpg or .jpeg");
+}
+
+void writePicture(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
+{
+  if (pictureTypeFor(path, "-o") == PictureType::png)
+    return writePng(path, rgb, width, height);
+  constexpr int kJpegQuality = 90;
+  std::string jpeg;
+  if (!stbi_write_jpg_to_func(appendBytes, &jpeg, width, height, 3, rgb.data(), kJpegQuality))
+    throw std::bad_alloc();
+  writeFileAtomically(path, jpeg, Durability::Renamed);
 }
 
 PngSink::PngSink(std::string dir, FrameFormat format, FramePattern pattern)

@@ -17,6 +17,15 @@ std::string encodePng(const std::vector<unsigned char>& rgb, int width, int heig
 // Writes the picture of 8-bit RGB bytes to `path` as a PNG (see writeFileAtomically).
 void writePng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height);
 
+// The kind of picture file a name asks for, by its extension (any case): .png, or .jpg
+// and .jpeg; standard output ("-") gets PNG. Throws HostError (bad input) naming the
+// option for any other name.
+enum class PictureType { png, jpeg };
+PictureType pictureTypeFor(const std::string& path, const std::string& option);
+
+// Writes the picture of 8-bit RGB bytes as pictureTypeFor says (JPEG at quality 90).
+void writePicture(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height);
+
 // One PNG per frame, named by the pattern and the frame's index in the span
 // (DIR/frame_000000.png onwards by default). Frames are encoded and written by the
 // worker pool while later frames render.

@@ -11,12 +11,14 @@
 #include "Interrupt.h"
 #include "OutputAddOnSink.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
 #include "PngSink.h"
 #include "Progress.h"
 #include "ProgressStream.h"
 #include "RenderEngine.h"
 #include "Screen.h"
 #include "TextParse.h"
+#include "Timeline.h"
 #include "TranslationDefs.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -187,12 +189,26 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
       const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
       if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
         continue;
-      const char* picture = configuration->FindString("FILENAME");
-      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read \"%s\": %s\n", file.c_str(),
-                   static_cast<int>(e->getNumber()), e->getRendererName(), picture ? picture : "",
-                   translation_status_text(status));
+      std::string pictures;
+      for (const std::string& field : parameterNames(*configuration)) {
+        const char* name = configuration->FindString(field.c_str());
+        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && name != nullptr)
+          pictures += (pictures.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+      }
+      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read %s: %s\n", file.c_str(),
+                   static_cast<int>(e->getNumber()), e->getRendererName(), pictures.c_str(),
+                   pictureStatusText(status).c_str());
     }
   }
+}
+
+// A span in which no layer has an event shows only the placeholder colour: said once.
+void warnAboutGaps(const DemoProject& document, const std::string& file, double from, double to)
+{
+  const std::vector<TimeRange> gaps = emptyRanges(document, from, to);
+  if (!gaps.empty())
+    std::fprintf(stderr, "trovix: %s: warning: no layer has an event from %s: the placeholder colour (red) shows there\n",
+                 file.c_str(), rangesText(gaps).c_str());
 }
 
 // Which frames of the span: all, --frames A-B or --chunk I/N.
@@ -213,7 +229,7 @@ void render(const RenderOptions& o)
 {
   if (!o.target.empty() && o.output != "png")
     checkOutputSparesDocuments(o.target, o.file, o.force);
-  auto document = loadDocument(o.file);
+  auto document = loadDocumentForRendering(o.file);
   const double from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
   const double to = o.to.empty() ? document->duration() : numberOption("--to", o.to);
   const int jobs = jobsOption(o.jobs);
@@ -232,6 +248,8 @@ void render(const RenderOptions& o)
                                                          formatNumber(to) + " s" +
                                                          (o.to.empty() && document->duration() == 0 ? " (the document is empty; give --to)" : "")));
   const FrameRange range = rangeOption(o, total);
+  warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
+                std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
   // Standard output carries the checksums or the progress; then the summary goes to stderr.
   const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));
   if (crcToStdout && o.progress == "pipe:1")
@@ -294,7 +312,8 @@ void renderOneFrame(const FrameOptions& o)
   if (o.target.empty())
     throw HostError(kExitBadInput, "-o: give the picture file (-o PICTURE.png)");
   checkOutputSparesDocuments(o.target, o.file, o.force);
-  auto document = loadDocument(o.file);
+  pictureTypeFor(o.target, "-o");
+  auto document = loadDocumentForRendering(o.file);
   const double at = numberOption("--at", o.at);
   const FrameSize size = sizeOption(o.size);
   checkFrameFormat(FrameFormat{size.width, size.height, 25}, "--size", "--fps");
@@ -305,9 +324,12 @@ void renderOneFrame(const FrameOptions& o)
     // The run covers the one moment at `at`.
     RenderingRun run(*document, at, std::nextafter(at, INFINITY));
     warnAboutPictures(*document, o.file);
+    if (!anyEventAt(*document, at))
+      std::fprintf(stderr, "trovix: %s: warning: no layer has an event at %s s: the placeholder colour (red) shows\n",
+                   o.file.c_str(), formatNumber(at).c_str());
     rgb = engine.renderFrameBytes(at, size.width, size.height);
   }
-  writePng(o.target, rgb, size.width, size.height);
+  writePicture(o.target, rgb, size.width, size.height);
   // Standard output may carry the picture itself.
   std::string line = o.file + ": frame at " + formatNumber(at) + " s (" + std::to_string(size.width) + "x" +
                      std::to_string(size.height) + ") written to " + o.target;

@@ -2,6 +2,7 @@
 
 #include "DemoProject.h"
 #include "HostError.h"
+#include "NamedFile.h"
 #include "TextParse.h"
 
 #include <cmath>
@@ -64,7 +65,7 @@ Soundtrack effectiveSoundtrack(const DemoProject& document, const std::string& d
   }
   if (document.getSoundtrackFile().empty())
     return sound;
-  sound.file = resolveAgainst(document.getSoundtrackFile(), documentPath);
+  sound.file = findNamedFile(document.getSoundtrackFile(), documentPath);
   sound.offset = options.audioOffset.empty() ? document.getSoundtrackOffset() : offset;
   sound.fromDocument = true;
   return sound;
@@ -79,7 +80,7 @@ std::string soundtrackLine(const DemoProject& document)
 nlohmann::ordered_json soundtrackJson(const DemoProject& document, const std::string& documentPath)
 {
   return {{"file", document.getSoundtrackFile()},
-          {"path", resolveAgainst(document.getSoundtrackFile(), documentPath)},
+          {"path", findNamedFile(document.getSoundtrackFile(), documentPath)},
           {"offset", document.getSoundtrackOffset()}};
 }
 
@@ -87,7 +88,7 @@ std::string soundtrackProblem(const DemoProject& document, const std::string& do
 {
   if (document.getSoundtrackFile().empty())
     return "";
-  const std::string path = resolveAgainst(document.getSoundtrackFile(), documentPath);
+  const std::string path = findNamedFile(document.getSoundtrackFile(), documentPath);
   std::error_code error;
   if (fs::is_regular_file(path, error))
     return "";

@@ -24,8 +24,8 @@ struct Soundtrack {
 
 // The soundtrack a render of `document` (read from `documentPath`) has: --audio FILE
 // (as given, with --audio-offset or 0) instead of the document's own; the document's
-// own with its offset, or --audio-offset instead of it, its path resolved against the
-// document's directory; none with --no-audio. Throws HostError for an offset that is
+// own with its offset, or --audio-offset instead of it, its path found beside the
+// document, else in the current directory (findNamedFile); none with --no-audio. Throws HostError for an offset that is
 // not a finite number of seconds and for --no-audio beside --audio. The file is not
 // opened.
 Soundtrack effectiveSoundtrack(const DemoProject& document, const std::string& documentPath,

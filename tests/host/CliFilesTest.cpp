@@ -147,9 +147,11 @@ TEST_F(CliFiles, OutputsThatWouldDestroyADocumentAreRefused)
   EXPECT_EQ(fileText(dir.path("a.demo")), document);
   EXPECT_TRUE(fs::exists(dir.path("b.demo")));
 
-  // With --force the user gets what was asked for.
-  trovixOk({"frame", "a.demo", "--at", "0.5", "--size", "4x3", "-o", "b.demo", "--force"}, dir.path(""));
-  EXPECT_TRUE(isPng(fileText(dir.path("b.demo"))));
+  // With --force the user gets what was asked for (a picture needs a picture's name).
+  trovixOk({"new", "b.png"}, dir.path(""));
+  EXPECT_EQ(run({"frame", "a.demo", "--at", "0.5", "--size", "4x3", "-o", "b.png"}).code, 1);
+  trovixOk({"frame", "a.demo", "--at", "0.5", "--size", "4x3", "-o", "b.png", "--force"}, dir.path(""));
+  EXPECT_TRUE(isPng(fileText(dir.path("b.png"))));
   trovixOk({"export", "a.demo", "a.demo", "--force"}, dir.path(""));
   EXPECT_EQ(fileText(dir.path("a.demo")).rfind("{", 0), 0u);
 }

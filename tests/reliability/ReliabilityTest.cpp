@@ -1,10 +1,6 @@
 // The trovix command under bad input and failing output: every failure is one line on
 // stderr and a non-zero exit, and nothing half-written is left behind.
-#include "ColorMessage.h"
-#include "DataIO.h"
-#include "Message.h"
-
-#include <gtest/gtest.h>
+#include "ReliabilitySupport.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -22,104 +18,10 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class TempDir {
-public:
-  TempDir()
-  {
-    std::string pattern = (fs::temp_directory_path() / "trovix-reliability-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      dir = pattern;
-  }
-  ~TempDir()
-  {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (dir / name).string(); }
-
-private:
-  fs::path dir;
-};
-
-std::string readText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string quoted(const std::string& s)
-{
-  std::string q = "'";
-  for (char c : s)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int exitCode;
-  std::string err;
-};
-
-// Runs trovix with the arguments (already quoted where needed); `prefix` is shell text
-// put before it (limits, traps). Standard output goes to `out` (a file of tmp if empty).
-Outcome trovix(const TempDir& tmp, const std::string& arguments, const std::string& prefix = "",
-               const std::string& out = "")
-{
-  const std::string err = tmp.file("stderr");
-  const std::string command = prefix + " " + std::string(TROVIX_BINARY) + " --addons " +
-                              quoted(TROVIX_ADDON_DIR) + " " + arguments + " >" +
-                              quoted(out.empty() ? tmp.file("stdout") : out) + " 2>" + quoted(err);
-  const int status = std::system(("exec 3>&-; " + command).c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readText(err)};
-}
-
-// One line "trovix: ...", nothing from a sanitizer or an uncaught exception.
-void expectOneErrorLine(const Outcome& run)
-{
-  EXPECT_EQ(run.err.rfind("trovix: ", 0), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-}
-
-// A document file made by hand: the stored form with each event's fields as given.
-struct HandEvent {
-  int32 layer;
-  double distance;
-  double duration;
-};
-
-void writeDocument(const std::string& path, int32 layers, const std::vector<HandEvent>& events)
-{
-  BMessage document(0);
-  document.AddInt32("TROVIXDOCUMENT", 1);
-  document.AddInt32("LAYERS", layers);
-  for (const HandEvent& e : events) {
-    BMessage event(0);
-    event.AddInt32("LAYER", e.layer);
-    event.AddDouble("DISTANCE", e.distance);
-    event.AddDouble("DURATION", e.duration);
-    event.AddString("RENDERER", "One color");
-    BMessage configuration(0);
-    configuration.AddString("ADDONNAME", "One color");
-    ColorMessage fill(Color(0, 0, 1, 0));
-    configuration.AddMessage("FILLCOLOR", &fill);
-    event.AddMessage("CONFIGURATION", &configuration);
-    document.AddMessage("EVENT", &event);
-  }
-  std::vector<char> bytes(static_cast<size_t>(document.FlattenedSize()));
-  document.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
-  writeText(path, std::string(bytes.begin(), bytes.end()));
-}
+using namespace reliability;
+namespace fs = std::filesystem;
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
@@ -415,7 +317,11 @@ TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
   for (int attempt = 0; attempt < 100 && fs::exists(frames); attempt++)
     fs::remove_all(frames, ignored);
   EXPECT_EQ(exitCodeOf(child), 3);
-  const std::string message = readText(err);
+  // The render runs far past the document's one second, which is said first.
+  std::string message = readText(err);
+  const std::string gap = "trovix: " + doc + ": warning: no layer has an event from 1 to ";
+  if (message.rfind(gap, 0) == 0)
+    message.erase(0, message.find('\n') + 1);
   EXPECT_EQ(message.rfind("trovix: " + frames, 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_EQ(readText(doc), before);
