@@ -1,5 +1,6 @@
 #include "EffectPlugin.h"
 
+#include "Parameters.h"
 #include "PluginPlace.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
@@ -9,28 +10,6 @@
 #include <optional>
 
 namespace {
-
-// The kind of a field: its metadata's, else by the field's type.
-ParameterKind kindOf(const BMessage& configuration, const std::string& field, const ParameterMetadata* metadata)
-{
-  type_code type = 0;
-  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
-    return ParameterKind::Other;
-  if (metadata != nullptr)
-    return metadata->kind == ParameterKind::Enum && type != B_INT32_TYPE ? ParameterKind::Other : metadata->kind;
-  switch (type) {
-  case B_STRING_TYPE:
-    return ParameterKind::Formula;
-  case B_INT32_TYPE:
-    return ParameterKind::Integer;
-  case B_DOUBLE_TYPE:
-    return ParameterKind::Number;
-  case B_MESSAGE_TYPE:
-    return ParameterKind::Colour;
-  default:
-    return ParameterKind::Other;
-  }
-}
 
 int frei0rType(ParameterKind kind)
 {
@@ -111,8 +90,9 @@ void EffectPlugin::listParameters(const AddOnMetadata* metadata)
       const ParameterMetadata* described = metadata != nullptr ? metadata->parameter(field) : nullptr;
       EffectParameter p;
       p.field = field;
-      p.kind = kindOf(*configuration, field, described);
-      if (p.kind == ParameterKind::Other)
+      p.kind = parameterKind(*configuration, field, described);
+      // Choices kept as a sub-message have no frei0r form.
+      if (p.kind == ParameterKind::Other || (p.kind == ParameterKind::Enum && fieldType != B_INT32_TYPE))
         continue;
       p.type = frei0rType(p.kind);
       p.name = field;
