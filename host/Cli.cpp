@@ -252,6 +252,25 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { renderOneFrame(frame); };
   }
 
+  // play
+  PlayOptions play;
+  {
+    CLI::App* sub = command("play", "Play the document in a window in real time: seek, pause, loop; every change "
+                                    "to the file shows at once");
+    sub->add_option("FILE", play.file, "Document or JSON scene")->required();
+    sub->add_option("--size", play.size, "Frame size (default 640x480)")->type_name("WxH");
+    sub->add_option("--fps", play.fps, "Frames per second (default 25)")->type_name("F");
+    sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
+    sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
+    sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+                            "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
+                            "quit. Click or drag in the timeline strip to seek.\n\n") +
+                kExitCodes);
+    commands.back().run = [&] { playDocument(play); };
+  }
+
   // import
   ImportOptions import;
   {
@@ -322,7 +341,8 @@ int runTrovix(int argc, char** argv)
       throw HostError(kExitIo, "cannot write to standard output");
     return kExitDone;
   } catch (const HostError& e) {
-    std::fprintf(stderr, "trovix: %s\n", e.what());
+    if (*e.what() != '\0') // an empty message: the command has said what went wrong
+      std::fprintf(stderr, "trovix: %s\n", e.what());
     return e.exitCode();
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "trovix: not enough memory\n");

@@ -67,6 +67,11 @@ struct FrameOptions {
   bool force = false;  // -o may name the document or another document
 };
 
+struct PlayOptions {
+  std::string file, size, fps, from, to, jobs;
+  bool paused = false;
+};
+
 struct ImportOptions {
   std::string scene, file;
   bool force = false;
@@ -96,6 +101,9 @@ void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
 void renderOneFrame(const FrameOptions& options);
+// Plays the document (or JSON scene) in a window in real time until the user quits,
+// showing every change to the file. Needs a display.
+void playDocument(const PlayOptions& options);
 // Shows the document's soundtrack, or sets it (the sound named from the current
 // directory, kept relative to the document) or its offset, or removes it.
 void soundtrackCommand(const SoundtrackCommandOptions& options);

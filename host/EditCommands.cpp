@@ -120,6 +120,65 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
   }
 }
 
+// Why a value typed into the parameter form would be refused by `set`: a rejected
+// formula, a file kind without a name, a number or colour channel that is not finite.
+std::string editedValueProblem(const BMessage& configuration, const std::string& field)
+{
+  const ParameterKind kind = parameterKind(configuration, field);
+  if (!holdsItsKind(configuration, field, kind))
+    return "";
+  switch (kind) {
+  case ParameterKind::Formula: {
+    const std::string text = textParameter(configuration, field);
+    const std::string problem = formulaProblem(text);
+    return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
+  }
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+    return textParameter(configuration, field).empty() ? "a file name is needed" : "";
+  case ParameterKind::Number:
+    return std::isfinite(configuration.FindDouble(field.c_str())) ? "" : "not a finite number";
+  case ParameterKind::Colour: {
+    BMessage colour;
+    configuration.FindMessage(field.c_str(), &colour);
+    for (const char* channel : {"RED", "GREEN", "BLUE", "TRANSPARITY"}) {
+      if (!std::isfinite(colour.FindDouble(channel)))
+        return std::string(channel) + " is not a finite number";
+    }
+    return "";
+  }
+  default:
+    return "";
+  }
+}
+
+// Gives the field back the value it holds in `before`.
+void restoreField(BMessage& configuration, const BMessage& before, const std::string& field)
+{
+  const char* name = field.c_str();
+  type_code type = 0;
+  before.GetInfo(name, &type);
+  switch (type) {
+  case B_STRING_TYPE:
+    configuration.ReplaceString(name, before.FindString(name));
+    break;
+  case B_DOUBLE_TYPE:
+    configuration.ReplaceDouble(name, before.FindDouble(name));
+    break;
+  case B_INT32_TYPE:
+    configuration.ReplaceInt32(name, before.FindInt32(name));
+    break;
+  case B_MESSAGE_TYPE: {
+    BMessage sub;
+    before.FindMessage(name, &sub);
+    configuration.ReplaceMessage(name, &sub);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
 // Saves a document made anew: over an existing file only with --force (then under the
 // file's lock), else only where no file is, also if one came meanwhile.
 void saveWhole(DemoProject& document, const std::string& file, bool force)
@@ -249,15 +308,32 @@ void editEvent(const EditOptions& o)
     throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
   const std::string addOnName = configuration->getAddOnName();
 
+  const BMessage before(*configuration);
   MessageForm* form = getMessageFormInstance();
   if (form->IsEmpty())
     form->registerAllKnownEditors();
   form->open(configuration);
 
   configuration->setAddOnName(addOnName.c_str());
+  // What `set` would refuse is not kept: the field gets back the value it had.
+  int refused = 0;
+  for (const std::string& field : parameterNames(*configuration)) {
+    const std::string problem = editedValueProblem(*configuration, field);
+    if (!problem.empty()) {
+      restoreField(*configuration, before, field);
+      std::fprintf(stderr, "trovix: %s: %s%s: %s; kept %s\n", file.c_str(), eventPrefix(event).c_str(), field.c_str(),
+                   problem.c_str(), formatParameter(*configuration, field).c_str());
+      refused++;
+    } else if (formatParameter(*configuration, field) != formatParameter(before, field)) {
+      for (const std::string& warning : valueWarnings(*configuration, field))
+        std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
+    }
+  }
   warnAboutEvent(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+  if (refused > 0)
+    throw HostError(kExitBadInput, "");
 }
 
 void removeEvent(const RemoveOptions& o)

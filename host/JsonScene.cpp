@@ -69,8 +69,10 @@ public:
   void setField(TrovixAddOnConfiguration& configuration, const std::string& field, const json& value,
                 const std::string& place) const
   {
-    if (field == "ADDONNAME" || !configuration.HasField(field.c_str()))
-      fail(place, "no such parameter of \"" + std::string(configuration.getAddOnName()) + "\"");
+    if (field == "ADDONNAME" || !configuration.HasField(field.c_str())) {
+      const char* addOnName = configuration.getAddOnName(); // an add-on made elsewhere may set none
+      fail(place, "no such parameter of \"" + std::string(addOnName ? addOnName : "") + "\"");
+    }
     switch (parameterKind(configuration, field)) {
     case ParameterKind::Formula:
     case ParameterKind::PictureFile:

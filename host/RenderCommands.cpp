@@ -16,6 +16,7 @@
 #include "Progress.h"
 #include "ProgressStream.h"
 #include "RenderEngine.h"
+#include "RenderSettings.h"
 #include "Screen.h"
 #include "TextParse.h"
 #include "Timeline.h"
@@ -44,24 +45,6 @@ std::string outputFileName(const std::string& output)
   if (output == "movie")
     return "BitmapWriter";
   return output;
-}
-
-int jobsOption(const std::string& text)
-{
-  if (!text.empty())
-    return intOption("--jobs", text, 1, kMaxJobs);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
-}
-
-FrameSize sizeOption(const std::string& text)
-{
-  if (text.empty())
-    return FrameSize{640, 480};
-  const auto size = parseFrameSize(text);
-  if (!size)
-    throw HostError(kExitBadInput, "--size: '" + text + "' is not WIDTHxHEIGHT (e.g. 640x480)");
-  return *size;
 }
 
 // Prepares the document's configurations for a run and releases them afterwards.

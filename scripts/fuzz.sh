@@ -40,6 +40,9 @@ for target in "${targets[@]}"; do
   if [ "$target" = scene ]; then
     find "$root/examples" -maxdepth 1 -name '*.json' -exec cp {} "$corpus/" \;
   fi
+  if [ "$target" = picture ]; then
+    cp "$root/tests/drawbitmap/pictures/"* "$corpus/"
+  fi
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=16384
            -print_final_stats=1 -artifact_prefix="$artifacts/")
   if [ -f "$root/tests/fuzz/$target.dict" ]; then options+=(-dict="$root/tests/fuzz/$target.dict"); fi

@@ -24,7 +24,8 @@ std::string fuzzFormula(const uint8_t* data, size_t size);
 // DemoProject::readFrom, then a small frame of whatever was read; a document read back
 // from what it wrote writes the same again.
 std::string fuzzDocument(const uint8_t* data, size_t size);
-// loadBitmap on the bytes of a picture file; the picture's colours lie in 0..1.
+// The picture decoder and loadBitmap on the bytes of a picture file; both give the same
+// picture, and its colours lie in 0..1.
 std::string fuzzPicture(const uint8_t* data, size_t size);
 #ifdef TROVIX_FUZZ_SCENE
 // The JSON import; import, export and import again gives the same document.
