@@ -92,7 +92,6 @@ private:
   mutable std::vector<DeferredFile> deferredOutputs; // known output add-ons not loaded yet
   std::map<std::string, std::string> kindCache;    // file identity -> "renderer"/"output"
   bool kindCacheChanged = false;
-  std::vector<TrovixAddOn*> refused;  // objects of skipped files: kept, like all others
   mutable std::set<std::string> warnedMetadata;  // add-on files whose unreadable metadata was named
 };
 

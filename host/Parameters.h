@@ -25,10 +25,6 @@ ParameterKind parameterKind(const BMessage& configuration, const std::string& fi
 // The same with the field's metadata at hand (null when there is none).
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field,
                             const ParameterMetadata* described);
-inline bool isFileKind(ParameterKind kind)
-{
-  return kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile;
-}
 
 // The field holds a value of the type its kind is kept in: a text for formulas and file
 // names, an int32 for integers and layers, an int32 or an "ENUM" record for enums, a
