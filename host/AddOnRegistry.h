@@ -25,6 +25,7 @@ struct LoadedAddOn {
 
   // The add-on's metadata file (docs/metadata.md), read on first use; null when it has
   // none (metadataProblem empty) or it cannot be read (metadataProblem says why).
+  // Like the rest of the registry, for the host's own thread (not the render threads).
   const AddOnMetadata* metadata() const;
   const std::string& metadataProblem() const;
 
