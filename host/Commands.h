@@ -1,6 +1,8 @@
 #ifndef TROVIX_COMMANDS_H
 #define TROVIX_COMMANDS_H
 
+#include "Soundtrack.h"
+
 #include <string>
 #include <vector>
 
@@ -70,6 +72,7 @@ struct FrameOptions {
 struct PlayOptions {
   std::string file, size, fps, from, to, jobs;
   bool paused = false;
+  SoundtrackOptions sound;
 };
 
 struct ImportOptions {

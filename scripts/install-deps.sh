@@ -10,6 +10,7 @@ PACKAGES=(
   libfltk1.3-dev libx11-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libstb-dev nlohmann-json3-dev libcli11-dev
+  libsdl2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # test-only tools
   xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
