@@ -94,7 +94,7 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
-    CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
+    CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
     show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
     show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class DemoProject;
+
 // The subcommands of trovix. Each throws HostError for a failure the user can cause;
 // numbers arrive as the texts the user typed and are read strictly.
 
@@ -103,6 +105,10 @@ void removeEvent(const RemoveOptions& options);
 void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
+// After the configurations are prepared for a run: each event whose add-on reads a
+// picture file (it exports getPictureLoadStatus) and could not read it is named once on
+// stderr, `file` being the document.
+void warnAboutPictures(const DemoProject& document, const std::string& file);
 void renderOneFrame(const FrameOptions& options);
 // Plays the document (or JSON scene) in a window in real time until the user quits,
 // showing every change to the file. Needs a display.

@@ -155,6 +155,8 @@ private:
   std::chrono::steady_clock::time_point first;
 };
 
+} // namespace
+
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
 // named once on stderr.
@@ -184,6 +186,8 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
     }
   }
 }
+
+namespace {
 
 // A span in which no layer has an event shows only the placeholder colour: said once.
 void warnAboutGaps(const DemoProject& document, const std::string& file, double from, double to)
