@@ -40,6 +40,7 @@ public:
   // beneath or elsewhere): such a renderer may answer the row requests of others.
   virtual bool rowsAskNothing() const { return false; }
 
+  // Do nothing, and nothing in Trovix calls them; kept for add-ons made elsewhere.
   virtual void generateRealtimeABSSource(BDirectory& directory) const;
   virtual void generateRealtimeSource(BDirectory& directory, const DemoScriptEvent& event) const;
 

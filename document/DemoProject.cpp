@@ -261,6 +261,11 @@ bool DemoProject::readFrom(BMessage* message)
       return false;
     if (!(std::fabs(start) <= kMaxTime) || !(std::fabs(start + length) <= kMaxTime))
       return false;
+    // An event lasts some time as its times are kept: a duration lost in the start time
+    // (1e-11 s at 1e6 s) would give an event that covers no time, and a next event at
+    // the same start.
+    if (!(start + length > start))
+      return false;
 
     const char* rendererName = stored.FindString(kEventRenderer);
     TrovixLayerRendererAddOn* renderer = nullptr;

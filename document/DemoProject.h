@@ -37,7 +37,8 @@ public:
   int getNumberOfLayers() const { return numberOfLayers; }
   DemoLayer* getLayer(int i) const;
   double duration() const;
-  // Fills the list with each renderer that an event uses, once, in layer order.
+  // Fills the list with each renderer that an event uses, once, in layer order. Nothing
+  // in Trovix calls it; kept for hosts made elsewhere.
   void getUsedRenderers(BList& renderers);
   const char* getDefaultExtension() const override;
 

@@ -31,6 +31,8 @@ public:
   double getDuration() const { return duration; }
   double startTime() const;
   double endTime() const { return startTime() + duration; }
+  // Nothing in Trovix calls intersects, isFirst, isLast, the time texts,
+  // hasPlaceBetweenPrevious/Next and setStartTime; they are kept for hosts made elsewhere.
   bool intersects(double t) const;
   bool isFirst() const { return previous == nullptr; }
   bool isLast() const { return next == nullptr; }

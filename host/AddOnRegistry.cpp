@@ -184,10 +184,8 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
     return skipped(path, file.problem);
   const bool renderer = file.isRenderer();
   for (const LoadedAddOn& other : loaded) {
-    if (other.isRenderer == renderer && sameName(file.addOn->getName(), other.addOn->getName())) {
-      refused.push_back(file.addOn);
+    if (other.isRenderer == renderer && sameName(file.addOn->getName(), other.addOn->getName()))
       return skipped(path, std::string("\"") + file.addOn->getName() + "\" is already loaded from " + other.path);
-    }
   }
   LoadedAddOn entry;
   entry.path = path;

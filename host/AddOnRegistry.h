@@ -25,6 +25,7 @@ struct LoadedAddOn {
 
   // The add-on's metadata file (docs/metadata.md), read on first use; null when it has
   // none (metadataProblem empty) or it cannot be read (metadataProblem says why).
+  // Like the rest of the registry, for the host's own thread (not the render threads).
   const AddOnMetadata* metadata() const;
   const std::string& metadataProblem() const;
 
@@ -92,7 +93,6 @@ private:
   mutable std::vector<DeferredFile> deferredOutputs; // known output add-ons not loaded yet
   std::map<std::string, std::string> kindCache;    // file identity -> "renderer"/"output"
   bool kindCacheChanged = false;
-  std::vector<TrovixAddOn*> refused;  // objects of skipped files: kept, like all others
   mutable std::set<std::string> warnedMetadata;  // add-on files whose unreadable metadata was named
 };
 

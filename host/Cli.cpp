@@ -102,7 +102,7 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
-    CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
+    CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
     show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
     show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);
@@ -258,6 +258,25 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
+  }
+
+  // play
+  PlayOptions play;
+  {
+    CLI::App* sub = command("play", "Play the document in a window in real time: seek, pause, loop; every change "
+                                    "to the file shows at once");
+    sub->add_option("FILE", play.file, "Document or JSON scene")->required();
+    sub->add_option("--size", play.size, "Frame size (default 640x480)")->type_name("WxH");
+    sub->add_option("--fps", play.fps, "Frames per second (default 25)")->type_name("F");
+    sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
+    sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
+    sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+                            "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
+                            "quit. Click or drag in the timeline strip to seek.\n\n") +
+                kExitCodes);
+    commands.back().run = [&] { playDocument(play); };
   }
 
   // import

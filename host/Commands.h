@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class DemoProject;
+
 // The subcommands of trovix. Each throws HostError for a failure the user can cause;
 // numbers arrive as the texts the user typed and are read strictly.
 
@@ -67,6 +69,11 @@ struct FrameOptions {
   bool force = false;  // -o may name the document or another document
 };
 
+struct PlayOptions {
+  std::string file, size, fps, from, to, jobs;
+  bool paused = false;
+};
+
 struct ImportOptions {
   std::string scene, file;
   bool force = false;
@@ -95,7 +102,14 @@ void removeEvent(const RemoveOptions& options);
 void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
+// After the configurations are prepared for a run: each event whose add-on reads a
+// picture file (it exports getPictureLoadStatus) and could not read it is named once on
+// stderr, `file` being the document.
+void warnAboutPictures(const DemoProject& document, const std::string& file);
 void renderOneFrame(const FrameOptions& options);
+// Plays the document (or JSON scene) in a window in real time until the user quits,
+// showing every change to the file. Needs a display.
+void playDocument(const PlayOptions& options);
 // Shows the document's soundtrack, or sets it (the sound named from the current
 // directory, kept relative to the document) or its offset, or removes it.
 void soundtrackCommand(const SoundtrackCommandOptions& options);

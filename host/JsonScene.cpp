@@ -77,6 +77,8 @@ public:
     case ParameterKind::Formula:
     case ParameterKind::PictureFile:
     case ParameterKind::OutputFile:
+    case ParameterKind::SoundFile:
+    case ParameterKind::Text:
       if (!value.is_string())
         fail(place, "a string is expected");
       break;
@@ -292,6 +294,8 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
     return textParameter(configuration, field);
   case ParameterKind::Integer:
   case ParameterKind::Layer:
@@ -346,6 +350,8 @@ json neutralValue(ParameterKind kind)
   case ParameterKind::Enum: return 0;
   case ParameterKind::Number: return 0.0;
   case ParameterKind::Colour: return json::array({0.0, 0.0, 0.0, 0.0});
+  case ParameterKind::Text:
+  case ParameterKind::SoundFile: return "";
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
   case ParameterKind::Other: break;

@@ -91,6 +91,8 @@ bool holdsItsKind(const BMessage& configuration, const std::string& field, Param
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
     return type == B_STRING_TYPE;
   case ParameterKind::Integer:
   case ParameterKind::Layer:
@@ -187,6 +189,10 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
   case ParameterKind::OutputFile:
     if (text.empty())
       throw badValue(field, "a file name is needed");
+    configuration.ReplaceString(name, text.c_str());
+    return;
+  case ParameterKind::SoundFile: // empty: no sound
+  case ParameterKind::Text:
     configuration.ReplaceString(name, text.c_str());
     return;
   case ParameterKind::Integer:
@@ -310,6 +316,8 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
     return "\"" + textParameter(configuration, field) + "\"";
   case ParameterKind::Integer:
   case ParameterKind::Layer:

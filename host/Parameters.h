@@ -22,10 +22,6 @@ const ParameterMetadata* parameterMetadata(const BMessage& configuration, const 
 // metadata by the field's type: strings are formulas, int32 fields integers, doubles
 // numbers, colour records colours, other messages Other.
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field);
-inline bool isFileKind(ParameterKind kind)
-{
-  return kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile;
-}
 
 // The field holds a value of the type its kind is kept in: a text for formulas and file
 // names, an int32 for integers and layers, an int32 or an "ENUM" record for enums, a

@@ -16,6 +16,7 @@
 #include "Progress.h"
 #include "ProgressStream.h"
 #include "RenderEngine.h"
+#include "RenderSettings.h"
 #include "Screen.h"
 #include "TextParse.h"
 #include "Timeline.h"
@@ -44,24 +45,6 @@ std::string outputFileName(const std::string& output)
   if (output == "movie")
     return "BitmapWriter";
   return output;
-}
-
-int jobsOption(const std::string& text)
-{
-  if (!text.empty())
-    return intOption("--jobs", text, 1, kMaxJobs);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
-}
-
-FrameSize sizeOption(const std::string& text)
-{
-  if (text.empty())
-    return FrameSize{640, 480};
-  const auto size = parseFrameSize(text);
-  if (!size)
-    throw HostError(kExitBadInput, "--size: '" + text + "' is not WIDTHxHEIGHT (e.g. 640x480)");
-  return *size;
 }
 
 // Prepares the document's configurations for a run and releases them afterwards.
@@ -173,6 +156,8 @@ private:
   std::chrono::steady_clock::time_point first;
 };
 
+} // namespace
+
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
 // named once on stderr; those whose pictures went beyond --picture-memory in one line.
@@ -212,6 +197,8 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
                  "may take together (--picture-memory); events without their picture: %s\n",
                  file.c_str(), static_cast<long long>(pictureMemory() >> 20), overBudget.c_str());
 }
+
+namespace {
 
 // A span in which no layer has an event shows only the placeholder colour: said once.
 void warnAboutGaps(const DemoProject& document, const std::string& file, double from, double to)

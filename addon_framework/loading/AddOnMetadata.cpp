@@ -22,7 +22,8 @@ constexpr KindName kKindNames[] = {
     {ParameterKind::Formula, "formula"},          {ParameterKind::Number, "number"},
     {ParameterKind::Integer, "integer"},          {ParameterKind::Colour, "colour"},
     {ParameterKind::Layer, "layer"},              {ParameterKind::PictureFile, "picture file"},
-    {ParameterKind::OutputFile, "output file"},   {ParameterKind::Enum, "enum"},
+    {ParameterKind::OutputFile, "output file"},   {ParameterKind::SoundFile, "sound file"},
+    {ParameterKind::Text, "text"},                {ParameterKind::Enum, "enum"},
     {ParameterKind::Other, "message"},
 };
 
@@ -114,7 +115,8 @@ public:
     const auto kind = parameterKindNamed(kindText);
     if (!kind || *kind == ParameterKind::Other)
       fail(join(place, "kind"), "unknown kind \"" + kindText +
-                                    "\" (formula, number, integer, colour, layer, picture file, output file, enum)");
+                                    "\" (formula, number, integer, colour, layer, picture file, output file, sound file, "
+                                    "text, enum)");
     p.kind = *kind;
     p.meaning = text(item, "meaning", place);
     p.unit = text(item, "unit", place, false);
@@ -124,6 +126,8 @@ public:
     case ParameterKind::Formula:
     case ParameterKind::PictureFile:
     case ParameterKind::OutputFile:
+    case ParameterKind::SoundFile:
+    case ParameterKind::Text:
       if (!value.is_string())
         fail(defaultPlace, "a string is expected");
       p.defaultText = value.get<std::string>();
@@ -234,7 +238,9 @@ std::string fieldDifference(const BMessage& configuration, const ParameterMetada
   switch (p.kind) {
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile: {
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text: {
     if (type != B_STRING_TYPE)
       return kindAndType("a string");
     const char* value = configuration.FindString(name);
@@ -304,6 +310,12 @@ std::string fieldDifference(const BMessage& configuration, const ParameterMetada
 
 } // namespace
 
+bool isTextKind(ParameterKind kind)
+{
+  return kind == ParameterKind::Formula || kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile ||
+         kind == ParameterKind::SoundFile || kind == ParameterKind::Text;
+}
+
 const char* parameterKindName(ParameterKind kind)
 {
   for (const KindName& k : kKindNames) {
@@ -342,6 +354,8 @@ std::string ParameterMetadata::defaultAsText() const
   case ParameterKind::Formula:
   case ParameterKind::PictureFile:
   case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
     return "\"" + defaultText + "\"";
   case ParameterKind::Colour:
     return shortest(defaultColour[0]) + "," + shortest(defaultColour[1]) + "," + shortest(defaultColour[2]) + "," +
@@ -417,23 +431,26 @@ std::vector<std::string> AddOnMetadata::differences(const BMessage& configuratio
     if (configuration.GetInfo(B_ANY_TYPE, i, &field, &type) == B_OK && std::strcmp(field, "ADDONNAME") != 0)
       fields.emplace_back(field, type);
   }
-  for (size_t i = 0; i < fields.size(); i++) {
-    const ParameterMetadata* p = parameter(fields[i].first);
+  std::string configuredOrder, describedOrder;
+  for (const auto& [field, type] : fields) {
+    const ParameterMetadata* p = parameter(field);
     if (p == nullptr) {
-      found.push_back(fields[i].first + ": in the configuration, not in the metadata");
+      found.push_back(field + ": in the configuration, not in the metadata");
       continue;
     }
-    const size_t described = static_cast<size_t>(p - parameters.data());
-    if (described != i)
-      found.push_back(fields[i].first + ": parameter " + std::to_string(i) + " of the configuration, " +
-                      std::to_string(described) + " of the metadata");
-    const std::string difference = fieldDifference(configuration, *p, fields[i].second);
+    configuredOrder += (configuredOrder.empty() ? "" : ", ") + field;
+    const std::string difference = fieldDifference(configuration, *p, type);
     if (!difference.empty())
-      found.push_back(fields[i].first + ": " + difference);
+      found.push_back(field + ": " + difference);
   }
   for (const ParameterMetadata& p : parameters) {
     if (!configuration.HasField(p.name.c_str()))
       found.push_back(p.name + ": in the metadata, not in the configuration");
+    else
+      describedOrder += (describedOrder.empty() ? "" : ", ") + p.name;
   }
+  if (configuredOrder != describedOrder)
+    found.push_back("the order differs: the configuration adds " + configuredOrder + "; the metadata lists " +
+                    describedOrder);
   return found;
 }

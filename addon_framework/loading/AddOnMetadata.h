@@ -11,13 +11,28 @@
 class BMessage;
 
 // What a configuration field holds, for users. The message type follows from it:
-// formulas and files are strings, numbers doubles, integers, layers and enums int32 (an
-// enum may also be an "ENUM" sub-message listing its choices), colours ColorMessages.
-// Other is a field that no metadata describes and that is not a colour.
-enum class ParameterKind { Formula, Number, Integer, Colour, Layer, PictureFile, OutputFile, Enum, Other };
+// formulas, texts and files are strings, numbers doubles, integers, layers and enums
+// int32 (an enum may also be an "ENUM" sub-message listing its choices), colours
+// ColorMessages. Other is a field that no metadata describes and that is not a colour.
+enum class ParameterKind {
+  Formula,
+  Number,
+  Integer,
+  Colour,
+  Layer,
+  PictureFile,
+  OutputFile,
+  SoundFile,
+  Text,
+  Enum,
+  Other
+};
+
+// True for the kinds kept as strings.
+bool isTextKind(ParameterKind kind);
 
 // "formula", "number", "integer", "colour", "layer", "picture file", "output file",
-// "enum", "message"; and back (nullopt for an unknown name).
+// "sound file", "text", "enum", "message"; and back (nullopt for an unknown name).
 const char* parameterKindName(ParameterKind kind);
 std::optional<ParameterKind> parameterKindNamed(const std::string& name);
 
@@ -78,8 +93,8 @@ public:
   static std::string pathFor(const std::string& addOnPath);
 
   // Where a configuration made by the add-on differs from the metadata: a field missing
-  // from either side, in another order, of another type or with another default. One
-  // line each; empty when they agree. "ADDONNAME" is the framework's, not a parameter.
+  // from either side, of another type or with another default, and the fields in
+  // another order. One line each; empty when they agree. "ADDONNAME" is the framework's, not a parameter.
   std::vector<std::string> differences(const BMessage& configuration) const;
 };
 

@@ -133,6 +133,7 @@ struct Described {
     choices.AddInt32("SELECTEDINDEX", 1);
     choices.AddString("CLASSTYPE", "ENUM");
     configuration.AddMessage("SIZE", &choices);
+    configuration.AddString("CODEC", "");
     std::string problem;
     metadata = *AddOnMetadata::fromJsonText(R"({"name": "Probe", "kind": "renderer", "summary": "s",
       "description": "d", "parameters": [
@@ -141,7 +142,8 @@ struct Described {
         {"name": "SCALE", "kind": "number", "default": 0.5, "meaning": "m"},
         {"name": "TINT", "kind": "colour", "default": [1, 0.5, 0, 0], "meaning": "m"},
         {"name": "SIZE", "kind": "enum", "default": 1, "meaning": "m",
-         "choices": [{"value": 0, "label": "small"}, {"value": 1, "label": "large"}]}]})",
+         "choices": [{"value": 0, "label": "small"}, {"value": 1, "label": "large"}]},
+        {"name": "CODEC", "kind": "text", "default": "", "meaning": "m"}]})",
                                             "probe.json", problem);
   }
 };
@@ -163,8 +165,10 @@ TEST(MetadataCheck, NamesEachDifference)
       {"a field the metadata lacks", [](Described& d) { d.configuration.AddInt32("EXTRA", 0); },
        {"EXTRA: in the configuration, not in the metadata"}},
       {"a described field the configuration lacks", [](Described& d) { d.configuration.RemoveName("SCALE"); },
-       {"TINT: parameter 2 of the configuration, 3 of the metadata",
-        "SIZE: parameter 3 of the configuration, 4 of the metadata", "SCALE: in the metadata, not in the configuration"}},
+       {"SCALE: in the metadata, not in the configuration"}},
+      {"another order", [](Described& d) { std::swap(d.metadata.parameters[0], d.metadata.parameters[1]); },
+       {"the order differs: the configuration adds SPEED, LAYER, SCALE, TINT, SIZE, CODEC; the metadata lists LAYER, "
+        "SPEED, SCALE, TINT, SIZE, CODEC"}},
       {"another default", [](Described& d) { d.configuration.ReplaceString("SPEED", "x"); },
        {"SPEED: default \"x*2\" in the metadata, \"x\" in the configuration"}},
       {"another type", [](Described& d) { d.metadata.parameters[2].kind = ParameterKind::Integer; },

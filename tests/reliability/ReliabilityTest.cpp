@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDocument{"DurationInfinite", 2, {{0, 0.0, kInf}}},
                     BadDocument{"DurationNegative", 2, {{0, 0.0, -5.0}}},
                     BadDocument{"DurationZero", 2, {{0, 0.0, 0.0}}},
+                    BadDocument{"DurationLostInTheStart", 2, {{0, 999999.0, 1e-11}, {0, 1e-11, 1.0}}},
                     BadDocument{"Overlapping", 2, {{0, 0.0, 2.0}, {0, 1.0, 1.0}}},
                     BadDocument{"LayerOutside", 2, {{5, 0.0, 1.0}}},
                     BadDocument{"LayerNegative", 2, {{-1, 0.0, 1.0}}},
