@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstring>
 #include <sys/file.h>
@@ -48,6 +49,13 @@ DocumentLock::DocumentLock(const std::string& path, double wait)
     }
     const int error = errno;
     ::close(candidate);
+    if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS) {
+      // A file system without locks (some network mounts): the command goes on unguarded.
+      std::fprintf(stderr, "trovix: %s: warning: the document cannot be locked (%s); a change that another trovix "
+                           "makes at the same time may be lost\n",
+                   path.c_str(), std::strerror(error));
+      return;
+    }
     if (error != EWOULDBLOCK && error != EINTR)
       throw HostError(kExitIo, aboutFile(path, std::string("cannot lock the document: ") + std::strerror(error)));
     if (Clock::now() >= deadline)

@@ -19,7 +19,8 @@ public:
   // Locks the document at `path`, waiting at most `waitSeconds` (then HostError,
   // input/output failure: "<path>: document is being changed by another trovix"). A
   // path with no file yet is not locked: there is nothing to lose. A path that is no
-  // regular file is refused as reading it would be.
+  // regular file is refused as reading it would be. On a file system without locks the
+  // command goes on unlocked, with a warning.
   explicit DocumentLock(const std::string& path, double waitSeconds = defaultWait());
   ~DocumentLock();
   DocumentLock(const DocumentLock&) = delete;
