@@ -41,4 +41,7 @@ function(trovix_add_addon name)
   endif()
 
   set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})
+  if(ADDON_RENDERER)
+    set_property(GLOBAL APPEND PROPERTY TROVIX_RENDERERS ${name})
+  endif()
 endfunction()

@@ -63,10 +63,16 @@ const ParameterMetadata* parameterMetadata(const BMessage& configuration, const 
 
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field)
 {
+  return parameterKind(configuration, field, parameterMetadata(configuration, field));
+}
+
+ParameterKind parameterKind(const BMessage& configuration, const std::string& field,
+                            const ParameterMetadata* described)
+{
   type_code type = 0;
   if (configuration.GetInfo(field.c_str(), &type) != B_OK)
     return ParameterKind::Other;
-  if (const ParameterMetadata* described = parameterMetadata(configuration, field))
+  if (described != nullptr)
     return described->kind;
   switch (type) {
   case B_STRING_TYPE:

@@ -22,6 +22,9 @@ const ParameterMetadata* parameterMetadata(const BMessage& configuration, const 
 // metadata by the field's type: strings are formulas, int32 fields integers, doubles
 // numbers, colour records colours, other messages Other.
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field);
+// The same with the field's metadata at hand (null when there is none).
+ParameterKind parameterKind(const BMessage& configuration, const std::string& field,
+                            const ParameterMetadata* described);
 
 // The field holds a value of the type its kind is kept in: a text for formulas and file
 // names, an int32 for integers and layers, an int32 or an "ENUM" record for enums, a
