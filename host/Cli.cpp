@@ -220,17 +220,20 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--chunk", render.chunk,
                     "Only part I of N contiguous, nearly equal parts of the span (I from 1), for render farms")
         ->type_name("I/N");
-    sub->add_option("--size", render.size, "Frame size for png, crc and null (default 640x480)")->type_name("WxH");
+    sub->add_option("--size", render.size, "Frame size (default 640x480; for add-ons with sizes of their own, one "
+                                            "of those)")
+        ->type_name("WxH");
     sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
-                    "waits until it is closed), "
-                    "movie, or an output add-on")
+                    "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
+                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on")
         ->type_name("KIND")
         ->required();
     sub->add_option("-o", render.target,
-                    "png: directory of the frames; crc: checksum file (default: standard output); add-ons: their "
-                    "FILENAME")
+                    "png: directory of the frames; crc: checksum file (default: standard output); movie, y4m and "
+                    "add-ons: their FILENAME (default: named after the document, show.demo -> show.mp4; - is "
+                    "standard output)")
         ->type_name("DIR|FILE");
     sub->add_option("--pattern", render.pattern,
                     "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
@@ -242,6 +245,21 @@ int runTrovix(int argc, char** argv)
     sub->add_flag("--force", render.force, "-o may replace the document or another document");
     sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
                                               "the window to be closed");
+    sub->add_option("--codec", render.codec, "Movies: the video encoder instead of the format's (libx264, "
+                                              "libx265, libvpx-vp9, prores_ks, ffv1, mjpeg ...)")
+        ->type_name("NAME");
+    sub->add_option("--quality", render.quality, "Movies: picture quality 0 to 100, mapped onto the codec's CRF or "
+                                                  "quantiser (default 60)")
+        ->type_name("Q");
+    sub->add_option("--pix-fmt", render.pixelFormat, "Movies: the pixel format to encode in (yuv420p, yuv444p ...)")
+        ->type_name("NAME");
+    sub->add_option("--audio", render.sound.audio, "Movies: the soundtrack, instead of the document's (wav, flac, "
+                                                    "ogg, mp3, m4a ...)")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", render.sound.audioOffset,
+                    "Movies: the time in the soundtrack at the document's time 0 (default 0, or the document's)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", render.sound.noAudio, "Movies: no sound, not even the document's soundtrack");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
     addSetOption(sub, render.assignments, "Output add-on: set a field of its configuration (repeatable)");
     commands.back().run = [&] { ::render(render); };
