@@ -377,3 +377,61 @@ bool sameFile(const std::string& a, const std::string& b)
   return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
          first.st_ino == second.st_ino;
 }
+
+bool writesDirectly(const std::string& path) { return writeTargetOf(path).kind != WriteTarget::Replace; }
+
+std::string partialFileName(const std::string& path) { return path + ".partial"; }
+
+FileReplacement::FileReplacement(const std::string& file) : path(file)
+{
+  checkWritable(path);
+  const WriteTarget where = writeTargetOf(path);
+  if (where.kind != WriteTarget::Replace)
+    return;
+  target = where.path;
+  TemporaryFile made(target);
+  fchmod(made.fd, modeFor(target));
+  temporary = made.path;
+  lock = made.fd;
+  made.fd = -1;
+  made.renamed = true; // this object removes it from now on
+}
+
+FileReplacement::~FileReplacement() { discard(); }
+
+void FileReplacement::commit()
+{
+  if (temporary.empty())
+    return;
+  SignalBlock quiet;
+  if (rename(temporary.c_str(), target.c_str()) != 0)
+    throw cannotWrite(path, errno);
+  temporary.clear();
+  discard();
+}
+
+std::string FileReplacement::keepPartial()
+{
+  if (temporary.empty())
+    return "";
+  // Named as the path was (relative when it was), unless it is a link.
+  struct stat info;
+  const bool link = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+  std::string partial = partialFileName(link ? target : path);
+  SignalBlock quiet;
+  if (rename(temporary.c_str(), partial.c_str()) != 0)
+    partial = temporary; // kept under the temporary name rather than lost
+  temporary.clear();
+  discard();
+  return partial;
+}
+
+void FileReplacement::discard() noexcept
+{
+  if (!temporary.empty())
+    unlink(temporary.c_str());
+  temporary.clear();
+  if (lock >= 0)
+    ::close(lock);
+  lock = -1;
+}

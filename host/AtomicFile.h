@@ -41,6 +41,45 @@ void removeStaleTemporaries(const std::string& path);
 // special file; an input/output failure otherwise. The caller closes the descriptor.
 int openForReading(const std::string& path);
 
+// A file that a writer of its own (an encoder, an output add-on) fills under a temporary
+// name beside its path, and that replaces what is at the path only when it is finished:
+// an interrupted or failed render leaves the old file as it was. Standard output,
+// devices and FIFOs are written directly, as writeFileAtomically writes them.
+class FileReplacement {
+public:
+  // Throws HostError as checkWritable does, and when the temporary file cannot be made.
+  explicit FileReplacement(const std::string& path);
+  ~FileReplacement(); // removes the temporary file unless it got a name
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+
+  // Where the writer writes: the temporary file, or the path itself.
+  const std::string& writePath() const { return temporary.empty() ? path : temporary; }
+  bool writesDirectly() const { return temporary.empty(); }
+  // The finished file takes the path's name (and the mode of the file it replaces).
+  // Throws HostError naming the path.
+  void commit();
+  // The unfinished file takes the partial name beside the path (partialFileName), over
+  // an earlier partial file; answers that name ("" when written directly).
+  std::string keepPartial();
+  // Removes the temporary file.
+  void discard() noexcept;
+
+private:
+  std::string path;
+  std::string target;    // the file really replaced (a link's target)
+  std::string temporary; // empty when written directly
+  int lock = -1;         // holds the temporary file's flock while it is written
+};
+
+// Where an unfinished file of `path` is kept: "show.mp4.partial" beside "show.mp4", so
+// that no "*.mp4" or "part-*.crc" of a farm picks it up.
+std::string partialFileName(const std::string& path);
+
+// True for a path that writeFileAtomically writes directly: standard output, a device,
+// a FIFO.
+bool writesDirectly(const std::string& path);
+
 // The whole content of a file (see openForReading); throws HostError (bad input) also
 // when the file is larger than maxBytes, which is known before anything is read.
 std::string readWholeFile(const std::string& path, size_t maxBytes);

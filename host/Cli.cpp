@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "DocumentLock.h"
 #include "HostError.h"
+#include "PictureCheck.h"
+#include "TranslationDefs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -79,6 +81,12 @@ int runTrovix(int argc, char** argv)
                  "Seconds a command that changes a document waits while another trovix changes it (default 30)")
       ->type_name("S")
       ->check(CLI::Range(0.0, 86400.0));
+
+  int64 pictureMiB = B_TRANSLATION_MAX_HELD_BYTES >> 20;
+  app.add_option("--picture-memory", pictureMiB,
+                 "MiB that the decoded pictures of a render may take together (default 2048)")
+      ->type_name("MIB")
+      ->check(CLI::Range(int64(1), int64(1) << 30));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -212,17 +220,20 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--chunk", render.chunk,
                     "Only part I of N contiguous, nearly equal parts of the span (I from 1), for render farms")
         ->type_name("I/N");
-    sub->add_option("--size", render.size, "Frame size for png, crc and null (default 640x480)")->type_name("WxH");
+    sub->add_option("--size", render.size, "Frame size (default 640x480; for add-ons with sizes of their own, one "
+                                            "of those)")
+        ->type_name("WxH");
     sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
-                    "waits until it is closed), "
-                    "movie, or an output add-on")
+                    "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
+                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on")
         ->type_name("KIND")
         ->required();
     sub->add_option("-o", render.target,
-                    "png: directory of the frames; crc: checksum file (default: standard output); add-ons: their "
-                    "FILENAME")
+                    "png: directory of the frames; crc: checksum file (default: standard output); movie, y4m and "
+                    "add-ons: their FILENAME (default: named after the document, show.demo -> show.mp4; - is "
+                    "standard output)")
         ->type_name("DIR|FILE");
     sub->add_option("--pattern", render.pattern,
                     "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
@@ -234,6 +245,21 @@ int runTrovix(int argc, char** argv)
     sub->add_flag("--force", render.force, "-o may replace the document or another document");
     sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
                                               "the window to be closed");
+    sub->add_option("--codec", render.codec, "Movies: the video encoder instead of the format's (libx264, "
+                                              "libx265, libvpx-vp9, prores_ks, ffv1, mjpeg ...)")
+        ->type_name("NAME");
+    sub->add_option("--quality", render.quality, "Movies: picture quality 0 to 100, mapped onto the codec's CRF or "
+                                                  "quantiser (default 60)")
+        ->type_name("Q");
+    sub->add_option("--pix-fmt", render.pixelFormat, "Movies: the pixel format to encode in (yuv420p, yuv444p ...)")
+        ->type_name("NAME");
+    sub->add_option("--audio", render.sound.audio, "Movies: the soundtrack, instead of the document's (wav, flac, "
+                                                    "ogg, mp3, m4a ...)")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", render.sound.audioOffset,
+                    "Movies: the time in the soundtrack at the document's time 0 (default 0, or the document's)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", render.sound.noAudio, "Movies: no sound, not even the document's soundtrack");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
     addSetOption(sub, render.assignments, "Output add-on: set a field of its configuration (repeatable)");
     commands.back().run = [&] { ::render(render); };
@@ -263,6 +289,12 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
     sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--audio", play.sound.audio, "Play this sound instead of the document's soundtrack")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", play.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
@@ -291,11 +323,11 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { exportScene(exportOptions); };
   }
 
-  // The first word that is not an option (or the value of --addons) names the command.
+  // The first word that is not an option (or the value of a global option) names the command.
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons" || word == "--wait") {
+    if (word == "--addons" || word == "--wait" || word == "--picture-memory") {
       i++;
       continue;
     }
@@ -327,6 +359,7 @@ int runTrovix(int argc, char** argv)
   }
 
   DocumentLock::setDefaultWait(lockWait);
+  setPictureMemory(pictureMiB << 20);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())

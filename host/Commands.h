@@ -1,6 +1,8 @@
 #ifndef TROVIX_COMMANDS_H
 #define TROVIX_COMMANDS_H
 
+#include "Soundtrack.h"
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,8 @@ struct InfoOptions {
 struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
+  std::string codec, quality, pixelFormat; // movies
+  SoundtrackOptions sound;
   bool noWait = false;
   bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
@@ -72,6 +76,7 @@ struct FrameOptions {
 struct PlayOptions {
   std::string file, size, fps, from, to, jobs;
   bool paused = false;
+  SoundtrackOptions sound;
 };
 
 struct ImportOptions {

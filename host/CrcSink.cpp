@@ -41,3 +41,16 @@ void CrcSink::close()
   if (!path.empty())
     writeFileAtomically(path, lines, Durability::Renamed);
 }
+
+// A farm picks the checksum file up by its name: an interrupted render's lines go
+// beside it, never under it.
+std::string CrcSink::closePartial()
+{
+  if (path.empty() || writesDirectly(path)) {
+    close();
+    return "";
+  }
+  const std::string partial = partialFileName(path);
+  writeFileAtomically(partial, lines, Durability::Renamed);
+  return "their checksums are in " + partial + "; " + path + " is left as it was";
+}

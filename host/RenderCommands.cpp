@@ -37,14 +37,38 @@
 
 namespace {
 
-// Short names of the two output add-ons that come with Trovix.
+// Short names of the output add-ons that come with Trovix: the window, and the movie
+// file (also as the y4m pipe).
 std::string outputFileName(const std::string& output)
 {
   if (output == "window")
     return "OutputWindow";
-  if (output == "movie")
-    return "BitmapWriter";
+  if (output == "movie" || output == "y4m")
+    return "MovieFile";
   return output;
+}
+
+// "mp4" for "dir/show.MP4"; "" for a name without one.
+std::string extensionOf(const std::string& file)
+{
+  const std::string leaf = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+  const auto dot = leaf.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == leaf.size())
+    return "";
+  std::string extension = leaf.substr(dot + 1);
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The output named after the document, in the current directory: show.demo -> show.mp4.
+std::string nameAfterDocument(const std::string& document, const std::string& extension)
+{
+  std::string leaf = document.substr(document.rfind('/') == std::string::npos ? 0 : document.rfind('/') + 1);
+  const auto dot = leaf.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+    leaf.resize(dot);
+  return leaf + "." + extension;
 }
 
 // Prepares the document's configurations for a run and releases them afterwards.
@@ -52,6 +76,7 @@ class RenderingRun {
 public:
   RenderingRun(DemoProject& doc, double from, double to) : document(doc)
   {
+    applyPictureMemory(document);
     document.initializeForRendering(from, to);
   }
   ~RenderingRun() { document.deinitializeRendering(); }
@@ -74,6 +99,31 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
   }
 }
 
+// --size for an output add-on: its WIDTH and HEIGHT, or the PREFER that gives that size.
+void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (c.HasField("WIDTH", B_INT32_TYPE) && c.HasField("HEIGHT", B_INT32_TYPE)) {
+    c.ReplaceInt32("WIDTH", size.width);
+    c.ReplaceInt32("HEIGHT", size.height);
+    return;
+  }
+  if (!c.HasField("PREFER", B_INT32_TYPE))
+    throw HostError(kExitBadInput, std::string("--size: output \"") + sink.name() + "\" has no frame size to choose");
+  std::string sizes;
+  for (int32 prefer = 0; prefer < 16; prefer++) {
+    c.ReplaceInt32("PREFER", prefer);
+    const FrameFormat f = sink.format();
+    if (f.width == size.width && f.height == size.height)
+      return;
+    const std::string each = std::to_string(f.width) + "x" + std::to_string(f.height);
+    if (sizes.find(each) == std::string::npos)
+      sizes += (sizes.empty() ? "" : ", ") + each;
+  }
+  throw HostError(kExitBadInput, "--size: output \"" + std::string(sink.name()) + "\" has no size " + text +
+                                     " (it has " + sizes + "; or choose one with --prefer N)");
+}
+
 bool isBuiltIn(const std::string& output) { return output == "png" || output == "null" || output == "crc"; }
 
 std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
@@ -85,6 +135,12 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
       throw HostError(kExitBadInput, "--prefer: only for output add-ons (not " + o.output + ")");
     if (!o.assignments.empty())
       throw HostError(kExitBadInput, "--set: only for output add-ons (not " + o.output + ")");
+    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality},
+                                        {"--pix-fmt", o.pixelFormat}, {"--audio", o.sound.audio},
+                                        {"--audio-offset", o.sound.audioOffset}}) {
+      if (!value.empty())
+        throw HostError(kExitBadInput, std::string(option) + ": only for movies (not " + o.output + ")");
+    }
     const FrameSize size = sizeOption(o.size);
     const double fps = o.fps.empty() ? 25.0 : numberOption("--fps", o.fps);
     const FrameFormat format{size.width, size.height, fps};
@@ -104,25 +160,76 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   if (output == nullptr)
     throw HostError(kExitAddOn, "--output: no output \"" + o.output + "\" (png, null or an output add-on: " +
                                     AddOnRegistry::instance().outputNames() + ")");
-  if (!o.size.empty())
-    throw HostError(kExitBadInput, "--size: output \"" + std::string(output->getName()) +
-                                       "\" has its own frame size; choose one with --prefer N");
   auto sink = std::make_unique<OutputAddOnSink>(*output);
-  if (!o.target.empty())
-    setOutputField(*sink, "-o", "FILENAME", o.target);
+  TrovixAddOnConfiguration& configuration = sink->configuration();
+  const std::string outputName = "output \"" + std::string(output->getName()) + "\"";
+  // The file: -o, else named after the document (never the add-on's own default), with
+  // the extension of that default.
+  const bool writesFile = configuration.HasField("FILENAME", B_STRING_TYPE);
+  std::string file = o.target;
+  if (file.empty() && writesFile) {
+    const std::string extension = o.output == "y4m" ? "y4m" : extensionOf(configuration.FindString("FILENAME"));
+    if (!extension.empty())
+      file = nameAfterDocument(o.file, extension);
+  }
+  if (!file.empty()) {
+    if (!writesFile)
+      throw HostError(kExitBadInput, "-o: " + outputName + " writes no file");
+    sink->writeTo(file);
+  }
+  if (configuration.HasField("FORMAT", B_STRING_TYPE))
+    configuration.ReplaceString("FORMAT", o.output == "y4m" ? "y4m" : extensionOf(file).c_str());
+  if (!o.size.empty())
+    chooseSize(*sink, sizeOption(o.size), o.size);
   if (!o.fps.empty()) {
     numberOption("--fps", o.fps);
     setOutputField(*sink, "--fps", "FRAMESPERSECOND", o.fps);
   }
   if (!o.prefer.empty())
     setOutputField(*sink, "--prefer", "PREFER", o.prefer);
+  if (!o.codec.empty())
+    setOutputField(*sink, "--codec", "CODEC", o.codec);
+  if (!o.pixelFormat.empty())
+    setOutputField(*sink, "--pix-fmt", "PIXELFORMAT", o.pixelFormat);
+  if (!o.quality.empty()) {
+    const double quality = numberOption("--quality", o.quality);
+    if (quality < 0 || quality > 100)
+      throw HostError(kExitBadInput, "--quality: " + o.quality + " is out of range (0 to 100)");
+    setOutputField(*sink, "--quality", "QUALITY", o.quality);
+  }
   for (const std::string& assignment : o.assignments) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
       throw HostError(kExitBadInput, "--set: '" + assignment + "' is not FIELD=VALUE");
     setOutputField(*sink, "--set", assignment.substr(0, equals), assignment.substr(equals + 1));
   }
+  if (configuration.HasField("FORMAT", B_STRING_TYPE) && configuration.FindString("FORMAT")[0] == '\0') {
+    if (isStandardOutput(file))
+      throw HostError(kExitBadInput, "-o -: a movie goes to standard output as y4m only (--output y4m)");
+    throw HostError(kExitBadInput, aboutFile(file, "give the movie a file name extension that names its format, "
+                                                   "such as show.mp4"));
+  }
   return sink;
+}
+
+// The sound of a movie: the part of the soundtrack that the frames of `range` of the
+// span beginning at `from` carry.
+void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderOptions& o, double from,
+                   FrameRange range)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (!c.HasField("SOUNDTRACK", B_STRING_TYPE)) {
+    if (!o.sound.audio.empty())
+      throw HostError(kExitBadInput, std::string("--audio: output \"") + sink.name() + "\" takes no sound");
+    return;
+  }
+  // Pipes of pictures hold no sound: the document's is left out, --audio is refused there.
+  const char* format = c.FindString("FORMAT");
+  if (sound.empty() || (sound.fromDocument && format != nullptr && std::string(format) == "y4m"))
+    return;
+  c.ReplaceString("SOUNDTRACK", sound.file.c_str());
+  c.ReplaceDouble("SOUNDTRACKOFFSET", sound.offset + from);
+  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
 }
 
 // Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
@@ -146,7 +253,9 @@ public:
     shown++;
     inner->write(index, time, frame);
   }
+  PictureConverter* converter() override { return inner->converter(); }
   void close() override { inner->close(); }
+  std::string closePartial() override { return inner->closePartial(); }
   void abandon() noexcept override { inner->abandon(); }
 
 private:
@@ -159,10 +268,11 @@ private:
 
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
-// named once on stderr.
+// named once on stderr; those whose pictures went beyond --picture-memory in one line.
 void warnAboutPictures(const DemoProject& document, const std::string& file)
 {
   using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
+  std::string overBudget; // events whose pictures did not fit: named in one line
   for (int i = 0; i < document.getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
@@ -174,6 +284,10 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
       const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
       if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
         continue;
+      if (status == B_TRANSLATION_OVER_BUDGET) {
+        overBudget += (overBudget.empty() ? "" : ", ") + std::to_string(e->getNumber());
+        continue;
+      }
       std::string pictures;
       for (const std::string& field : parameterNames(*configuration)) {
         const char* name = configuration->FindString(field.c_str());
@@ -185,6 +299,11 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
                    pictureStatusText(status).c_str());
     }
   }
+  if (!overBudget.empty())
+    std::fprintf(stderr,
+                 "trovix: %s: warning: the pictures of this document need more than the %lld MiB that pictures "
+                 "may take together (--picture-memory); events without their picture: %s\n",
+                 file.c_str(), static_cast<long long>(pictureMemory() >> 20), overBudget.c_str());
 }
 
 namespace {
@@ -225,6 +344,11 @@ void render(const RenderOptions& o)
   if (o.noWait && !window)
     throw HostError(kExitBadInput, "--no-wait: only for the window output (not " + o.output + ")");
   std::unique_ptr<FrameSink> sink = makeSink(o);
+  OutputAddOnSink* const addOnSink = dynamic_cast<OutputAddOnSink*>(sink.get());
+  const std::string target = addOnSink != nullptr ? addOnSink->file() : o.target;
+  if (o.target.empty() && !target.empty())
+    checkOutputSparesDocuments(target, o.file, o.force);
+  const Soundtrack sound = effectiveSoundtrack(*document, o.file, o.sound);
   const FrameFormat format = sink->format();
   const bool builtIn = isBuiltIn(o.output);
   const std::string source = "output \"" + o.output + "\"";
@@ -237,10 +361,16 @@ void render(const RenderOptions& o)
   const FrameRange range = rangeOption(o, total);
   warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
                 std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
-  // Standard output carries the checksums or the progress; then the summary goes to stderr.
+  if (addOnSink != nullptr)
+    setSoundtrack(*addOnSink, sound, o, from, range);
+  // Standard output carries the checksums, the movie or the progress; then the summary
+  // goes to stderr.
   const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));
+  const bool movieToStdout = addOnSink != nullptr && isStandardOutput(target);
   if (crcToStdout && o.progress == "pipe:1")
     throw HostError(kExitBadInput, "--progress: standard output carries the checksums; give -o FILE or another --progress");
+  if (movieToStdout && o.progress == "pipe:1")
+    throw HostError(kExitBadInput, "--progress: standard output carries the movie; give -o FILE or another --progress");
   if (window) {
     const BScreen screen;
     if (!screen.IsValid())
@@ -278,9 +408,11 @@ void render(const RenderOptions& o)
   if (range.count != total)
     line += ", frames " + std::to_string(range.first) + " to " + std::to_string(range.first + range.count - 1) +
             " of " + std::to_string(total);
-  if (!o.target.empty())
-    line += " to " + o.target;
-  if (crcToStdout || o.progress == "pipe:1")
+  if (!target.empty())
+    line += " to " + target;
+  if (addOnSink != nullptr && !addOnSink->description().empty())
+    line += " (" + addOnSink->description() + ")";
+  if (crcToStdout || movieToStdout || o.progress == "pipe:1")
     std::fprintf(stderr, "%s\n", line.c_str());
   else
     std::cout << line << '\n' << std::flush;

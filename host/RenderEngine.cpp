@@ -36,6 +36,7 @@ int64_t frameMemory(const FrameFormat& format, FrameContent content)
   case FrameContent::RGB24:
     return points * 3;
   case FrameContent::Adler32:
+  case FrameContent::Picture: // the sink's, counted by it
   case FrameContent::Nothing:
     break;
   }
@@ -120,18 +121,23 @@ struct InFlight {
 } // namespace
 
 void RenderEngine::startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
-                              FrameContent content)
+                              FrameContent content, PictureConverter* converter)
 {
   uint8* bytes = nullptr;
   if (content == FrameContent::RGB24) {
     job.rgb24.resize(size_t(width) * size_t(height) * 3); // anew when the sink kept the last ones
     bytes = job.rgb24.data();
   }
+  job.picture = content == FrameContent::Picture && converter != nullptr ? converter->newPicture() : nullptr;
+  void* const picture = job.picture;
   const int top = document.getNumberOfLayers() - 1;
   // Each task takes the next band of rows until none is left, so slow bands even out and
   // a task that is done lets its thread move on to the next frame in the queue.
   const int tasks = tasksPerFrame(width, height, pool.threadCount(), inFlight);
-  const int band = bandRows(height, tasks);
+  // Pictures are converted in bands of an even number of rows, at least four (4:2:0
+  // chroma comes from pairs of rows); a shorter last band joins the one before.
+  const int band = picture != nullptr ? std::max(4, (bandRows(height, tasks) + 1) & ~1) : bandRows(height, tasks);
+  const int shortestBand = picture != nullptr ? 4 : 1;
   job.band = band;
   job.bandSums.assign(content == FrameContent::Adler32 ? size_t((height + band - 1) / band) : 0, 1);
   uint32_t* sums = job.bandSums.data();
@@ -140,20 +146,22 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
   job.unfinished.store(false, std::memory_order_relaxed);
   job.failure = nullptr;
   job.group.reset(tasks);
-  pool.submit(tasks, [this, t, width, height, band, colours, bytes, sums, top, &job] {
+  pool.submit(tasks, [this, t, width, height, band, shortestBand, colours, bytes, sums, picture, converter, top, &job] {
     try {
       // Without a frame of colours, each band is rendered into this thread's own rows,
       // and without a frame of bytes converted into its own bytes.
       thread_local std::vector<Color> bandColours;
       thread_local std::vector<uint8> bandBytes;
-      const size_t bandPoints = size_t(band) * size_t(width);
+      const size_t bandPoints = size_t(band + shortestBand - 1) * size_t(width);
       if (colours == nullptr && bandColours.size() < bandPoints)
         bandColours.resize(bandPoints);
-      if (sums != nullptr && bandBytes.size() < bandPoints * 3)
+      if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
         bandBytes.resize(bandPoints * 3);
       for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
            first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
-        const int last = std::min(height, first + band);
+        if (first > 0 && height - first < shortestBand)
+          continue; // the band before took these rows
+        const int last = height - (first + band) < shortestBand ? height : first + band;
         const size_t points = size_t(last - first) * size_t(width);
         Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
         for (int row = first; row < last; row++) {
@@ -173,6 +181,10 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
         if (sums != nullptr) {
           VisualLayer::toRGB24(rows, points, bandBytes.data());
           sums[first / band] = adler32(bandBytes.data(), points * 3);
+        }
+        if (picture != nullptr) {
+          VisualLayer::toRGB24(rows, points, bandBytes.data());
+          converter->convertRows(picture, bandBytes.data(), first, last - first);
         }
       }
     } catch (...) {
@@ -239,6 +251,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
   const double fps = format.framesPerSecond;
   const FrameContent content = sink.takes();
   const int slots = framesInFlight(format, content, frames.count);
+  PictureConverter* const converter = content == FrameContent::Picture ? sink.converter() : nullptr;
 
   // Frames of colours only for a sink that takes them; the others are given empty ones.
   std::vector<VisualLayer> buffers(slots);
@@ -254,7 +267,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
     const int slot = static_cast<int>(started % slots);
     Color* colours = content == FrameContent::Colours ? buffers[slot].getPixels() : nullptr;
     startFrame(frameTime(from, frames.first + started, fps), format.width, format.height, colours, jobs[slot],
-               slots, content);
+               slots, content, converter);
     inFlight.pending[slot] = 1;
     started++;
   };
@@ -273,6 +286,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
         break;
       }
       RenderedFrame frame{buffers[current], jobs[current].rgb24};
+      frame.picture = jobs[current].picture;
       if (content == FrameContent::Adler32)
         frame.adler32 = frameChecksum(jobs[current], format.width, format.height);
       sink.write(k, frameTime(from, k, fps), frame);
@@ -280,16 +294,26 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
       if (started < frames.count)
         startNext(); // into the buffer the sink has just given back
     }
-    // Also when interrupted: what was written is finished, so a movie stays playable
-    // and the frames or checksums so far are kept.
     inFlight.waitAll();
-    sink.close();
+    if (interruptedAfter < 0) {
+      sink.close();
+      return;
+    }
+    // What was written is finished, so a movie stays playable and the frames or
+    // checksums so far are kept; where a finished file would replace another, under a
+    // partial name.
+    const std::string kept = sink.closePartial();
+    throw HostError(kExitInterrupted, "interrupted after " + std::to_string(interruptedAfter) + " frames; " +
+                                          (kept.empty() ? "those frames are written" : kept));
+  } catch (const HostError& e) {
+    if (e.exitCode() == kExitInterrupted && interruptedAfter >= 0)
+      throw;
+    inFlight.waitAll();
+    sink.abandon();
+    throw;
   } catch (...) {
     inFlight.waitAll();
     sink.abandon();
     throw;
   }
-  if (interruptedAfter >= 0)
-    throw HostError(kExitInterrupted, "interrupted after " + std::to_string(interruptedAfter) +
-                                          " frames; those frames are written");
 }

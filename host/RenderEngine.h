@@ -86,6 +86,7 @@ private:
     int band = 1;
     std::vector<unsigned char> rgb24;
     std::vector<uint32_t> bandSums;
+    void* picture = nullptr; // the sink's, for FrameContent::Picture
     // The first failure of a task; the others stop at their next row.
     std::atomic<bool> failed{false};
     std::atomic<bool> unfinished{false}; // a task stopped on an interruption
@@ -97,9 +98,9 @@ private:
   };
   // Starts the tasks of one width x height frame, `inFlight` frames rendering at once:
   // into `colours` (width * height of them) unless it is null, and into the job's RGB
-  // bytes or band checksums as `content` asks.
+  // bytes, band checksums or a picture of the converter as `content` asks.
   void startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
-                  FrameContent content);
+                  FrameContent content, PictureConverter* converter = nullptr);
   static uint32_t frameChecksum(const FrameJob& job, int width, int height);
   // Waits for a frame rendered on its own; throws what ended it early.
   static void finishAlone(FrameJob& job);

@@ -154,10 +154,13 @@ TEST(CliResources, InterruptEndsAFrameThatTakesLong)
     ASSERT_EQ(waitAtMost(child, std::chrono::seconds(120), status), 0) << command[0] << " did not end";
     const RunResult r = finishProgram(0, dir.path(""));
     if (command[0] == "render") {
-      // render stops, says what it wrote and exits with 130.
+      // render stops, says where what it wrote is (beside the checksum file, which stays
+      // as it was) and exits with 130.
       ASSERT_TRUE(WIFEXITED(status)) << r.err;
       EXPECT_EQ(WEXITSTATUS(status), 130);
-      EXPECT_EQ(r.err, "trovix: interrupted after 0 frames; those frames are written\n");
+      EXPECT_EQ(r.err, "trovix: interrupted after 0 frames; their checksums are in tree.crc.partial; tree.crc is left "
+                       "as it was\n");
+      EXPECT_FALSE(fs::exists(dir.path("tree.crc")));
     } else {
       // frame has nothing to finish: the signal ends it as it would any program.
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << r.err;
