@@ -124,19 +124,25 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
     // without a frame of bytes converted into its own bytes.
     thread_local std::vector<Color> bandColours;
     thread_local std::vector<uint8> bandBytes;
+    thread_local std::vector<double> xs, ys;
     const size_t bandPoints = size_t(band) * size_t(width);
     if (colours == nullptr && bandColours.size() < bandPoints)
       bandColours.resize(bandPoints);
     if (sums != nullptr && bandBytes.size() < bandPoints * 3)
       bandBytes.resize(bandPoints * 3);
+    // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
+    xs.resize(size_t(width));
+    ys.resize(size_t(width));
+    for (int c = 0; c < width; c++)
+      xs[size_t(c)] = static_cast<double>(c) / width;
     for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
          first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
       const int last = std::min(height, first + band);
       const size_t points = size_t(last - first) * size_t(width);
       Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
       for (int row = first; row < last; row++) {
-        const PointRow pointRow{static_cast<double>(row) / height, width, 0, width};
-        document.getRow(pointRow, t, top, rows + int64_t(row - first) * width);
+        std::fill(ys.begin(), ys.end(), static_cast<double>(row) / height);
+        document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, rows + int64_t(row - first) * width);
       }
       // Converted while the band's colours are still in this processor's cache.
       if (bytes != nullptr)

@@ -16,6 +16,18 @@ void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& 
     out = picture.get(x, y);
 }
 
+bool TXLRDrawBitmap::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double,
+                               Color* out, const DemoScriptEvent&)
+{
+  const BitmapBuffer& picture =
+      static_cast<const TXLRDrawBitmapConfiguration&>(configuration).picture;
+  if (picture.isValid()) {
+    for (int i = 0; i < run.count; i++)
+      out[i] = picture.get(run.x[i], run.y[i]);
+  }
+  return true;
+}
+
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration)
 {
   if (configuration == nullptr || std::strcmp(configuration->getAddOnName(), "Draw bitmap") != 0)
