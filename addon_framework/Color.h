@@ -71,6 +71,8 @@ public:
     green += d;
     blue += d;
   }
+  // Nothing in Trovix calls makeGray, asRGB32 and the *AsInteger forms; they are kept
+  // for add-ons made elsewhere.
   void makeGray()
   {
     const double i = intens();

@@ -22,6 +22,8 @@ public:
   virtual const char* getDescription() const;
   virtual const char* getDeveloper() const;
   virtual const char* getCopyright() const;
+  // No add-on supplies a view and nothing in Trovix asks for one (configurations are
+  // edited with the parameter form); kept for add-ons and hosts made elsewhere.
   virtual BView* instantiateConfigurationView(TrovixAddOnConfiguration* configuration);
   virtual TrovixAddOnConfiguration* newConfigurationInstance();
 
@@ -30,7 +32,6 @@ public:
   {
     currentConfiguration = configuration;
   }
-  TrovixAddOnConfiguration* getCurrentConfiguration() const { return currentConfiguration; }
 
 protected:
   ~TrovixAddOn() = default;

@@ -29,12 +29,15 @@ public:
   // A colour sub-message, or (0, 0, 0, 0) when there is none.
   Color FindColor(const char* name) const;
 
+  // No renderer calls refreshCache (each evaluates its formulas at every call); it is
+  // kept for add-ons made elsewhere.
   void refreshCache(double time);
   // The cached values (null outside a rendering run) and the time they hold.
   const double* getCache() const { return formulaCache; }
   double getCachedTime() const { return cachedTime; }
 
-  // Editing side.
+  // Editing side; nothing in Trovix calls these three, they are kept for hosts and
+  // editors made elsewhere. AddFormular adds a "FORMULAR" entry; the other two do nothing.
   void AddFormular(const char* name);
   void UpdateFormular(const char* name, BMessage* formula);
   void FindFormular(const char* name, BMessage* formula) const;

@@ -27,6 +27,7 @@ public:
   int getType() override;
   virtual void render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event) = 0;
+  // Do nothing, and nothing in Trovix calls them; kept for add-ons made elsewhere.
   virtual void generateRealtimeABSSource(BDirectory& directory) const;
   virtual void generateRealtimeSource(BDirectory& directory, const DemoScriptEvent& event) const;
 

@@ -1,11 +1,14 @@
-# trovix_add_addon(<Name> SOURCES <files...> [LIBRARIES <targets...>] [RENDERER])
+# trovix_add_addon(<Name> SOURCES <files...> [LIBRARIES <targets...>] [RENDERER]
+#                  [METADATA <file>])
 #
 # Builds, from one set of objects, the plug-in bin/addons/<Name>.so (exports only the C
 # symbol getInstance; everything else is local, so each add-on keeps its own formula
 # evaluator state) and the program bin/addons/<Name>, which prints the add-on's name.
 # RENDERER links the document library, which every layer renderer calls into.
+# The add-on's metadata file (METADATA, by default <Name>.json in the add-on's directory)
+# is copied beside the plug-in as <Name>.json whenever either changes.
 function(trovix_add_addon name)
-  cmake_parse_arguments(ADDON "RENDERER" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ADDON "RENDERER" "METADATA" "SOURCES;LIBRARIES" ${ARGN})
   set(objects ${name}_objects)
   add_library(${objects} OBJECT ${ADDON_SOURCES})
   target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
@@ -27,5 +30,18 @@ function(trovix_add_addon name)
   set_target_properties(${name}_program PROPERTIES OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
 
+  if(NOT ADDON_METADATA)
+    set(ADDON_METADATA ${CMAKE_CURRENT_SOURCE_DIR}/${name}.json)
+  endif()
+  if(EXISTS ${ADDON_METADATA})
+    set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ADDON_METADATA})
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy ${ADDON_METADATA} $<TARGET_FILE_DIR:${name}>/${name}.json
+      VERBATIM)
+  endif()
+
   set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})
+  if(ADDON_RENDERER)
+    set_property(GLOBAL APPEND PROPERTY TROVIX_RENDERERS ${name})
+  endif()
 endfunction()

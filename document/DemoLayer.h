@@ -46,6 +46,8 @@ public:
   // Moves the event that covers `from` to start at `to`, when it fits there without
   // overlapping another event; otherwise false and nothing changes.
   bool moveEvent(double from, double to);
+  // Answers false and changes nothing; nothing in Trovix calls it (kept for hosts made
+  // elsewhere).
   bool reorderEvent(double from, double to);
 
   void getPixel(double x, double y, double t, Color& out) const;

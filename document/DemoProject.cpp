@@ -26,6 +26,8 @@ constexpr const char* kEventDistance = "DISTANCE";
 constexpr const char* kEventDuration = "DURATION";
 constexpr const char* kEventRenderer = "RENDERER";
 constexpr const char* kEventConfiguration = "CONFIGURATION";
+constexpr const char* kSoundtrackField = "SOUNDTRACK";
+constexpr const char* kSoundtrackOffsetField = "SOUNDTRACKOFFSET";
 
 bool typeIs(const BMessage& m, const char* name, type_code expected)
 {
@@ -195,6 +197,10 @@ bool DemoProject::writeTo(BMessage* message)
     return false;
   message->AddInt32(kVersionField, kFormatVersion);
   message->AddInt32(kLayersField, numberOfLayers);
+  if (!soundtrackFile.empty()) {
+    message->AddString(kSoundtrackField, soundtrackFile.c_str());
+    message->AddDouble(kSoundtrackOffsetField, soundtrackOffset);
+  }
   for (int i = 0; i < numberOfLayers; i++) {
     for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       BMessage event(0);
@@ -219,6 +225,22 @@ bool DemoProject::readFrom(BMessage* message)
   const int32 layerCount = message->FindInt32(kLayersField);
   if (layerCount < 1 || layerCount > kMaxLayers)
     return false;
+  // The soundtrack, when there is one: a text and a finite time.
+  type_code type = 0;
+  std::string soundtrack;
+  double offset = 0;
+  if (message->GetInfo(kSoundtrackField, &type) == B_OK) {
+    if (type != B_STRING_TYPE)
+      return false;
+    soundtrack = message->FindString(kSoundtrackField);
+  }
+  if (message->GetInfo(kSoundtrackOffsetField, &type) == B_OK) {
+    if (type != B_DOUBLE_TYPE)
+      return false;
+    offset = message->FindDouble(kSoundtrackOffsetField);
+    if (!(std::fabs(offset) <= kMaxTime))
+      return false;
+  }
 
   int32 eventCount = 0;
   type_code eventType = 0;
@@ -261,6 +283,11 @@ bool DemoProject::readFrom(BMessage* message)
       return false;
     if (!(std::fabs(start) <= kMaxTime) || !(std::fabs(start + length) <= kMaxTime))
       return false;
+    // An event lasts some time as its times are kept: a duration lost in the start time
+    // (1e-11 s at 1e6 s) would give an event that covers no time, and a next event at
+    // the same start.
+    if (!(start + length > start))
+      return false;
 
     const char* rendererName = stored.FindString(kEventRenderer);
     TrovixLayerRendererAddOn* renderer = nullptr;
@@ -295,5 +322,12 @@ bool DemoProject::readFrom(BMessage* message)
     layers[i] = loaded.layers[i].release();
   numberOfLayers = layerCount;
   missingRenderers = std::move(missing);
+  setSoundtrack(soundtrack, offset);
   return true;
+}
+
+void DemoProject::setSoundtrack(const std::string& file, double offset)
+{
+  soundtrackFile = file;
+  soundtrackOffset = file.empty() ? 0 : offset;
 }

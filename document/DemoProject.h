@@ -39,7 +39,8 @@ public:
   int getNumberOfLayers() const { return numberOfLayers; }
   DemoLayer* getLayer(int i) const;
   double duration() const;
-  // Fills the list with each renderer that an event uses, once, in layer order.
+  // Fills the list with each renderer that an event uses, once, in layer order. Nothing
+  // in Trovix calls it; kept for hosts made elsewhere.
   void getUsedRenderers(BList& renderers);
   const char* getDefaultExtension() const override;
 
@@ -63,6 +64,14 @@ public:
   using Document::writeTo;
   bool writeTo(BMessage* message) override;
   bool readFrom(BMessage* message) override;
+
+  // The document's soundtrack: a sound file as the user named it (a relative path is
+  // relative to the document's directory) and the time in the sound at the document's
+  // time 0. An empty file is no soundtrack. Stored only when set, so documents without
+  // one keep their stored form.
+  void setSoundtrack(const std::string& file, double offset);
+  const std::string& getSoundtrackFile() const { return soundtrackFile; }
+  double getSoundtrackOffset() const { return soundtrackOffset; }
 
   // How readFrom finds renderers by name; without one, loaded events keep their
   // stored configuration but render nothing until a renderer is bound.
@@ -90,6 +99,8 @@ private:
   DemoLayer** layers = nullptr;
   RendererLookup rendererLookup;
   std::vector<std::string> missingRenderers;
+  std::string soundtrackFile;
+  double soundtrackOffset = 0;
 };
 
 #endif

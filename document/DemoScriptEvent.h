@@ -32,6 +32,8 @@ public:
   double getDuration() const { return duration; }
   double startTime() const;
   double endTime() const { return startTime() + duration; }
+  // Nothing in Trovix calls intersects, isFirst, isLast, the time texts,
+  // hasPlaceBetweenPrevious/Next and setStartTime; they are kept for hosts made elsewhere.
   bool intersects(double t) const;
   bool isFirst() const { return previous == nullptr; }
   bool isLast() const { return next == nullptr; }
@@ -47,6 +49,12 @@ public:
   // always terminated). Returns buffer.
   char* getStartTimeString(char* buffer, size_t size) const;
   char* getDurationString(char* buffer, size_t size) const;
+  // The same into a buffer of at least kTimeTextSize bytes: the longest text of a time
+  // within the document's range (DemoProject::kMaxTime either way, "-1000000.00") and
+  // its terminating zero. A time beyond that range is cut to fit.
+  static constexpr size_t kTimeTextSize = 12;
+  char* getStartTimeString(char* buffer) const { return getStartTimeString(buffer, kTimeTextSize); }
+  char* getDurationString(char* buffer) const { return getDurationString(buffer, kTimeTextSize); }
   const char* getRendererName() const;
   bool isConfigured() const { return configuration != nullptr; }
   bool hasPlaceBetweenPrevious() const;

@@ -10,25 +10,13 @@
 
 #include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
 using json = nlohmann::ordered_json;
 
 std::string text(const char* s) { return s != nullptr ? s : ""; }
-
-const char* kindName(ParameterKind kind)
-{
-  switch (kind) {
-  case ParameterKind::Formula: return "formula";
-  case ParameterKind::Path: return "path";
-  case ParameterKind::Integer: return "integer";
-  case ParameterKind::Number: return "number";
-  case ParameterKind::Colour: return "colour";
-  case ParameterKind::Other: break;
-  }
-  return "message";
-}
 
 const AddOnRegistry& registryWithAddOns()
 {
@@ -42,10 +30,12 @@ const AddOnRegistry& registryWithAddOns()
   return registry;
 }
 
-// The parameters of a fresh configuration of the add-on: name, kind, default.
+// The parameters of a fresh configuration of the add-on, each with what its metadata
+// says of it (nothing when the add-on has no metadata or does not describe it).
 struct Parameter {
   std::string name, kind, text;
   json value;
+  const ParameterMetadata* metadata = nullptr;
 };
 
 std::vector<Parameter> parametersOf(const LoadedAddOn& a)
@@ -55,31 +45,106 @@ std::vector<Parameter> parametersOf(const LoadedAddOn& a)
   if (!configuration)
     return parameters;
   const std::string place = std::string("add-on \"") + text(a.addOn->getName()) + "\"";
+  const AddOnMetadata* metadata = a.metadata();
   for (const std::string& field : parameterNames(*configuration))
-    parameters.push_back(Parameter{field, kindName(parameterKind(*configuration, field)),
+    parameters.push_back(Parameter{field, parameterKindName(parameterKind(*configuration, field)),
                                    formatParameter(*configuration, field),
-                                   parameterJson(*configuration, field, place)});
+                                   parameterJson(*configuration, field, place),
+                                   metadata != nullptr ? metadata->parameter(field) : nullptr});
   return parameters;
+}
+
+// What a list shows of an add-on: its metadata's summary, else what the add-on says.
+std::string summaryOf(const LoadedAddOn& a)
+{
+  return a.metadata() != nullptr ? a.metadata()->summary : text(a.addOn->getDescription());
+}
+
+std::string rangeText(const ParameterMetadata& p)
+{
+  if (!p.range)
+    return "";
+  if (p.kind == ParameterKind::Layer && p.range->low == 0.0 && !p.range->high)
+    return "0 to the document's top layer";
+  return p.range->text();
+}
+
+std::string meaningText(const ParameterMetadata& p)
+{
+  std::string choices;
+  for (const ParameterChoice& c : p.choices)
+    choices += (choices.empty() ? "" : ", ") + std::to_string(c.value) + ": " + c.label;
+  if (!p.otherChoices.empty())
+    choices += ", other: " + p.otherChoices;
+  return choices.empty() ? p.meaning : p.meaning + " (" + choices + ")";
+}
+
+json parameterItem(const Parameter& p)
+{
+  json item = {{"name", p.name}, {"kind", p.kind}, {"default", p.value}};
+  const ParameterMetadata* m = p.metadata;
+  if (m == nullptr)
+    return item;
+  if (m->range) {
+    json range = json::object();
+    if (m->range->low)
+      range["min"] = *m->range->low;
+    if (m->range->high)
+      range["max"] = *m->range->high;
+    if (!m->range->outside.empty())
+      range["outside"] = m->range->outside;
+    item["range"] = std::move(range);
+  }
+  if (!m->unit.empty())
+    item["unit"] = m->unit;
+  item["meaning"] = m->meaning;
+  if (!m->choices.empty()) {
+    json choices = json::array();
+    for (const ParameterChoice& c : m->choices)
+      choices.push_back({{"value", c.value}, {"label", c.label}});
+    item["choices"] = std::move(choices);
+    if (!m->otherChoices.empty())
+      item["other"] = m->otherChoices;
+  }
+  return item;
 }
 
 json addOnJson(const LoadedAddOn& a, bool withParameters)
 {
+  const AddOnMetadata* metadata = a.metadata();
   json item = {{"name", text(a.addOn->getName())},
                {"kind", a.isRenderer ? "renderer" : "output"},
                {"category", text(a.addOn->getCategory())},
                {"version", text(a.addOn->getVersion())},
                {"file", a.fileName},
                {"path", a.path},
-               {"description", text(a.addOn->getDescription())}};
+               {"summary", summaryOf(a)},
+               {"description", metadata != nullptr ? metadata->description : text(a.addOn->getDescription())}};
   if (withParameters) {
     item["developer"] = text(a.addOn->getDeveloper());
     item["copyright"] = text(a.addOn->getCopyright());
+    item["metadata"] = metadata != nullptr ? json(AddOnMetadata::pathFor(a.path)) : json();
   }
   json parameters = json::array();
   for (const Parameter& p : parametersOf(a))
-    parameters.push_back({{"name", p.name}, {"kind", p.kind}, {"default", p.value}});
+    parameters.push_back(parameterItem(p));
   item["parameters"] = std::move(parameters);
   return item;
+}
+
+// A paragraph broken into lines of at most `width` columns.
+std::string wrapped(const std::string& paragraph, size_t width)
+{
+  std::string out, line, word;
+  std::istringstream words(paragraph);
+  while (words >> word) {
+    if (!line.empty() && textWidth(line) + 1 + textWidth(word) > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return line.empty() ? out : out + line + "\n";
 }
 
 } // namespace
@@ -97,14 +162,14 @@ void listAddOns(const AddOnsOptions& options)
     json list = json::array();
     for (const LoadedAddOn& a : registry.addOns())
       list.push_back(addOnJson(a, false));
-    printJson(json{{"addons", std::move(list)}}, "add-ons");
+    printJson(json{{"version", TROVIX_VERSION}, {"addons", std::move(list)}}, "add-ons");
     return;
   }
   Table table;
   table.add({"NAME", "KIND", "CATEGORY", "VERSION", "FILE", "DESCRIPTION"});
   for (const LoadedAddOn& a : registry.addOns())
     table.add({text(a.addOn->getName()), a.isRenderer ? "renderer" : "output", text(a.addOn->getCategory()),
-               text(a.addOn->getVersion()), a.fileName, text(a.addOn->getDescription())});
+               text(a.addOn->getVersion()), a.fileName, summaryOf(a)});
   table.print(std::cout);
 }
 
@@ -123,6 +188,7 @@ void showAddOn(const ShowAddOnOptions& options)
     printJson(addOnJson(*a, true), "add-on \"" + name + "\"");
     return;
   }
+  const AddOnMetadata* metadata = a->metadata();
   Table identity;
   identity.add({"name:", text(a->addOn->getName())});
   identity.add({"kind:", a->isRenderer ? "renderer" : "output"});
@@ -130,18 +196,33 @@ void showAddOn(const ShowAddOnOptions& options)
   identity.add({"version:", text(a->addOn->getVersion())});
   identity.add({"developer:", text(a->addOn->getDeveloper())});
   identity.add({"copyright:", text(a->addOn->getCopyright())});
-  identity.add({"description:", text(a->addOn->getDescription())});
+  identity.add({"description:", summaryOf(*a)});
   identity.add({"file:", a->path});
+  identity.add({"metadata:", metadata != nullptr              ? AddOnMetadata::pathFor(a->path)
+                             : a->metadataProblem().empty() ? "none (parameters shown by their types)"
+                                                            : a->metadataProblem()});
   identity.print(std::cout);
+  if (metadata != nullptr)
+    std::cout << '\n' << wrapped(metadata->description, 90);
   const std::vector<Parameter> parameters = parametersOf(*a);
   if (parameters.empty()) {
     std::cout << "no parameters\n";
     return;
   }
   Table table;
-  table.add({"PARAMETER", "KIND", "DEFAULT"});
-  for (const Parameter& p : parameters)
-    table.add({p.name, p.kind, p.text});
+  table.add({"PARAMETER", "KIND", "DEFAULT", "RANGE", "UNIT", "MEANING"});
+  std::vector<std::string> outside;
+  for (const Parameter& p : parameters) {
+    const ParameterMetadata* m = p.metadata;
+    table.add({p.name, p.kind, p.text, m ? rangeText(*m) : "", m ? m->unit : "", m ? meaningText(*m) : ""});
+    if (m != nullptr && m->range && !m->range->outside.empty())
+      outside.push_back(p.name + ": " + m->range->outside);
+  }
   std::cout << '\n';
   table.print(std::cout);
+  if (!outside.empty()) {
+    std::cout << "\nOutside the range:\n";
+    for (const std::string& line : outside)
+      std::cout << "  " << line << '\n';
+  }
 }

@@ -1,12 +1,13 @@
 #include "AddOnRegistry.h"
 
+#include "AddOnLoader.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "TrovixOutputAddOn.h"
-#include "AddOnLoader.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -183,12 +184,16 @@ void AddOnRegistry::loadFile(const std::string& path, const std::string& fileNam
     return skipped(path, file.problem);
   const bool renderer = file.isRenderer();
   for (const LoadedAddOn& other : loaded) {
-    if (other.isRenderer == renderer && sameName(file.addOn->getName(), other.addOn->getName())) {
-      refused.push_back(file.addOn);
+    if (other.isRenderer == renderer && sameName(file.addOn->getName(), other.addOn->getName()))
       return skipped(path, std::string("\"") + file.addOn->getName() + "\" is already loaded from " + other.path);
-    }
   }
-  loaded.push_back(LoadedAddOn{path, fileName, file.addOn, renderer, file.image});
+  LoadedAddOn entry;
+  entry.path = path;
+  entry.fileName = fileName;
+  entry.addOn = file.addOn;
+  entry.isRenderer = renderer;
+  entry.image = file.image;
+  loaded.push_back(std::move(entry));
 }
 
 const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) const
@@ -202,6 +207,40 @@ const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) c
   for (const LoadedAddOn& a : loaded) {
     if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
       return &a;
+  }
+  return nullptr;
+}
+
+const AddOnMetadata* LoadedAddOn::metadata() const
+{
+  if (!metadataRead) {
+    metadataRead = true;
+    const std::string file = AddOnMetadata::pathFor(path);
+    struct stat info;
+    if (stat(file.c_str(), &info) == 0)
+      metadataFile = AddOnMetadata::readFile(file, problem);
+  }
+  return metadataFile ? &*metadataFile : nullptr;
+}
+
+const std::string& LoadedAddOn::metadataProblem() const
+{
+  metadata();
+  return problem;
+}
+
+const AddOnMetadata* AddOnRegistry::metadataFor(const char* addOnName) const
+{
+  if (addOnName == nullptr)
+    return nullptr;
+  for (const LoadedAddOn& a : loaded) {
+    if (std::strcmp(a.addOn->getName(), addOnName) != 0)
+      continue;
+    const AddOnMetadata* metadata = a.metadata();
+    // A file that exists but cannot be read is a fault of the installation: said once.
+    if (metadata == nullptr && !a.metadataProblem().empty() && warnedMetadata.insert(a.path).second)
+      std::fprintf(stderr, "trovix: warning: %s; its parameters are taken by their types\n", a.metadataProblem().c_str());
+    return metadata;
   }
   return nullptr;
 }

@@ -1,10 +1,13 @@
 #ifndef TROVIX_ADDON_REGISTRY_H
 #define TROVIX_ADDON_REGISTRY_H
 
+#include "AddOnMetadata.h"
 #include "image.h"
 
 #include <deque>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,17 @@ struct LoadedAddOn {
   TrovixAddOn* addOn = nullptr;
   bool isRenderer = false;
   image_id image = -1;  // for the add-on's other exported functions
+
+  // The add-on's metadata file (docs/metadata.md), read on first use; null when it has
+  // none (metadataProblem empty) or it cannot be read (metadataProblem says why).
+  // Like the rest of the registry, for the host's own thread (not the render threads).
+  const AddOnMetadata* metadata() const;
+  const std::string& metadataProblem() const;
+
+private:
+  mutable bool metadataRead = false;
+  mutable std::optional<AddOnMetadata> metadataFile;
+  mutable std::string problem;
 };
 
 // The add-ons of the process. Each file is loaded once and its object lives until the
@@ -54,6 +68,11 @@ public:
   TrovixLayerRendererAddOn* findRenderer(const std::string& name) const;
   // An output add-on by file name or getName() (case-insensitive); null when none.
   TrovixOutputAddOn* findOutput(const std::string& name) const;
+  // The metadata of the loaded add-on whose getName() is `addOnName` (exactly, as a
+  // configuration's "ADDONNAME" holds it); null when there is none. A metadata file that
+  // cannot be read is named once on stderr.
+  const AddOnMetadata* metadataFor(const char* addOnName) const;
+
   // Renderer names for messages: "One color, Cross fade, ...".
   std::string rendererNames() const;
   std::string outputNames() const;
@@ -74,7 +93,7 @@ private:
   mutable std::vector<DeferredFile> deferredOutputs; // known output add-ons not loaded yet
   std::map<std::string, std::string> kindCache;    // file identity -> "renderer"/"output"
   bool kindCacheChanged = false;
-  std::vector<TrovixAddOn*> refused;  // objects of skipped files: kept, like all others
+  mutable std::set<std::string> warnedMetadata;  // add-on files whose unreadable metadata was named
 };
 
 // Where add-ons are looked for: --addons when given, else TROVIX_ADDON_PATH, else the

@@ -1,14 +1,18 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <iostream>
 #include <new>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +21,8 @@ const char* const kExitCodes =
     "  0    done\n"
     "  1    bad input: document, scene, value or usage; no display for a window\n"
     "  2    add-on problem: missing or not loadable\n"
-    "  3    input/output failure: unreadable or unwritable file, disk full\n"
+    "  3    input/output failure: unreadable or unwritable file, disk full, not enough\n"
+    "       memory, a document another trovix is changing (see --wait)\n"
     "  130  interrupted\n"
     "\n"
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
@@ -38,16 +43,42 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
       CLI::MultiOptionPolicy::TakeAll);
 }
 
+// The last resort for an exception that nothing catches (on a thread of a library, or
+// through a function that may not throw): running out of memory ends the command as
+// it does everywhere else, with one line and exit code 3. Nothing here may allocate.
+[[noreturn]] void onTerminate()
+{
+  if (const std::exception_ptr failure = std::current_exception()) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+      static const char line[] = "trovix: not enough memory\n";
+      const ssize_t ignored = ::write(STDERR_FILENO, line, sizeof line - 1);
+      (void)ignored;
+      _exit(kExitIo);
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
 } // namespace
 
 int runTrovix(int argc, char** argv)
 {
+  std::set_terminate(onTerminate);
   CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
+  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
+  double lockWait = DocumentLock::kDefaultWaitSeconds;
+  app.add_option("--wait", lockWait,
+                 "Seconds a command that changes a document waits while another trovix changes it (default 30)")
+      ->type_name("S")
+      ->check(CLI::Range(0.0, 86400.0));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -63,7 +94,7 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
-    CLI::App* show = sub->add_subcommand("show", "One add-on: who made it, and its parameters (name, kind, default)");
+    CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
     show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
     show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);
@@ -148,9 +179,21 @@ int runTrovix(int argc, char** argv)
   InfoOptions info;
   {
     CLI::App* sub = command("info", "Show the layers and events of a document as a timeline");
-    sub->add_option("FILE", info.file, "Document")->required();
+    sub->add_option("FILE", info.file, "Document, or a JSON scene")->required();
     sub->add_flag("--json", info.json, "As JSON: layers, duration, events with their parameters, warnings");
     commands.back().run = [&] { showInfo(info); };
+  }
+
+  // soundtrack
+  SoundtrackCommandOptions soundtrack;
+  {
+    CLI::App* sub = command("soundtrack", "Show, set or remove the sound file a document is made to");
+    sub->add_option("FILE", soundtrack.file, "Document")->required();
+    sub->add_option("SOUND", soundtrack.sound, "Sound file (wav, flac, ogg, mp3, m4a...), kept relative to the document");
+    sub->add_option("--offset", soundtrack.offset, "The time in the sound at the document's time 0 (default 0)")
+        ->type_name("S");
+    sub->add_flag("--remove", soundtrack.remove, "Remove the soundtrack");
+    commands.back().run = [&] { soundtrackCommand(soundtrack); };
   }
 
   // render
@@ -158,7 +201,7 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("render", "Render a span of the document, or a part of it, to PNG frames, checksums, "
                                       "nothing, a window, a movie or an output add-on");
-    sub->add_option("FILE", render.file, "Document")->required();
+    sub->add_option("FILE", render.file, "Document, or a JSON scene")->required();
     sub->add_option("--from", render.from, "Time of frame 0 in seconds (default 0)")->type_name("S");
     sub->add_option("--to", render.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_option("--fps", render.fps, "Frames per second (default 25; for add-ons their FRAMESPERSECOND)")
@@ -169,17 +212,20 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--chunk", render.chunk,
                     "Only part I of N contiguous, nearly equal parts of the span (I from 1), for render farms")
         ->type_name("I/N");
-    sub->add_option("--size", render.size, "Frame size for png, crc and null (default 640x480)")->type_name("WxH");
+    sub->add_option("--size", render.size, "Frame size (default 640x480; for add-ons with sizes of their own, one "
+                                            "of those)")
+        ->type_name("WxH");
     sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
-                    "waits until it is closed), "
-                    "movie, or an output add-on")
+                    "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
+                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on")
         ->type_name("KIND")
         ->required();
     sub->add_option("-o", render.target,
-                    "png: directory of the frames; crc: checksum file (default: standard output); add-ons: their "
-                    "FILENAME")
+                    "png: directory of the frames; crc: checksum file (default: standard output); movie, y4m and "
+                    "add-ons: their FILENAME (default: named after the document, show.demo -> show.mp4; - is "
+                    "standard output)")
         ->type_name("DIR|FILE");
     sub->add_option("--pattern", render.pattern,
                     "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
@@ -188,8 +234,24 @@ int runTrovix(int argc, char** argv)
                     "Write progress as key=value blocks (frame=, fps=, out_time_us=, speed=, progress=) to "
                     "pipe:1 (standard output), pipe:2 or FILE")
         ->type_name("pipe:1|FILE");
+    sub->add_flag("--force", render.force, "-o may replace the document or another document");
     sub->add_flag("--no-wait", render.noWait, "window: end when the last frame is shown, without waiting for "
                                               "the window to be closed");
+    sub->add_option("--codec", render.codec, "Movies: the video encoder instead of the format's (libx264, "
+                                              "libx265, libvpx-vp9, prores_ks, ffv1, mjpeg ...)")
+        ->type_name("NAME");
+    sub->add_option("--quality", render.quality, "Movies: picture quality 0 to 100, mapped onto the codec's CRF or "
+                                                  "quantiser (default 60)")
+        ->type_name("Q");
+    sub->add_option("--pix-fmt", render.pixelFormat, "Movies: the pixel format to encode in (yuv420p, yuv444p ...)")
+        ->type_name("NAME");
+    sub->add_option("--audio", render.sound.audio, "Movies: the soundtrack, instead of the document's (wav, flac, "
+                                                    "ogg, mp3, m4a ...)")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", render.sound.audioOffset,
+                    "Movies: the time in the soundtrack at the document's time 0 (default 0, or the document's)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", render.sound.noAudio, "Movies: no sound, not even the document's soundtrack");
     sub->add_option("--prefer", render.prefer, "Output add-on: frame size index (PREFER)")->type_name("N");
     addSetOption(sub, render.assignments, "Output add-on: set a field of its configuration (repeatable)");
     commands.back().run = [&] { ::render(render); };
@@ -198,13 +260,33 @@ int runTrovix(int argc, char** argv)
   // frame
   FrameOptions frame;
   {
-    CLI::App* sub = command("frame", "Render one frame to a PNG picture");
-    sub->add_option("FILE", frame.file, "Document")->required();
+    CLI::App* sub = command("frame", "Render one frame to a PNG or JPEG picture");
+    sub->add_option("FILE", frame.file, "Document, or a JSON scene")->required();
     sub->add_option("--at", frame.at, "Time in seconds")->type_name("T")->required();
-    sub->add_option("-o", frame.target, "Picture file to write")->type_name("PICTURE.png")->required();
+    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")->type_name("PICTURE")->required();
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
+  }
+
+  // play
+  PlayOptions play;
+  {
+    CLI::App* sub = command("play", "Play the document in a window in real time: seek, pause, loop; every change "
+                                    "to the file shows at once");
+    sub->add_option("FILE", play.file, "Document or JSON scene")->required();
+    sub->add_option("--size", play.size, "Frame size (default 640x480)")->type_name("WxH");
+    sub->add_option("--fps", play.fps, "Frames per second (default 25)")->type_name("F");
+    sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
+    sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
+    sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+                            "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
+                            "quit. Click or drag in the timeline strip to seek.\n\n") +
+                kExitCodes);
+    commands.back().run = [&] { playDocument(play); };
   }
 
   // import
@@ -221,8 +303,9 @@ int runTrovix(int argc, char** argv)
   ExportOptions exportOptions;
   {
     CLI::App* sub = command("export", "Write a document in its JSON text form");
-    sub->add_option("FILE", exportOptions.file, "Document")->required();
+    sub->add_option("FILE", exportOptions.file, "Document, or a JSON scene")->required();
     sub->add_option("SCENE", exportOptions.scene, "JSON file to write (default: standard output)");
+    sub->add_flag("--force", exportOptions.force, "SCENE may replace the document or another document");
     commands.back().run = [&] { exportScene(exportOptions); };
   }
 
@@ -230,7 +313,7 @@ int runTrovix(int argc, char** argv)
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons") {
+    if (word == "--addons" || word == "--wait") {
       i++;
       continue;
     }
@@ -261,6 +344,7 @@ int runTrovix(int argc, char** argv)
     return kExitBadInput;
   }
 
+  DocumentLock::setDefaultWait(lockWait);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())
@@ -275,7 +359,8 @@ int runTrovix(int argc, char** argv)
       throw HostError(kExitIo, "cannot write to standard output");
     return kExitDone;
   } catch (const HostError& e) {
-    std::fprintf(stderr, "trovix: %s\n", e.what());
+    if (*e.what() != '\0') // an empty message: the command has said what went wrong
+      std::fprintf(stderr, "trovix: %s\n", e.what());
     return e.exitCode();
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "trovix: not enough memory\n");

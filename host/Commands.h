@@ -1,8 +1,12 @@
 #ifndef TROVIX_COMMANDS_H
 #define TROVIX_COMMANDS_H
 
+#include "Soundtrack.h"
+
 #include <string>
 #include <vector>
+
+class DemoProject;
 
 // The subcommands of trovix. Each throws HostError for a failure the user can cause;
 // numbers arrive as the texts the user typed and are read strictly.
@@ -52,12 +56,26 @@ struct InfoOptions {
 struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
+  std::string codec, quality, pixelFormat; // movies
+  SoundtrackOptions sound;
   bool noWait = false;
+  bool force = false;  // -o may name the document or another document
   std::vector<std::string> assignments;
+};
+
+struct SoundtrackCommandOptions {
+  std::string file, sound, offset;
+  bool remove = false;
 };
 
 struct FrameOptions {
   std::string file, at, target, size, jobs;
+  bool force = false;  // -o may name the document or another document
+};
+
+struct PlayOptions {
+  std::string file, size, fps, from, to, jobs;
+  bool paused = false;
 };
 
 struct ImportOptions {
@@ -67,6 +85,7 @@ struct ImportOptions {
 
 struct ExportOptions {
   std::string file, scene;
+  bool force = false;  // SCENE may name the document or another document
 };
 
 // Loads the add-ons of the directories that --addons (or the environment) names.
@@ -87,7 +106,17 @@ void removeEvent(const RemoveOptions& options);
 void moveEvent(const MoveOptions& options);
 void showInfo(const InfoOptions& options);
 void render(const RenderOptions& options);
+// After the configurations are prepared for a run: each event whose add-on reads a
+// picture file (it exports getPictureLoadStatus) and could not read it is named once on
+// stderr, `file` being the document.
+void warnAboutPictures(const DemoProject& document, const std::string& file);
 void renderOneFrame(const FrameOptions& options);
+// Plays the document (or JSON scene) in a window in real time until the user quits,
+// showing every change to the file. Needs a display.
+void playDocument(const PlayOptions& options);
+// Shows the document's soundtrack, or sets it (the sound named from the current
+// directory, kept relative to the document) or its offset, or removes it.
+void soundtrackCommand(const SoundtrackCommandOptions& options);
 void importScene(const ImportOptions& options);
 void exportScene(const ExportOptions& options);
 

@@ -21,15 +21,8 @@ std::string CrcSink::line(int64_t index, uint32_t checksum)
 // A file that could not be written at the end is refused before the render begins.
 void CrcSink::open(WorkerPool&)
 {
-  if (path.empty())
-    return;
-  struct stat info;
-  if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-    throw HostError(kExitIo, aboutFile(path, "is a directory"));
-  const auto slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  if (access(directory.c_str(), W_OK | X_OK) != 0)
-    throw HostError(kExitIo, aboutFile(path, std::string("cannot write: ") + std::strerror(errno)));
+  if (!path.empty())
+    checkWritable(path);
 }
 
 void CrcSink::write(int64_t index, double, RenderedFrame& frame)
@@ -47,4 +40,17 @@ void CrcSink::close()
 {
   if (!path.empty())
     writeFileAtomically(path, lines, Durability::Renamed);
+}
+
+// A farm picks the checksum file up by its name: an interrupted render's lines go
+// beside it, never under it.
+std::string CrcSink::closePartial()
+{
+  if (path.empty() || writesDirectly(path)) {
+    close();
+    return "";
+  }
+  const std::string partial = partialFileName(path);
+  writeFileAtomically(partial, lines, Durability::Renamed);
+  return "their checksums are in " + partial + "; " + path + " is left as it was";
 }

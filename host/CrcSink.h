@@ -12,7 +12,8 @@
 // are the lines of the whole span.
 //
 // To standard output, a line per frame as it is rendered; to a file, written whole at
-// close (replacing the file atomically), nothing when the render fails.
+// close (replacing the file atomically), nothing when the render fails, and the lines
+// so far into the partial file beside it (show.crc.partial) when it is interrupted.
 class CrcSink : public FrameSink {
 public:
   // An empty path is standard output.
@@ -22,6 +23,7 @@ public:
   FrameContent takes() const override { return FrameContent::Adler32; }
   void write(int64_t index, double time, RenderedFrame& frame) override;
   void close() override;
+  std::string closePartial() override;
 
   static std::string line(int64_t index, uint32_t checksum);
 

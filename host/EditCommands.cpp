@@ -7,11 +7,16 @@
 #include "DemoScriptEvent.h"
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
+#include "DocumentLock.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
+#include "NamedFile.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
+#include "Soundtrack.h"
 #include "TextParse.h"
+#include "Timeline.h"
 #include "TrovixAddOnConfiguration.h"
 #include "Table.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -22,8 +27,6 @@
 #include <iostream>
 
 namespace {
-
-constexpr size_t kMaxSceneBytes = size_t(256) << 20;
 
 double timeOption(const std::string& option, const std::string& text)
 {
@@ -71,23 +74,119 @@ std::string parameterList(const DemoScriptEvent& e)
   return list;
 }
 
-void warnAboutLayers(const std::string& file, const DemoScriptEvent& e)
+// "event 3 (layer 1, Draw bitmap): ", the start of a warning about an event.
+std::string eventPrefix(const DemoScriptEvent& e)
 {
-  for (const std::string& warning : layerNumberWarnings(e))
+  return "event " + std::to_string(e.getNumber()) + " (layer " + std::to_string(e.layerNumber()) + ", " +
+         e.getRendererName() + "): ";
+}
+
+// The warnings of the event's pictures, prefixed.
+std::vector<std::string> eventPictureWarnings(const DemoScriptEvent& e, const std::string& file)
+{
+  std::vector<std::string> warnings;
+  for (const std::string& w : pictureWarnings(e, file))
+    warnings.push_back(eventPrefix(e) + w);
+  return warnings;
+}
+
+// After an event was added or changed: its layer numbers and its pictures.
+void warnAboutEvent(const std::string& file, const DemoScriptEvent& e)
+{
+  std::vector<std::string> warnings = layerNumberWarnings(e);
+  for (const std::string& w : eventPictureWarnings(e, file))
+    warnings.push_back(w);
+  for (const std::string& warning : warnings)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
-// Sets FIELD=VALUE assignments, naming the file in an error.
-void applyAssignments(TrovixAddOnConfiguration& configuration, const std::string& file,
-                      const std::vector<std::string>& assignments)
+// Sets FIELD=VALUE assignments, naming the file in an error; then warns about values
+// that are likely wrong (outside their range, a whole-number division).
+void applyAssignments(const DemoScriptEvent& event, const std::string& file, const std::vector<std::string>& assignments)
 {
+  TrovixAddOnConfiguration& configuration = *event.getConfiguration();
+  std::vector<std::string> fields;
   for (const std::string& assignment : assignments) {
     try {
-      setAssignment(configuration, assignment);
+      fields.push_back(setAssignment(configuration, assignment));
     } catch (const HostError& e) {
-      throw HostError(e.exitCode(), aboutFile(file, std::string(configuration.getAddOnName()) + ": " + e.what()));
+      const char* name = configuration.getAddOnName();
+      throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
   }
+  for (const std::string& field : fields) {
+    for (const std::string& warning : valueWarnings(configuration, field))
+      std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
+  }
+}
+
+// Why a value typed into the parameter form would be refused by `set`: a rejected
+// formula, a file kind without a name, a number or colour channel that is not finite.
+std::string editedValueProblem(const BMessage& configuration, const std::string& field)
+{
+  const ParameterKind kind = parameterKind(configuration, field);
+  if (!holdsItsKind(configuration, field, kind))
+    return "";
+  switch (kind) {
+  case ParameterKind::Formula: {
+    const std::string text = textParameter(configuration, field);
+    const std::string problem = formulaProblem(text);
+    return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
+  }
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+    return textParameter(configuration, field).empty() ? "a file name is needed" : "";
+  case ParameterKind::Number:
+    return std::isfinite(configuration.FindDouble(field.c_str())) ? "" : "not a finite number";
+  case ParameterKind::Colour: {
+    BMessage colour;
+    configuration.FindMessage(field.c_str(), &colour);
+    for (const char* channel : {"RED", "GREEN", "BLUE", "TRANSPARITY"}) {
+      if (!std::isfinite(colour.FindDouble(channel)))
+        return std::string(channel) + " is not a finite number";
+    }
+    return "";
+  }
+  default:
+    return "";
+  }
+}
+
+// Gives the field back the value it holds in `before`.
+void restoreField(BMessage& configuration, const BMessage& before, const std::string& field)
+{
+  const char* name = field.c_str();
+  type_code type = 0;
+  before.GetInfo(name, &type);
+  switch (type) {
+  case B_STRING_TYPE:
+    configuration.ReplaceString(name, before.FindString(name));
+    break;
+  case B_DOUBLE_TYPE:
+    configuration.ReplaceDouble(name, before.FindDouble(name));
+    break;
+  case B_INT32_TYPE:
+    configuration.ReplaceInt32(name, before.FindInt32(name));
+    break;
+  case B_MESSAGE_TYPE: {
+    BMessage sub;
+    before.FindMessage(name, &sub);
+    configuration.ReplaceMessage(name, &sub);
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+// Saves a document made anew: over an existing file only with --force (then under the
+// file's lock), else only where no file is, also if one came meanwhile.
+void saveWhole(DemoProject& document, const std::string& file, bool force)
+{
+  if (!force)
+    return saveNewDocument(document, file);
+  const DocumentLock lock(file);
+  saveDocument(document, file);
 }
 
 } // namespace
@@ -98,12 +197,13 @@ void newDocument(const NewOptions& o)
   const int n = o.layers.empty() ? 16 : intOption("--layers", o.layers, 1, DemoProject::kMaxLayers);
   checkMayCreate(file, o.force);
   DemoProject document(n);
-  saveDocument(document, file);
+  saveWhole(document, file, o.force);
   std::cout << file << ": new document with " << n << " layers\n";
 }
 
 void addEvent(const AddOptions& o)
 {
+  const DocumentLock lock(o.file);
   auto document = loadDocument(o.file);
   DemoLayer& layer = layerOption(*document, o.file, o.layer);
   const double at = timeOption("--at", o.at);
@@ -134,8 +234,8 @@ void addEvent(const AddOptions& o)
                                                            formatNumber(event->getDuration()) + " s fit)"));
   }
   event->changeLayerRenderer(renderer);
-  applyAssignments(*event->getConfiguration(), o.file, o.assignments);
-  warnAboutLayers(o.file, *event);
+  applyAssignments(*event, o.file, o.assignments);
+  warnAboutEvent(o.file, *event);
   saveDocument(*document, o.file);
   std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
             << span(*event) << ", " << event->getRendererName() << '\n';
@@ -161,6 +261,16 @@ DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& f
                                                                  : "events are 0 to " + std::to_string(count - 1)) + ")"));
 }
 
+// A configuration is named by its first field; one without it (a damaged or hand-made
+// file) is not changed.
+void checkNamed(const DemoScriptEvent& event, const std::string& file, const std::string& eventText)
+{
+  if (event.getConfiguration()->getAddOnName() == nullptr)
+    throw HostError(kExitBadInput, aboutFile(file, "event " + eventText +
+                                                       ": its configuration has no add-on name (no text "
+                                                       "\"ADDONNAME\"); its parameters cannot be changed"));
+}
+
 } // namespace
 
 void setParameters(const SetOptions& o)
@@ -168,12 +278,14 @@ void setParameters(const SetOptions& o)
   const std::string& file = o.file;
   const std::string& eventText = o.event;
   const std::vector<std::string>& assignments = o.assignments;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   if (event.getConfiguration() == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to set"));
-  applyAssignments(*event.getConfiguration(), file, assignments);
-  warnAboutLayers(file, event);
+  checkNamed(event, file, eventText);
+  applyAssignments(event, file, assignments);
+  warnAboutEvent(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
@@ -184,25 +296,44 @@ void editEvent(const EditOptions& o)
 {
   const std::string& file = o.file;
   const std::string& eventText = o.event;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
     throw HostError(kExitBadInput, aboutFile(file, "event " + eventText + " has no effect to edit"));
+  checkNamed(event, file, eventText);
   const std::string problem = displayProblem();
   if (!problem.empty())
     throw HostError(kExitBadInput, "edit: no display to show the parameter form on (" + problem + ")");
-  const std::string addOnName = configuration->getAddOnName() != nullptr ? configuration->getAddOnName() : "";
+  const std::string addOnName = configuration->getAddOnName();
 
+  const BMessage before(*configuration);
   MessageForm* form = getMessageFormInstance();
   if (form->IsEmpty())
     form->registerAllKnownEditors();
   form->open(configuration);
 
   configuration->setAddOnName(addOnName.c_str());
-  warnAboutLayers(file, event);
+  // What `set` would refuse is not kept: the field gets back the value it had.
+  int refused = 0;
+  for (const std::string& field : parameterNames(*configuration)) {
+    const std::string problem = editedValueProblem(*configuration, field);
+    if (!problem.empty()) {
+      restoreField(*configuration, before, field);
+      std::fprintf(stderr, "trovix: %s: %s%s: %s; kept %s\n", file.c_str(), eventPrefix(event).c_str(), field.c_str(),
+                   problem.c_str(), formatParameter(*configuration, field).c_str());
+      refused++;
+    } else if (formatParameter(*configuration, field) != formatParameter(before, field)) {
+      for (const std::string& warning : valueWarnings(*configuration, field))
+        std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
+    }
+  }
+  warnAboutEvent(file, event);
   saveDocument(*document, file);
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+  if (refused > 0)
+    throw HostError(kExitBadInput, "");
 }
 
 void removeEvent(const RemoveOptions& o)
@@ -210,6 +341,7 @@ void removeEvent(const RemoveOptions& o)
   const std::string& file = o.file;
   const std::string& layerText = o.layer;
   const std::string& atText = o.at;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double at = timeOption("--at", atText);
@@ -230,6 +362,7 @@ void moveEvent(const MoveOptions& o)
   const std::string& layerText = o.layer;
   const std::string& fromText = o.from;
   const std::string& toText = o.to;
+  const DocumentLock lock(file);
   auto document = loadDocument(file);
   DemoLayer& layer = layerOption(*document, file, layerText);
   const double from = timeOption("--from", fromText);
@@ -250,15 +383,21 @@ void showInfo(const InfoOptions& o)
 {
   const std::string& file = o.file;
   const bool asJson = o.json;
-  auto document = loadDocument(file);
+  auto document = loadDocumentOrScene(file);
   const int count = eventCount(*document);
   std::vector<std::string> warnings;
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       for (const std::string& w : layerNumberWarnings(*e))
         warnings.push_back(w);
+      for (const std::string& w : eventPictureWarnings(*e, file))
+        warnings.push_back(w);
     }
   }
+  const std::vector<TimeRange> gaps = emptyRanges(*document, 0, document->duration());
+  const std::string soundtrackWarning = soundtrackProblem(*document, file);
+  if (!soundtrackWarning.empty())
+    warnings.push_back(soundtrackWarning);
   if (asJson) {
     nlohmann::ordered_json events = nlohmann::ordered_json::array();
     for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -277,18 +416,29 @@ void showInfo(const InfoOptions& o)
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
     }
-    const nlohmann::ordered_json info = {{"file", file},
-                                 {"layers", document->getNumberOfLayers()},
-                                 {"duration", document->duration()},
-                                 {"events", std::move(events)},
-                                 {"warnings", warnings}};
+    nlohmann::ordered_json info = {{"file", file},
+                                   {"layers", document->getNumberOfLayers()},
+                                   {"duration", document->duration()}};
+    if (!document->getSoundtrackFile().empty())
+      info["soundtrack"] = soundtrackJson(*document, file);
+    info["events"] = std::move(events);
+    nlohmann::ordered_json gapList = nlohmann::ordered_json::array();
+    for (const TimeRange& g : gaps)
+      gapList.push_back({{"from", g.from}, {"to", g.to}});
+    info["gaps"] = std::move(gapList);
+    info["warnings"] = warnings;
     printJson(info, file);
     return;
   }
   std::cout << file << ": " << document->getNumberOfLayers() << " layers, " << count
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
-  if (count == 0)
+  if (!document->getSoundtrackFile().empty())
+    std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (count == 0) {
+    for (const std::string& w : warnings)
+      std::cout << "warning: " << w << '\n';
     return;
+  }
   Table table;
   table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
@@ -301,6 +451,9 @@ void showInfo(const InfoOptions& o)
     }
   }
   table.print(std::cout);
+  if (!gaps.empty())
+    std::cout << "gaps, where no layer has an event and the placeholder colour (red) shows: " << rangesText(gaps)
+              << '\n';
   for (const std::string& w : warnings)
     std::cout << "warning: " << w << '\n';
 }
@@ -312,8 +465,10 @@ void importScene(const ImportOptions& o)
   const bool force = o.force;
   const std::string text = readWholeFile(scene, kMaxSceneBytes);
   auto document = sceneToDocument(text, scene);
+  document->setSoundtrack(rebasePath(document->getSoundtrackFile(), scene, file), document->getSoundtrackOffset());
+  rebasePictureFiles(*document, scene, file);
   checkMayCreate(file, force);
-  saveDocument(*document, file);
+  saveWhole(*document, file, force);
   std::cout << file << ": imported " << eventCount(*document) << " events on " << document->getNumberOfLayers()
             << " layers from " << scene << '\n';
 }
@@ -322,7 +477,13 @@ void exportScene(const ExportOptions& o)
 {
   const std::string& file = o.file;
   const std::string& scene = o.scene;
-  auto document = loadDocument(file);
+  if (!scene.empty())
+    checkOutputSparesDocuments(scene, file, o.force);
+  auto document = loadDocumentOrScene(file);
+  if (!scene.empty() && scene != "-") {
+    document->setSoundtrack(rebasePath(document->getSoundtrackFile(), file, scene), document->getSoundtrackOffset());
+    rebasePictureFiles(*document, file, scene);
+  }
   const std::string text = documentToScene(*document, file);
   if (scene.empty() || scene == "-") {
     std::cout << text;

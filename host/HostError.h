@@ -14,7 +14,8 @@ enum ExitCode {
 };
 
 // A failure the user can cause: one line for stderr (without the "trovix: " prefix)
-// and the exit code that goes with it.
+// and the exit code that goes with it. An empty message: the command has already said
+// on stderr what went wrong, only the exit code is left.
 class HostError : public std::runtime_error {
 public:
   HostError(int exitCode, const std::string& message)

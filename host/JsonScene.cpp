@@ -7,6 +7,7 @@
 #include "DemoScriptEvent.h"
 #include "HostError.h"
 #include "Parameters.h"
+#include "StrictJson.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iostream>
 
 using json = nlohmann::ordered_json;
@@ -67,19 +69,30 @@ public:
   void setField(TrovixAddOnConfiguration& configuration, const std::string& field, const json& value,
                 const std::string& place) const
   {
-    if (field == "ADDONNAME" || !configuration.HasField(field.c_str()))
-      fail(place, "no such parameter of \"" + std::string(configuration.getAddOnName()) + "\"");
+    if (field == "ADDONNAME" || !configuration.HasField(field.c_str())) {
+      const char* addOnName = configuration.getAddOnName(); // an add-on made elsewhere may set none
+      fail(place, "no such parameter of \"" + std::string(addOnName ? addOnName : "") + "\"");
+    }
     switch (parameterKind(configuration, field)) {
     case ParameterKind::Formula:
-    case ParameterKind::Path:
+    case ParameterKind::PictureFile:
+    case ParameterKind::OutputFile:
+    case ParameterKind::SoundFile:
+    case ParameterKind::Text:
       if (!value.is_string())
         fail(place, "a string is expected");
       break;
-    case ParameterKind::Integer: {
+    case ParameterKind::Integer:
+    case ParameterKind::Layer:
+    case ParameterKind::Enum: {
       const int64_t n = whole(value, place);
       if (n < INT32_MIN || n > INT32_MAX)
         fail(place, "the number is out of range");
-      configuration.ReplaceInt32(field.c_str(), static_cast<int32>(n));
+      try {
+        setParameter(configuration, field, std::to_string(n));
+      } catch (const HostError& e) {
+        fail(place, e.what());
+      }
       return;
     }
     case ParameterKind::Number:
@@ -143,6 +156,29 @@ public:
     return e;
   }
 
+  // "soundtrack": {"file": "music.ogg", "offset": 1.5}, the offset 0 when left out.
+  void soundtrack(const json& value, DemoProject& document) const
+  {
+    const std::string place = "soundtrack";
+    if (!value.is_object())
+      fail(place, "an object {\"file\": ..., \"offset\": ...} is expected");
+    for (const auto& [key, item] : value.items()) {
+      (void)item;
+      if (key != "file" && key != "offset")
+        fail(place + "." + key, "unknown key");
+    }
+    const json& file = member(value, "file", place);
+    if (!file.is_string() || file.get<std::string>().empty())
+      fail(place + ".file", "a file name is expected");
+    double offset = 0;
+    if (value.contains("offset")) {
+      offset = number(value["offset"], place + ".offset");
+      if (std::fabs(offset) > DemoProject::kMaxTime)
+        fail(place + ".offset", "must lie within " + formatNumber(DemoProject::kMaxTime) + " s");
+    }
+    document.setSoundtrack(file.get<std::string>(), offset);
+  }
+
   std::string source;
 };
 
@@ -157,32 +193,26 @@ double distanceTo(double previousStart, double start, double least)
   return std::max(d, least);
 }
 
+// An event whose duration is lost in its start time (1e-11 s at 1e6 s) would last no time.
+void checkLasts(const SceneReader& reader, const DemoScriptEvent& event, const SceneEvent& e)
+{
+  if (!(event.endTime() > event.startTime()))
+    reader.fail("events[" + std::to_string(e.index) + "].duration",
+                formatNumber(e.duration) + " s is less than the stored precision of a time at " +
+                    formatNumber(event.startTime()) + " s (the event would last no time)");
+}
+
 } // namespace
 
 std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const std::string& source)
 {
   const SceneReader reader(source);
-  json scene;
-  try {
-    scene = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error
-    // while parsing value - invalid literal; last read: '...'": the place and the
-    // reason, without the bytes read (they may be anything).
-    std::string what = e.what();
-    const auto start = what.find("parse error");
-    what = what.substr(start == std::string::npos ? 0 : start);
-    const auto lastRead = what.find("; last read");
-    reader.fail("", "not valid JSON: " + what.substr(0, lastRead));
-  } catch (const json::out_of_range&) {
-    // A number beyond what a double holds ("1e999").
-    reader.fail("", "not valid JSON: a number is out of range");
-  }
+  const json scene = parseStrictJson(jsonText, source, kSceneJsonLimits);
   if (!scene.is_object())
     reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
   for (const auto& [key, value] : scene.items()) {
     (void)value;
-    if (key != "layers" && key != "events")
+    if (key != "layers" && key != "events" && key != "soundtrack")
       reader.fail(key, "unknown key");
   }
   int layers = 16;
@@ -207,9 +237,12 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   });
 
   auto document = std::make_unique<DemoProject>(layers);
+  if (scene.contains("soundtrack"))
+    reader.soundtrack(scene["soundtrack"], *document);
   const SceneEvent* previous = nullptr;
   double previousStart = 0;
   DemoScriptEvent* previousEvent = nullptr;
+  std::vector<std::pair<const DemoScriptEvent*, const SceneEvent*>> placed;
   for (const SceneEvent& e : events) {
     const std::string place = "events[" + std::to_string(e.index) + "]";
     if (previous == nullptr || previous->layer != e.layer)
@@ -227,6 +260,13 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
     DemoScriptEvent* head = layer->getFirstEvent();
     event->linkAfter(previousEvent, &head, distance, e.duration);
     layer->setFirstEvent(head);
+    // Times are stored as the distance from the event before and a duration; where the
+    // start times come out closer than that can tell apart, two events would share one
+    // start and the first would last no time at all.
+    if (previousEvent != nullptr && !(event->startTime() > previousStart))
+      reader.fail(place, "starts less than the stored precision after events[" + std::to_string(previous->index) +
+                             "] (both would start at " + formatNumber(previousStart) + " s)");
+    placed.emplace_back(event, &e);
     event->changeLayerRenderer(e.renderer);
     if (e.parameters != nullptr) {
       for (const auto& [field, value] : e.parameters->items())
@@ -236,6 +276,9 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
     previousEvent = event;
     previousStart = event->startTime();
   }
+  // After the check of neighbours, which names both events where two starts come closer.
+  for (const auto& [event, e] : placed)
+    checkLasts(reader, *event, *e);
   return document;
 }
 
@@ -249,10 +292,15 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   };
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula:
-  case ParameterKind::Path:
-    return configuration.FindString(name);
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
+    return textParameter(configuration, field);
   case ParameterKind::Integer:
-    return configuration.FindInt32(name);
+  case ParameterKind::Layer:
+  case ParameterKind::Enum:
+    return wholeParameter(configuration, field);
   case ParameterKind::Number:
     return finite(configuration.FindDouble(name));
   case ParameterKind::Colour: {
@@ -266,6 +314,124 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
     break;
   }
   return json();
+}
+
+namespace {
+
+// The type a field is stored in, for a message.
+std::string storedTypeName(const BMessage& configuration, const std::string& field)
+{
+  type_code type = 0;
+  configuration.GetInfo(field.c_str(), &type);
+  switch (type) {
+  case B_STRING_TYPE: return "a text";
+  case B_INT32_TYPE: return "a whole number";
+  case B_DOUBLE_TYPE: return "a number";
+  case B_MESSAGE_TYPE: return holdsItsKind(configuration, field, ParameterKind::Colour) ? "a colour" : "a message";
+  default: return "a value of another type";
+  }
+}
+
+// "a formula", "an integer".
+std::string withArticle(const std::string& noun)
+{
+  return (std::string("aeiou").find(noun[0]) != std::string::npos ? "an " : "a ") + noun;
+}
+
+// What import takes for a field of that kind when the stored value cannot be written:
+// the value the effect reads from such a field, null for a kind import sets no value of
+// (the field is then left out and takes its default on import).
+json neutralValue(ParameterKind kind)
+{
+  switch (kind) {
+  case ParameterKind::Formula: return "0";
+  case ParameterKind::Integer:
+  case ParameterKind::Layer:
+  case ParameterKind::Enum: return 0;
+  case ParameterKind::Number: return 0.0;
+  case ParameterKind::Colour: return json::array({0.0, 0.0, 0.0, 0.0});
+  case ParameterKind::Text:
+  case ParameterKind::SoundFile: return "";
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::Other: break;
+  }
+  return json();
+}
+
+// Why import would refuse the stored value of a field that holds its kind, or "".
+std::string refusedValue(const BMessage& stored, const std::string& field, ParameterKind kind)
+{
+  switch (kind) {
+  case ParameterKind::Formula: {
+    const std::string problem = formulaProblem(textParameter(stored, field));
+    return problem.empty() ? "" : "holds a formula the evaluator rejects (" + problem + ")";
+  }
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+    return textParameter(stored, field).empty() ? "names no file" : "";
+  case ParameterKind::Number:
+    return std::isfinite(stored.FindDouble(field.c_str())) ? "" : "holds a number that is not finite";
+  case ParameterKind::Colour: {
+    ColorMessage message;
+    stored.FindMessage(field.c_str(), &message);
+    Color c;
+    message.fill(c);
+    const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
+                        std::isfinite(c.transparency);
+    return finite ? "" : "holds a colour of numbers that are not all finite";
+  }
+  default:
+    return "";
+  }
+}
+
+} // namespace
+
+json exportedParameters(const DemoScriptEvent& event, const std::string& source)
+{
+  json parameters = json::object();
+  const TrovixAddOnConfiguration* stored = event.getConfiguration();
+  if (stored == nullptr)
+    return parameters;
+  const std::string place = aboutFile(source, "event " + std::to_string(event.getNumber()));
+  // The kinds import expects are those of the effect's own configuration; without the
+  // effect, the stored ones.
+  std::unique_ptr<TrovixAddOnConfiguration> own(
+      event.getRenderer() != nullptr ? event.getRenderer()->newConfigurationInstance() : nullptr);
+  const auto warn = [&](const std::string& field, const std::string& what) {
+    std::fprintf(stderr, "trovix: %s: warning: event %d (%s): %s %s\n", source.c_str(), event.getNumber(),
+                 event.getRendererName(), field.c_str(), what.c_str());
+  };
+  for (const std::string& field : parameterNames(*stored)) {
+    if (own == nullptr) {
+      json value = parameterJson(*stored, field, place);
+      if (!value.is_null())
+        parameters[field] = std::move(value);
+      continue;
+    }
+    if (!own->HasField(field.c_str())) {
+      warn(field, std::string("is no parameter of \"") + event.getRendererName() + "\"; left out");
+      continue;
+    }
+    const ParameterKind wanted = parameterKind(*own, field);
+    const std::string problem = holdsItsKind(*stored, field, wanted)
+                                    ? refusedValue(*stored, field, wanted)
+                                    : "holds " + storedTypeName(*stored, field) + " where the effect takes " +
+                                          withArticle(parameterKindName(wanted));
+    if (problem.empty()) {
+      json value = parameterJson(*stored, field, place);
+      if (!value.is_null())
+        parameters[field] = std::move(value);
+      continue;
+    }
+    json neutral = neutralValue(wanted);
+    warn(field, problem + (neutral.is_null() ? "; left out (import gives it its default)"
+                                             : "; exported as " + neutral.dump()));
+    if (!neutral.is_null())
+      parameters[field] = std::move(neutral);
+  }
+  return parameters;
 }
 
 namespace {
@@ -309,22 +475,16 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
   json events = json::array();
   for (int i = 0; i < document.getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
-      const std::string place = aboutFile(source, "event " + std::to_string(e->getNumber()));
       json item = {{"layer", i}, {"start", e->startTime()}, {"duration", e->getDuration()},
                    {"effect", e->getRendererName()}};
-      json parameters = json::object();
-      if (const TrovixAddOnConfiguration* c = e->getConfiguration()) {
-        for (const std::string& field : parameterNames(*c)) {
-          json value = parameterJson(*c, field, place);
-          if (!value.is_null())
-            parameters[field] = std::move(value);
-        }
-      }
-      item["parameters"] = std::move(parameters);
+      item["parameters"] = exportedParameters(*e, source);
       events.push_back(std::move(item));
     }
   }
-  const json scene = {{"layers", document.getNumberOfLayers()}, {"events", std::move(events)}};
+  json scene = {{"layers", document.getNumberOfLayers()}};
+  if (!document.getSoundtrackFile().empty())
+    scene["soundtrack"] = {{"file", document.getSoundtrackFile()}, {"offset", document.getSoundtrackOffset()}};
+  scene["events"] = std::move(events);
   return jsonText(scene, source);
 }
 

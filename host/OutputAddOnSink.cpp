@@ -1,10 +1,23 @@
 #include "OutputAddOnSink.h"
 
+#include "AddOnRegistry.h"
 #include "HostError.h"
 #include "TrovixAddOnConfiguration.h"
+#include "TrovixBandOutput.h"
 #include "TrovixOutputAddOn.h"
 
-#include <unistd.h>
+class OutputAddOnSink::Converter final : public PictureConverter {
+public:
+  explicit Converter(TrovixBandOutput& band) : band(band) {}
+  void* newPicture() override { return band.newPicture(); }
+  void convertRows(void* picture, const unsigned char* rgb, int firstRow, int rowCount) override
+  {
+    band.convertRows(picture, rgb, firstRow, rowCount);
+  }
+
+private:
+  TrovixBandOutput& band;
+};
 
 OutputAddOnSink::OutputAddOnSink(TrovixOutputAddOn& addOn) : output(addOn)
 {
@@ -12,6 +25,12 @@ OutputAddOnSink::OutputAddOnSink(TrovixOutputAddOn& addOn) : output(addOn)
   if (!config)
     throw HostError(kExitAddOn, std::string("output \"") + output.getName() + "\" gave no configuration");
   output.setCurrentConfiguration(config.get());
+  const LoadedAddOn* entry = AddOnRegistry::instance().entryOf(&output);
+  void* symbol = nullptr;
+  if (entry != nullptr && get_image_symbol(entry->image, "getBandOutput", B_SYMBOL_TYPE_TEXT, &symbol) == B_OK)
+    band = reinterpret_cast<TrovixBandOutputEntry>(symbol)(&output);
+  if (band != nullptr)
+    pictures = std::make_unique<Converter>(*band);
 }
 
 OutputAddOnSink::~OutputAddOnSink()
@@ -22,41 +41,72 @@ OutputAddOnSink::~OutputAddOnSink()
 
 const char* OutputAddOnSink::name() const { return output.getName(); }
 
+std::string OutputAddOnSink::description() const
+{
+  return band != nullptr && band->description() != nullptr ? band->description() : "";
+}
+
 FrameFormat OutputAddOnSink::format() const
 {
   return FrameFormat{output.getWidth(), output.getHeight(), output.getFramesPerSecond()};
 }
 
-std::string OutputAddOnSink::outputFile() const
+FrameContent OutputAddOnSink::takes() const { return band != nullptr ? FrameContent::Picture : FrameContent::Colours; }
+
+PictureConverter* OutputAddOnSink::converter() { return pictures.get(); }
+
+void OutputAddOnSink::fail(const std::string& what)
 {
-  type_code type = 0;
-  if (config->GetInfo("FILENAME", &type) != B_OK || type != B_STRING_TYPE)
-    return "";
-  const char* file = config->FindString("FILENAME");
-  return file ? file : "";
+  const char* reason = band != nullptr ? band->failureText() : nullptr;
+  if (reason == nullptr || reason[0] == '\0')
+    throw HostError(kExitIo, std::string("output \"") + name() + "\" " + what);
+  const int code = band->failure() == TrovixBandOutput::kBadSettings ? kExitBadInput : kExitIo;
+  const std::string about = target.empty()               ? std::string("output \"") + name() + "\""
+                            : isStandardOutput(target) ? "-o " + target
+                                                       : target;
+  throw HostError(code, aboutFile(about, reason));
 }
 
 void OutputAddOnSink::open(WorkerPool&)
 {
-  const std::string file = outputFile();
-  fileExisted = !file.empty() && stat(file.c_str(), &before) == 0;
+  if (!target.empty()) {
+    replacement = std::make_unique<FileReplacement>(target);
+    config->ReplaceString("FILENAME", replacement->writePath().c_str());
+  }
   opened = true;
   if (!output.open())
-    throw HostError(kExitIo, std::string("output \"") + name() + "\" could not open" +
-                                 (file.empty() ? "" : " " + file));
+    fail("could not open" + (target.empty() ? "" : " " + target));
 }
 
 void OutputAddOnSink::write(int64_t index, double, RenderedFrame& frame)
 {
-  if (!output.outputThis(&frame.colours))
-    throw HostError(kExitIo, std::string("output \"") + name() + "\" failed at frame " + std::to_string(index));
+  const bool written = band != nullptr ? frame.picture != nullptr && band->writePicture(frame.picture)
+                                       : output.outputThis(&frame.colours);
+  if (!written)
+    fail("failed at frame " + std::to_string(index));
+}
+
+void OutputAddOnSink::finish()
+{
+  closed = true;
+  if (!output.close())
+    fail("could not finish its output");
 }
 
 void OutputAddOnSink::close()
 {
-  closed = true;
-  if (!output.close())
-    throw HostError(kExitIo, std::string("output \"") + name() + "\" could not finish its output");
+  finish();
+  if (replacement)
+    replacement->commit();
+}
+
+std::string OutputAddOnSink::closePartial()
+{
+  finish();
+  const std::string partial = replacement ? replacement->keepPartial() : "";
+  if (partial.empty())
+    return "";
+  return "they are in " + partial + "; " + target + " is left as it was";
 }
 
 void OutputAddOnSink::abandon() noexcept
@@ -65,19 +115,6 @@ void OutputAddOnSink::abandon() noexcept
     closed = true;
     output.close();
   }
-  if (opened)
-    removePartialOutput();
-}
-
-void OutputAddOnSink::removePartialOutput() noexcept
-{
-  const std::string file = outputFile();
-  struct stat now;
-  if (file.empty() || stat(file.c_str(), &now) != 0 || !S_ISREG(now.st_mode))
-    return;
-  const bool untouched = fileExisted && now.st_ino == before.st_ino && now.st_size == before.st_size &&
-                         now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
-  if (!untouched)
-    unlink(file.c_str());
+  if (replacement)
+    replacement->discard();
 }

@@ -1,9 +1,11 @@
 #include "Parameters.h"
 
+#include "AddOnRegistry.h"
 #include "Color.h"
 #include "ColorMessage.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "FormulaAdvice.h"
 #include "HostError.h"
 #include "Message.h"
 #include "TextParse.h"
@@ -11,23 +13,26 @@
 #include "parser.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
 constexpr const char* kNameField = "ADDONNAME";
-// String fields that hold a file path, not a formula.
-constexpr const char* kPathField = "FILENAME";
 
-const char* const kLayerNumberFields[] = {"FROM",       "TO",         "LAYER1",     "LAYER2", "BACKGROUND",
-                                          "FOREGROUND", "COLORLAYER", "ALPHALAYER", "LAYER"};
-
-bool isColourMessage(const BMessage& configuration, const std::string& field)
+// The "CLASSTYPE" of a sub-message field ("COLOR", "ENUM"); "" for anything else.
+std::string classTypeOf(const BMessage& configuration, const std::string& field)
 {
   BMessage sub;
   if (configuration.FindMessage(field.c_str(), &sub) != B_OK)
-    return false;
+    return "";
   const char* classType = sub.FindString("CLASSTYPE");
-  return classType != nullptr && std::strcmp(classType, "COLOR") == 0;
+  return classType != nullptr ? classType : "";
+}
+
+bool isMessageField(const BMessage& configuration, const std::string& field)
+{
+  type_code type = 0;
+  return configuration.GetInfo(field.c_str(), &type) == B_OK && type == B_MESSAGE_TYPE;
 }
 
 std::string knownFields(const BMessage& configuration)
@@ -45,23 +50,75 @@ HostError badValue(const std::string& field, const std::string& why)
 
 } // namespace
 
+const AddOnMetadata* metadataOf(const BMessage& configuration)
+{
+  return AddOnRegistry::instance().metadataFor(configuration.FindString(kNameField));
+}
+
+const ParameterMetadata* parameterMetadata(const BMessage& configuration, const std::string& field)
+{
+  const AddOnMetadata* metadata = metadataOf(configuration);
+  return metadata != nullptr ? metadata->parameter(field) : nullptr;
+}
+
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field)
+{
+  return parameterKind(configuration, field, parameterMetadata(configuration, field));
+}
+
+ParameterKind parameterKind(const BMessage& configuration, const std::string& field,
+                            const ParameterMetadata* described)
 {
   type_code type = 0;
   if (configuration.GetInfo(field.c_str(), &type) != B_OK)
     return ParameterKind::Other;
+  if (described != nullptr)
+    return described->kind;
   switch (type) {
   case B_STRING_TYPE:
-    return field == kPathField ? ParameterKind::Path : ParameterKind::Formula;
+    return ParameterKind::Formula;
   case B_INT32_TYPE:
     return ParameterKind::Integer;
   case B_DOUBLE_TYPE:
     return ParameterKind::Number;
   case B_MESSAGE_TYPE:
-    return isColourMessage(configuration, field) ? ParameterKind::Colour : ParameterKind::Other;
+    return classTypeOf(configuration, field) == "COLOR" ? ParameterKind::Colour : ParameterKind::Other;
   default:
     return ParameterKind::Other;
   }
+}
+
+bool holdsItsKind(const BMessage& configuration, const std::string& field, ParameterKind kind)
+{
+  type_code type = 0;
+  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
+    return false;
+  switch (kind) {
+  case ParameterKind::Formula:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
+    return type == B_STRING_TYPE;
+  case ParameterKind::Integer:
+  case ParameterKind::Layer:
+    return type == B_INT32_TYPE;
+  case ParameterKind::Enum:
+    return type == B_INT32_TYPE || type == B_MESSAGE_TYPE;
+  case ParameterKind::Number:
+    return type == B_DOUBLE_TYPE;
+  case ParameterKind::Colour:
+    return type == B_MESSAGE_TYPE && classTypeOf(configuration, field) == "COLOR";
+  case ParameterKind::Other:
+    break;
+  }
+  return true;
+}
+
+std::string textParameter(const BMessage& configuration, const std::string& field)
+{
+  const char* text = configuration.FindString(field.c_str());
+  return text != nullptr ? text : "";
 }
 
 std::vector<std::string> parameterNames(const BMessage& configuration)
@@ -92,9 +149,10 @@ std::string formulaProblem(const std::string& text)
       return "";
     problem = std::string(formula_error_text(lasterror)) + " (at term " + std::to_string(lastpos) + ")";
     if (lasterror != 7)
-      return problem;
+      break;
   }
-  return problem;
+  const std::string advice = formulaAdvice(text, lasterror);
+  return advice.empty() ? problem : problem + "; " + advice;
 }
 
 bool parseColour(const std::string& text, Color& out)
@@ -133,15 +191,32 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
     configuration.ReplaceString(name, text.c_str());
     return;
   }
-  case ParameterKind::Path:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
     if (text.empty())
       throw badValue(field, "a file name is needed");
     configuration.ReplaceString(name, text.c_str());
     return;
-  case ParameterKind::Integer: {
+  case ParameterKind::SoundFile: // empty: no sound
+  case ParameterKind::Text:
+    configuration.ReplaceString(name, text.c_str());
+    return;
+  case ParameterKind::Integer:
+  case ParameterKind::Layer:
+  case ParameterKind::Enum: {
     const auto value = parseInteger(text);
     if (!value || *value < INT32_MIN || *value > INT32_MAX)
       throw badValue(field, "'" + text + "' is not a whole number");
+    if (isMessageField(configuration, field)) {
+      // An enum kept as an "ENUM" sub-message: its selected index changes.
+      BMessage choices;
+      configuration.FindMessage(name, &choices);
+      if (!choices.HasField("SELECTEDINDEX", B_INT32_TYPE))
+        throw badValue(field, "this parameter cannot be set here");
+      choices.ReplaceInt32("SELECTEDINDEX", static_cast<int32>(*value));
+      configuration.ReplaceMessage(name, &choices);
+      return;
+    }
     configuration.ReplaceInt32(name, static_cast<int32>(*value));
     return;
   }
@@ -166,12 +241,78 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
   throw badValue(field, "this parameter cannot be set here");
 }
 
-void setAssignment(BMessage& configuration, const std::string& assignment)
+std::string setAssignment(BMessage& configuration, const std::string& assignment)
 {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0)
     throw HostError(kExitBadInput, "'" + assignment + "' is not FIELD=VALUE");
   setParameter(configuration, assignment.substr(0, equals), assignment.substr(equals + 1));
+  return assignment.substr(0, equals);
+}
+
+namespace {
+
+// The one number a field holds: a number, an integer or enum, or a formula that is just
+// a number; none for anything else.
+std::optional<double> constantValue(const BMessage& configuration, const std::string& field, ParameterKind kind)
+{
+  const char* name = field.c_str();
+  switch (kind) {
+  case ParameterKind::Formula: {
+    const char* text = configuration.FindString(name);
+    std::string trimmed = text != nullptr ? text : "";
+    while (!trimmed.empty() && trimmed.front() == ' ')
+      trimmed.erase(trimmed.begin());
+    while (!trimmed.empty() && trimmed.back() == ' ')
+      trimmed.pop_back();
+    return parseNumber(trimmed);
+  }
+  case ParameterKind::Number:
+    return configuration.FindDouble(name);
+  case ParameterKind::Integer:
+  case ParameterKind::Enum:
+    return wholeParameter(configuration, field);
+  default:
+    return std::nullopt;
+  }
+}
+
+} // namespace
+
+std::vector<std::string> valueWarnings(const BMessage& configuration, const std::string& field)
+{
+  std::vector<std::string> warnings;
+  const ParameterKind kind = parameterKind(configuration, field);
+  if (kind == ParameterKind::Formula) {
+    const char* text = configuration.FindString(field.c_str());
+    for (const std::string& w : formulaWarnings(text != nullptr ? text : ""))
+      warnings.push_back(field + ": " + w);
+  }
+  const ParameterMetadata* described = parameterMetadata(configuration, field);
+  const std::optional<double> value = constantValue(configuration, field, kind);
+  if (described == nullptr || !value)
+    return warnings;
+  const std::string shown = field + " = " + formatNumber(*value);
+  if (kind == ParameterKind::Enum && described->choice(static_cast<int32>(*value)) == nullptr) {
+    std::string choices;
+    for (const ParameterChoice& c : described->choices)
+      choices += (choices.empty() ? "" : ", ") + std::to_string(c.value) + ": " + c.label;
+    warnings.push_back(shown + " is none of the choices (" + choices + ")" +
+                       (described->otherChoices.empty() ? "" : ": it gives " + described->otherChoices));
+  } else if (described->range && !described->range->contains(*value)) {
+    warnings.push_back(shown + " is outside " + described->range->text() +
+                       (described->range->outside.empty() ? "" : ": " + described->range->outside));
+  }
+  return warnings;
+}
+
+int32 wholeParameter(const BMessage& configuration, const std::string& field)
+{
+  if (!isMessageField(configuration, field))
+    return configuration.FindInt32(field.c_str());
+  BMessage choices;
+  configuration.FindMessage(field.c_str(), &choices);
+  return choices.FindInt32("SELECTEDINDEX");
 }
 
 std::string formatParameter(const BMessage& configuration, const std::string& field)
@@ -179,10 +320,15 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
   const char* name = field.c_str();
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula:
-  case ParameterKind::Path:
-    return std::string("\"") + configuration.FindString(name) + "\"";
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
+    return "\"" + textParameter(configuration, field) + "\"";
   case ParameterKind::Integer:
-    return std::to_string(configuration.FindInt32(name));
+  case ParameterKind::Layer:
+  case ParameterKind::Enum:
+    return std::to_string(wholeParameter(configuration, field));
   case ParameterKind::Number:
     return formatNumber(configuration.FindDouble(name));
   case ParameterKind::Colour: {
@@ -213,10 +359,10 @@ std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event)
     warnings.push_back("event " + std::to_string(event.getNumber()) + " (layer " + std::to_string(own) + ", " +
                        event.getRendererName() + "): it shows layer 15 and below, and the document has only " +
                        std::to_string(layers) + " layers: it shows the placeholder colour (red)");
-  for (const char* field : kLayerNumberFields) {
-    if (parameterKind(*configuration, field) != ParameterKind::Integer)
+  for (const std::string& field : parameterNames(*configuration)) {
+    if (parameterKind(*configuration, field) != ParameterKind::Layer || isMessageField(*configuration, field))
       continue;
-    const int32 value = configuration->FindInt32(field);
+    const int32 value = configuration->FindInt32(field.c_str());
     const std::string prefix = "event " + std::to_string(event.getNumber()) + " (layer " +
                                std::to_string(own) + ", " + event.getRendererName() + "): " + field +
                                " = " + std::to_string(value);

@@ -1,6 +1,9 @@
 #ifndef TROVIX_PARAMETERS_H
 #define TROVIX_PARAMETERS_H
 
+#include "AddOnMetadata.h"
+#include "SupportDefs.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,30 +12,60 @@ class BMessage;
 class Color;
 class DemoScriptEvent;
 
-// Kinds of the parameter fields of a configuration, by their message type.
-enum class ParameterKind { Formula, Path, Integer, Number, Colour, Other };
+// The metadata of the add-on that made a configuration (by its "ADDONNAME"), and that of
+// one of its fields; null when the add-on is not loaded, has no metadata or does not
+// describe the field.
+const AddOnMetadata* metadataOf(const BMessage& configuration);
+const ParameterMetadata* parameterMetadata(const BMessage& configuration, const std::string& field);
 
+// The kind of a parameter field: as the add-on's metadata describes it; without
+// metadata by the field's type: strings are formulas, int32 fields integers, doubles
+// numbers, colour records colours, other messages Other.
 ParameterKind parameterKind(const BMessage& configuration, const std::string& field);
+// The same with the field's metadata at hand (null when there is none).
+ParameterKind parameterKind(const BMessage& configuration, const std::string& field,
+                            const ParameterMetadata* described);
+
+// The field holds a value of the type its kind is kept in: a text for formulas and file
+// names, an int32 for integers and layers, an int32 or an "ENUM" record for enums, a
+// double for numbers, a colour record for colours (Other: anything). A document edited
+// by hand or damaged may hold another; reading it then gives the neutral value.
+bool holdsItsKind(const BMessage& configuration, const std::string& field, ParameterKind kind);
+
+// The text a field holds; "" when it holds none.
+std::string textParameter(const BMessage& configuration, const std::string& field);
 
 // The parameter fields of a configuration in their order ("ADDONNAME" left out).
 std::vector<std::string> parameterNames(const BMessage& configuration);
 
-// Sets one field from its text form by the field's type: a formula (checked with the
-// evaluator), a path ("FILENAME"), a whole number, a number, or a colour "r,g,b,t".
-// Throws HostError (bad input) saying what is wrong; the message is then unchanged.
+// Sets one field from its text form by its kind: a formula (checked with the
+// evaluator), a file name, a whole number (integers, layers, enums), a number, or a
+// colour "r,g,b,t". Throws HostError (bad input) saying what is wrong; the message is
+// then unchanged.
 void setParameter(BMessage& configuration, const std::string& field, const std::string& text);
 
-// "FIELD=VALUE": splits and sets.
-void setAssignment(BMessage& configuration, const std::string& assignment);
+// "FIELD=VALUE": splits and sets; returns the field's name.
+std::string setAssignment(BMessage& configuration, const std::string& assignment);
+
+// What is likely wrong with the value a field now holds, one line each: a constant
+// outside the range its metadata gives ("TRACES = 5000 is outside 1 to 1000: more is
+// capped at 1000"), an enum value that is none of its choices, a formula that divides
+// whole numbers or uses ^ between them.
+std::vector<std::string> valueWarnings(const BMessage& configuration, const std::string& field);
 
 // Longest formula text that --set and the JSON import accept. The evaluator's 78-term
 // limit bounds its work per term, but blanks are free: a cap on the text keeps one
 // evaluation short.
 inline constexpr size_t kMaxFormulaLength = 4096;
 
-// Why a formula is rejected, or "" when the evaluator accepts it (and it is no longer
-// than kMaxFormulaLength).
+// Why a formula is rejected, with advice on how to write it where the mistake is a
+// common one; "" when the evaluator accepts it (and it is no longer than
+// kMaxFormulaLength).
 std::string formulaProblem(const std::string& text);
+
+// The value of an integer, layer or enum field (an enum kept as an "ENUM" sub-message: its
+// "SELECTEDINDEX").
+int32 wholeParameter(const BMessage& configuration, const std::string& field);
 
 // The text form of a field's value, the one setParameter reads.
 std::string formatParameter(const BMessage& configuration, const std::string& field);
@@ -40,10 +73,10 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
 // Reads "r,g,b,t"; false when the text is not four finite numbers.
 bool parseColour(const std::string& text, Color& out);
 
-// Warnings about layer-number parameters of the event that name its own layer or one
-// above it (or no layer at all): such requests may come back to the event, which then
-// answers the placeholder colour. Also a "Displace in time" event in a document of fewer
-// than 16 layers: it looks from layer 15 down, so it only ever shows the placeholder.
+// Warnings about layer parameters of the event that name its own layer or one above it
+// (or no layer at all): such requests may come back to the event, which then answers the
+// placeholder colour. Also a "Displace in time" event in a document of fewer than 16
+// layers: it looks from layer 15 down, so it only ever shows the placeholder.
 std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event);
 
 #endif

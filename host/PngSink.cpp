@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -28,17 +29,45 @@ constexpr size_t kPendingBytes = size_t(256) << 20;
 std::string encodePng(const std::vector<unsigned char>& rgb, int width, int height)
 {
   std::string png;
+  // The encoder fails only when its memory cannot be had.
   if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3))
-    png.clear();
+    throw std::bad_alloc();
   return png;
 }
 
-void writePng(const std::string& path, const VisualLayer& frame)
+void writePng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
 {
-  const std::string png = encodePng(frame.toRGB24(), frame.getWidth(), frame.getHeight());
-  if (png.empty())
-    throw HostError(kExitIo, aboutFile(path, "cannot encode the picture"));
-  writeFileAtomically(path, png, Durability::Renamed);
+  writeFileAtomically(path, encodePng(rgb, width, height), Durability::Renamed);
+}
+
+PictureType pictureTypeFor(const std::string& path, const std::string& option)
+{
+  if (isStandardOutput(path))
+    return PictureType::png;
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  std::string extension = dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : path.substr(dot);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  // A name without an extension that is a pipe or a device (not a file to keep) gets PNG.
+  struct stat info;
+  if (extension == ".png" || (extension.empty() && stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+                              !S_ISDIR(info.st_mode)))
+    return PictureType::png;
+  if (extension == ".jpg" || extension == ".jpeg")
+    return PictureType::jpeg;
+  throw HostError(kExitBadInput, option + ": " + path + ": give a picture file ending in .png, .jpg or .jpeg");
+}
+
+void writePicture(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
+{
+  if (pictureTypeFor(path, "-o") == PictureType::png)
+    return writePng(path, rgb, width, height);
+  constexpr int kJpegQuality = 90;
+  std::string jpeg;
+  if (!stbi_write_jpg_to_func(appendBytes, &jpeg, width, height, 3, rgb.data(), kJpegQuality))
+    throw std::bad_alloc();
+  writeFileAtomically(path, jpeg, Durability::Renamed);
 }
 
 PngSink::PngSink(std::string dir, FrameFormat format, FramePattern pattern)
@@ -73,8 +102,8 @@ void PngSink::waitForRoom(size_t limit)
 void PngSink::rethrowFailure()
 {
   std::lock_guard lock(mutex);
-  if (!failure.empty())
-    throw HostError(failureCode, failure);
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 void PngSink::write(int64_t index, double, RenderedFrame& frame)
@@ -87,24 +116,16 @@ void PngSink::write(int64_t index, double, RenderedFrame& frame)
   }
   const std::string path = directory + "/" + names.name(index);
   pool->submit([this, path, rgb = std::move(frame.rgb24), width = wanted.width, height = wanted.height] {
-    std::string problem;
-    int code = kExitIo;
-    const std::string png = encodePng(rgb, width, height);
-    if (png.empty()) {
-      problem = aboutFile(path, "cannot encode the picture");
-    } else {
-      try {
-        writeFileAtomically(path, png, Durability::Renamed);
-      } catch (const HostError& e) {
-        problem = e.what();
-        code = e.exitCode();
-      }
+    // A failure (a full disk, not enough memory) is thrown by the rendering thread.
+    std::exception_ptr problem;
+    try {
+      writePng(path, rgb, width, height);
+    } catch (...) {
+      problem = std::current_exception();
     }
     std::lock_guard lock(mutex);
-    if (!problem.empty() && failure.empty()) {
+    if (problem && !failure)
       failure = problem;
-      failureCode = code;
-    }
     pending--;
     progress.notify_all();
   });

@@ -1,5 +1,6 @@
 // render and frame.
 #include "AddOnRegistry.h"
+#include "AtomicFile.h"
 #include "Commands.h"
 #include "CrcSink.h"
 #include "DemoLayer.h"
@@ -10,12 +11,15 @@
 #include "Interrupt.h"
 #include "OutputAddOnSink.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
 #include "PngSink.h"
 #include "Progress.h"
 #include "ProgressStream.h"
 #include "RenderEngine.h"
+#include "RenderSettings.h"
 #include "Screen.h"
 #include "TextParse.h"
+#include "Timeline.h"
 #include "TranslationDefs.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -33,32 +37,38 @@
 
 namespace {
 
-// Short names of the two output add-ons that come with Trovix.
+// Short names of the output add-ons that come with Trovix: the window, and the movie
+// file (also as the y4m pipe).
 std::string outputFileName(const std::string& output)
 {
   if (output == "window")
     return "OutputWindow";
-  if (output == "movie")
-    return "BitmapWriter";
+  if (output == "movie" || output == "y4m")
+    return "MovieFile";
   return output;
 }
 
-int jobsOption(const std::string& text)
+// "mp4" for "dir/show.MP4"; "" for a name without one.
+std::string extensionOf(const std::string& file)
 {
-  if (!text.empty())
-    return intOption("--jobs", text, 1, kMaxJobs);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
+  const std::string leaf = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
+  const auto dot = leaf.rfind('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 == leaf.size())
+    return "";
+  std::string extension = leaf.substr(dot + 1);
+  for (char& c : extension)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
 }
 
-FrameSize sizeOption(const std::string& text)
+// The output named after the document, in the current directory: show.demo -> show.mp4.
+std::string nameAfterDocument(const std::string& document, const std::string& extension)
 {
-  if (text.empty())
-    return FrameSize{640, 480};
-  const auto size = parseFrameSize(text);
-  if (!size)
-    throw HostError(kExitBadInput, "--size: '" + text + "' is not WIDTHxHEIGHT (e.g. 640x480)");
-  return *size;
+  std::string leaf = document.substr(document.rfind('/') == std::string::npos ? 0 : document.rfind('/') + 1);
+  const auto dot = leaf.rfind('.');
+  if (dot != std::string::npos && dot > 0)
+    leaf.resize(dot);
+  return leaf + "." + extension;
 }
 
 // Prepares the document's configurations for a run and releases them afterwards.
@@ -88,6 +98,31 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
   }
 }
 
+// --size for an output add-on: its WIDTH and HEIGHT, or the PREFER that gives that size.
+void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (c.HasField("WIDTH", B_INT32_TYPE) && c.HasField("HEIGHT", B_INT32_TYPE)) {
+    c.ReplaceInt32("WIDTH", size.width);
+    c.ReplaceInt32("HEIGHT", size.height);
+    return;
+  }
+  if (!c.HasField("PREFER", B_INT32_TYPE))
+    throw HostError(kExitBadInput, std::string("--size: output \"") + sink.name() + "\" has no frame size to choose");
+  std::string sizes;
+  for (int32 prefer = 0; prefer < 16; prefer++) {
+    c.ReplaceInt32("PREFER", prefer);
+    const FrameFormat f = sink.format();
+    if (f.width == size.width && f.height == size.height)
+      return;
+    const std::string each = std::to_string(f.width) + "x" + std::to_string(f.height);
+    if (sizes.find(each) == std::string::npos)
+      sizes += (sizes.empty() ? "" : ", ") + each;
+  }
+  throw HostError(kExitBadInput, "--size: output \"" + std::string(sink.name()) + "\" has no size " + text +
+                                     " (it has " + sizes + "; or choose one with --prefer N)");
+}
+
 bool isBuiltIn(const std::string& output) { return output == "png" || output == "null" || output == "crc"; }
 
 std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
@@ -99,6 +134,12 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
       throw HostError(kExitBadInput, "--prefer: only for output add-ons (not " + o.output + ")");
     if (!o.assignments.empty())
       throw HostError(kExitBadInput, "--set: only for output add-ons (not " + o.output + ")");
+    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality},
+                                        {"--pix-fmt", o.pixelFormat}, {"--audio", o.sound.audio},
+                                        {"--audio-offset", o.sound.audioOffset}}) {
+      if (!value.empty())
+        throw HostError(kExitBadInput, std::string(option) + ": only for movies (not " + o.output + ")");
+    }
     const FrameSize size = sizeOption(o.size);
     const double fps = o.fps.empty() ? 25.0 : numberOption("--fps", o.fps);
     const FrameFormat format{size.width, size.height, fps};
@@ -107,8 +148,8 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
         throw HostError(kExitBadInput, "-o: the null output writes nothing");
       return std::make_unique<NullSink>(format);
     }
-    if (o.output == "crc")
-      return std::make_unique<CrcSink>(o.target, format);
+    if (o.output == "crc") // to standard output line by line
+      return std::make_unique<CrcSink>(isStandardOutput(o.target) ? std::string() : o.target, format);
     if (o.target.empty())
       throw HostError(kExitBadInput, "-o: png output needs a directory for its frames (-o DIR)");
     return std::make_unique<PngSink>(o.target, format, o.pattern.empty() ? FramePattern() : FramePattern(o.pattern));
@@ -118,25 +159,76 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   if (output == nullptr)
     throw HostError(kExitAddOn, "--output: no output \"" + o.output + "\" (png, null or an output add-on: " +
                                     AddOnRegistry::instance().outputNames() + ")");
-  if (!o.size.empty())
-    throw HostError(kExitBadInput, "--size: output \"" + std::string(output->getName()) +
-                                       "\" has its own frame size; choose one with --prefer N");
   auto sink = std::make_unique<OutputAddOnSink>(*output);
-  if (!o.target.empty())
-    setOutputField(*sink, "-o", "FILENAME", o.target);
+  TrovixAddOnConfiguration& configuration = sink->configuration();
+  const std::string outputName = "output \"" + std::string(output->getName()) + "\"";
+  // The file: -o, else named after the document (never the add-on's own default), with
+  // the extension of that default.
+  const bool writesFile = configuration.HasField("FILENAME", B_STRING_TYPE);
+  std::string file = o.target;
+  if (file.empty() && writesFile) {
+    const std::string extension = o.output == "y4m" ? "y4m" : extensionOf(configuration.FindString("FILENAME"));
+    if (!extension.empty())
+      file = nameAfterDocument(o.file, extension);
+  }
+  if (!file.empty()) {
+    if (!writesFile)
+      throw HostError(kExitBadInput, "-o: " + outputName + " writes no file");
+    sink->writeTo(file);
+  }
+  if (configuration.HasField("FORMAT", B_STRING_TYPE))
+    configuration.ReplaceString("FORMAT", o.output == "y4m" ? "y4m" : extensionOf(file).c_str());
+  if (!o.size.empty())
+    chooseSize(*sink, sizeOption(o.size), o.size);
   if (!o.fps.empty()) {
     numberOption("--fps", o.fps);
     setOutputField(*sink, "--fps", "FRAMESPERSECOND", o.fps);
   }
   if (!o.prefer.empty())
     setOutputField(*sink, "--prefer", "PREFER", o.prefer);
+  if (!o.codec.empty())
+    setOutputField(*sink, "--codec", "CODEC", o.codec);
+  if (!o.pixelFormat.empty())
+    setOutputField(*sink, "--pix-fmt", "PIXELFORMAT", o.pixelFormat);
+  if (!o.quality.empty()) {
+    const double quality = numberOption("--quality", o.quality);
+    if (quality < 0 || quality > 100)
+      throw HostError(kExitBadInput, "--quality: " + o.quality + " is out of range (0 to 100)");
+    setOutputField(*sink, "--quality", "QUALITY", o.quality);
+  }
   for (const std::string& assignment : o.assignments) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos || equals == 0)
       throw HostError(kExitBadInput, "--set: '" + assignment + "' is not FIELD=VALUE");
     setOutputField(*sink, "--set", assignment.substr(0, equals), assignment.substr(equals + 1));
   }
+  if (configuration.HasField("FORMAT", B_STRING_TYPE) && configuration.FindString("FORMAT")[0] == '\0') {
+    if (isStandardOutput(file))
+      throw HostError(kExitBadInput, "-o -: a movie goes to standard output as y4m only (--output y4m)");
+    throw HostError(kExitBadInput, aboutFile(file, "give the movie a file name extension that names its format, "
+                                                   "such as show.mp4"));
+  }
   return sink;
+}
+
+// The sound of a movie: the part of the soundtrack that the frames of `range` of the
+// span beginning at `from` carry.
+void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderOptions& o, double from,
+                   FrameRange range)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (!c.HasField("SOUNDTRACK", B_STRING_TYPE)) {
+    if (!o.sound.audio.empty())
+      throw HostError(kExitBadInput, std::string("--audio: output \"") + sink.name() + "\" takes no sound");
+    return;
+  }
+  // Pipes of pictures hold no sound: the document's is left out, --audio is refused there.
+  const char* format = c.FindString("FORMAT");
+  if (sound.empty() || (sound.fromDocument && format != nullptr && std::string(format) == "y4m"))
+    return;
+  c.ReplaceString("SOUNDTRACK", sound.file.c_str());
+  c.ReplaceDouble("SOUNDTRACKOFFSET", sound.offset + from);
+  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
 }
 
 // Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
@@ -160,7 +252,9 @@ public:
     shown++;
     inner->write(index, time, frame);
   }
+  PictureConverter* converter() override { return inner->converter(); }
   void close() override { inner->close(); }
+  std::string closePartial() override { return inner->closePartial(); }
   void abandon() noexcept override { inner->abandon(); }
 
 private:
@@ -168,6 +262,8 @@ private:
   int64_t shown = 0;
   std::chrono::steady_clock::time_point first;
 };
+
+} // namespace
 
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
@@ -186,12 +282,28 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
       const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
       if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
         continue;
-      const char* picture = configuration->FindString("FILENAME");
-      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read \"%s\": %s\n", file.c_str(),
-                   static_cast<int>(e->getNumber()), e->getRendererName(), picture ? picture : "",
-                   translation_status_text(status));
+      std::string pictures;
+      for (const std::string& field : parameterNames(*configuration)) {
+        const char* name = configuration->FindString(field.c_str());
+        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && name != nullptr)
+          pictures += (pictures.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+      }
+      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read %s: %s\n", file.c_str(),
+                   static_cast<int>(e->getNumber()), e->getRendererName(), pictures.c_str(),
+                   pictureStatusText(status).c_str());
     }
   }
+}
+
+namespace {
+
+// A span in which no layer has an event shows only the placeholder colour: said once.
+void warnAboutGaps(const DemoProject& document, const std::string& file, double from, double to)
+{
+  const std::vector<TimeRange> gaps = emptyRanges(document, from, to);
+  if (!gaps.empty())
+    std::fprintf(stderr, "trovix: %s: warning: no layer has an event from %s: the placeholder colour (red) shows there\n",
+                 file.c_str(), rangesText(gaps).c_str());
 }
 
 // Which frames of the span: all, --frames A-B or --chunk I/N.
@@ -210,7 +322,9 @@ FrameRange rangeOption(const RenderOptions& o, int64_t total)
 
 void render(const RenderOptions& o)
 {
-  auto document = loadDocument(o.file);
+  if (!o.target.empty() && o.output != "png")
+    checkOutputSparesDocuments(o.target, o.file, o.force);
+  auto document = loadDocumentForRendering(o.file);
   const double from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
   const double to = o.to.empty() ? document->duration() : numberOption("--to", o.to);
   const int jobs = jobsOption(o.jobs);
@@ -219,6 +333,11 @@ void render(const RenderOptions& o)
   if (o.noWait && !window)
     throw HostError(kExitBadInput, "--no-wait: only for the window output (not " + o.output + ")");
   std::unique_ptr<FrameSink> sink = makeSink(o);
+  OutputAddOnSink* const addOnSink = dynamic_cast<OutputAddOnSink*>(sink.get());
+  const std::string target = addOnSink != nullptr ? addOnSink->file() : o.target;
+  if (o.target.empty() && !target.empty())
+    checkOutputSparesDocuments(target, o.file, o.force);
+  const Soundtrack sound = effectiveSoundtrack(*document, o.file, o.sound);
   const FrameFormat format = sink->format();
   const bool builtIn = isBuiltIn(o.output);
   const std::string source = "output \"" + o.output + "\"";
@@ -229,10 +348,18 @@ void render(const RenderOptions& o)
                                                          formatNumber(to) + " s" +
                                                          (o.to.empty() && document->duration() == 0 ? " (the document is empty; give --to)" : "")));
   const FrameRange range = rangeOption(o, total);
-  // Standard output carries the checksums or the progress; then the summary goes to stderr.
-  const bool crcToStdout = o.output == "crc" && o.target.empty();
+  warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
+                std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
+  if (addOnSink != nullptr)
+    setSoundtrack(*addOnSink, sound, o, from, range);
+  // Standard output carries the checksums, the movie or the progress; then the summary
+  // goes to stderr.
+  const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));
+  const bool movieToStdout = addOnSink != nullptr && isStandardOutput(target);
   if (crcToStdout && o.progress == "pipe:1")
     throw HostError(kExitBadInput, "--progress: standard output carries the checksums; give -o FILE or another --progress");
+  if (movieToStdout && o.progress == "pipe:1")
+    throw HostError(kExitBadInput, "--progress: standard output carries the movie; give -o FILE or another --progress");
   if (window) {
     const BScreen screen;
     if (!screen.IsValid())
@@ -245,6 +372,7 @@ void render(const RenderOptions& o)
 
   catchInterrupts();
   RenderEngine engine(*document, jobs);
+  engine.stopRowsWhen(interruptRequested);
   const auto started = std::chrono::steady_clock::now();
   {
     // Prepared for the whole span, as a render of all frames is: a part of the span is
@@ -269,9 +397,11 @@ void render(const RenderOptions& o)
   if (range.count != total)
     line += ", frames " + std::to_string(range.first) + " to " + std::to_string(range.first + range.count - 1) +
             " of " + std::to_string(total);
-  if (!o.target.empty())
-    line += " to " + o.target;
-  if (crcToStdout || o.progress == "pipe:1")
+  if (!target.empty())
+    line += " to " + target;
+  if (addOnSink != nullptr && !addOnSink->description().empty())
+    line += " (" + addOnSink->description() + ")";
+  if (crcToStdout || movieToStdout || o.progress == "pipe:1")
     std::fprintf(stderr, "%s\n", line.c_str());
   else
     std::cout << line << '\n' << std::flush;
@@ -287,22 +417,32 @@ void render(const RenderOptions& o)
 
 void renderOneFrame(const FrameOptions& o)
 {
-  auto document = loadDocument(o.file);
+  if (o.target.empty())
+    throw HostError(kExitBadInput, "-o: give the picture file (-o PICTURE.png)");
+  checkOutputSparesDocuments(o.target, o.file, o.force);
+  pictureTypeFor(o.target, "-o");
+  auto document = loadDocumentForRendering(o.file);
   const double at = numberOption("--at", o.at);
   const FrameSize size = sizeOption(o.size);
   checkFrameFormat(FrameFormat{size.width, size.height, 25}, "--size", "--fps");
-  if (o.target.empty())
-    throw HostError(kExitBadInput, "-o: give the picture file (-o PICTURE.png)");
+  checkWritable(o.target);
   RenderEngine engine(*document, jobsOption(o.jobs));
-  VisualLayer frame;
-  frame.setSize(size.width, size.height);
+  std::vector<unsigned char> rgb;
   {
     // The run covers the one moment at `at`.
     RenderingRun run(*document, at, std::nextafter(at, INFINITY));
     warnAboutPictures(*document, o.file);
-    engine.renderFrame(at, frame);
+    if (!anyEventAt(*document, at))
+      std::fprintf(stderr, "trovix: %s: warning: no layer has an event at %s s: the placeholder colour (red) shows\n",
+                   o.file.c_str(), formatNumber(at).c_str());
+    rgb = engine.renderFrameBytes(at, size.width, size.height);
   }
-  writePng(o.target, frame);
-  std::cout << o.file << ": frame at " << formatNumber(at) << " s (" << size.width << "x" << size.height
-            << ") written to " << o.target << '\n';
+  writePicture(o.target, rgb, size.width, size.height);
+  // Standard output may carry the picture itself.
+  std::string line = o.file + ": frame at " + formatNumber(at) + " s (" + std::to_string(size.width) + "x" +
+                     std::to_string(size.height) + ") written to " + o.target;
+  if (isStandardOutput(o.target))
+    std::fprintf(stderr, "%s\n", line.c_str());
+  else
+    std::cout << line << '\n';
 }

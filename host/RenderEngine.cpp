@@ -27,6 +27,22 @@ void checkFrameFormat(const FrameFormat& f, const std::string& sizeSource, const
                                        " is out of range (more than 0, at most 1000)");
 }
 
+int64_t frameMemory(const FrameFormat& format, FrameContent content)
+{
+  const int64_t points = int64_t(format.width) * format.height;
+  switch (content) {
+  case FrameContent::Colours:
+    return points * int64_t(sizeof(Color));
+  case FrameContent::RGB24:
+    return points * 3;
+  case FrameContent::Adler32:
+  case FrameContent::Picture: // the sink's, counted by it
+  case FrameContent::Nothing:
+    break;
+  }
+  return 0;
+}
+
 int64_t frameCount(double from, double to, double fps)
 {
   if (!(to > from))
@@ -59,11 +75,14 @@ constexpr int64_t kPointsPerTask = 8192;
 // million points (16 MB of colours) in all, and at least two. Small frames get many, so
 // that the threads are not left waiting while the sink's thread wakes up for each frame;
 // more than that moves the frames out of the processor's cache, which costs more than
-// the waits (three frames of 640x480 render slower than two on 15 threads).
-int framesInFlight(const FrameFormat& format, int64_t frames)
+// the waits (three frames of 640x480 render slower than two on 15 threads). A frame
+// whose memory alone passes kFrameMemoryBudget is rendered alone.
+int framesInFlight(const FrameFormat& format, FrameContent content, int64_t frames)
 {
   const int64_t points = int64_t(format.width) * format.height;
-  const int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 2, 32);
+  int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 2, 32);
+  if (frameMemory(format, content) > kFrameMemoryBudget)
+    wanted = 1;
   return static_cast<int>(std::clamp<int64_t>(frames, 1, wanted));
 }
 
@@ -102,58 +121,98 @@ struct InFlight {
 } // namespace
 
 void RenderEngine::startFrame(double t, int width, int height, Color* colours, FrameJob& job, int inFlight,
-                              FrameContent content)
+                              FrameContent content, PictureConverter* converter)
 {
   uint8* bytes = nullptr;
   if (content == FrameContent::RGB24) {
     job.rgb24.resize(size_t(width) * size_t(height) * 3); // anew when the sink kept the last ones
     bytes = job.rgb24.data();
   }
+  job.picture = content == FrameContent::Picture && converter != nullptr ? converter->newPicture() : nullptr;
+  void* const picture = job.picture;
   const int top = document.getNumberOfLayers() - 1;
   // Each task takes the next band of rows until none is left, so slow bands even out and
   // a task that is done lets its thread move on to the next frame in the queue.
   const int tasks = tasksPerFrame(width, height, pool.threadCount(), inFlight);
-  const int band = bandRows(height, tasks);
+  // Pictures are converted in bands of an even number of rows, at least four (4:2:0
+  // chroma comes from pairs of rows); a shorter last band joins the one before.
+  const int band = picture != nullptr ? std::max(4, (bandRows(height, tasks) + 1) & ~1) : bandRows(height, tasks);
+  const int shortestBand = picture != nullptr ? 4 : 1;
   job.band = band;
   job.bandSums.assign(content == FrameContent::Adler32 ? size_t((height + band - 1) / band) : 0, 1);
   uint32_t* sums = job.bandSums.data();
   job.nextRow.store(0, std::memory_order_relaxed);
+  job.failed.store(false, std::memory_order_relaxed);
+  job.unfinished.store(false, std::memory_order_relaxed);
+  job.failure = nullptr;
   job.group.reset(tasks);
-  pool.submit(tasks, [this, t, width, height, band, colours, bytes, sums, top, &job] {
-    // Without a frame of colours, each band is rendered into this thread's own rows, and
-    // without a frame of bytes converted into its own bytes.
-    thread_local std::vector<Color> bandColours;
-    thread_local std::vector<uint8> bandBytes;
-    thread_local std::vector<double> xs, ys;
-    const size_t bandPoints = size_t(band) * size_t(width);
-    if (colours == nullptr && bandColours.size() < bandPoints)
-      bandColours.resize(bandPoints);
-    if (sums != nullptr && bandBytes.size() < bandPoints * 3)
-      bandBytes.resize(bandPoints * 3);
-    // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
-    xs.resize(size_t(width));
-    ys.resize(size_t(width));
-    for (int c = 0; c < width; c++)
-      xs[size_t(c)] = static_cast<double>(c) / width;
-    for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
-         first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
-      const int last = std::min(height, first + band);
-      const size_t points = size_t(last - first) * size_t(width);
-      Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
-      for (int row = first; row < last; row++) {
-        std::fill(ys.begin(), ys.end(), static_cast<double>(row) / height);
-        document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, rows + int64_t(row - first) * width);
+  pool.submit(tasks, [this, t, width, height, band, shortestBand, colours, bytes, sums, picture, converter, top, &job] {
+    try {
+      // Without a frame of colours, each band is rendered into this thread's own rows,
+      // and without a frame of bytes converted into its own bytes.
+      thread_local std::vector<Color> bandColours;
+      thread_local std::vector<uint8> bandBytes;
+      const size_t bandPoints = size_t(band + shortestBand - 1) * size_t(width);
+      if (colours == nullptr && bandColours.size() < bandPoints)
+        bandColours.resize(bandPoints);
+      if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
+        bandBytes.resize(bandPoints * 3);
+      // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
+      thread_local std::vector<double> xs, ys;
+      xs.resize(size_t(width));
+      ys.resize(size_t(width));
+      for (int c = 0; c < width; c++)
+        xs[size_t(c)] = static_cast<double>(c) / width;
+      for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
+           first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
+        if (first > 0 && height - first < shortestBand)
+          continue; // the band before took these rows
+        const int last = height - (first + band) < shortestBand ? height : first + band;
+        const size_t points = size_t(last - first) * size_t(width);
+        Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
+        for (int row = first; row < last; row++) {
+          // A failure elsewhere, or an interruption, ends the frame at the next row.
+          if (job.failed.load(std::memory_order_relaxed))
+            return job.group.done();
+          if (rowsInterrupted != nullptr && rowsInterrupted()) {
+            job.unfinished.store(true, std::memory_order_relaxed);
+            return job.group.done();
+          }
+          std::fill(ys.begin(), ys.end(), static_cast<double>(row) / height);
+          document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, rows + int64_t(row - first) * width);
+        }
+        // Converted while the band's colours are still in this processor's cache.
+        if (bytes != nullptr)
+          VisualLayer::toRGB24(rows, points, bytes + int64_t(first) * width * 3);
+        if (sums != nullptr) {
+          VisualLayer::toRGB24(rows, points, bandBytes.data());
+          sums[first / band] = adler32(bandBytes.data(), points * 3);
+        }
+        if (picture != nullptr) {
+          VisualLayer::toRGB24(rows, points, bandBytes.data());
+          converter->convertRows(picture, bandBytes.data(), first, last - first);
+        }
       }
-      // Converted while the band's colours are still in this processor's cache.
-      if (bytes != nullptr)
-        VisualLayer::toRGB24(rows, points, bytes + int64_t(first) * width * 3);
-      if (sums != nullptr) {
-        VisualLayer::toRGB24(rows, points, bandBytes.data());
-        sums[first / band] = adler32(bandBytes.data(), points * 3);
-      }
+    } catch (...) {
+      job.fail(std::current_exception());
     }
     job.group.done();
   });
+}
+
+void RenderEngine::FrameJob::fail(std::exception_ptr e)
+{
+  std::lock_guard lock(failureLock);
+  if (!failure)
+    failure = std::move(e);
+  failed.store(true, std::memory_order_relaxed);
+}
+
+void RenderEngine::FrameJob::rethrowFailure()
+{
+  std::lock_guard lock(failureLock);
+  if (failure)
+    std::rethrow_exception(failure);
 }
 
 // The checksum of a frame's bytes from those of its bands (rows of `band` rows, the last
@@ -172,7 +231,23 @@ void RenderEngine::renderFrame(double t, VisualLayer& frame)
 {
   FrameJob job;
   startFrame(t, frame.getWidth(), frame.getHeight(), frame.getPixels(), job, 1, FrameContent::Colours);
+  finishAlone(job);
+}
+
+std::vector<unsigned char> RenderEngine::renderFrameBytes(double t, int width, int height)
+{
+  FrameJob job;
+  startFrame(t, width, height, nullptr, job, 1, FrameContent::RGB24);
+  finishAlone(job);
+  return std::move(job.rgb24);
+}
+
+void RenderEngine::finishAlone(FrameJob& job)
+{
   job.group.wait();
+  job.rethrowFailure();
+  if (job.unfinished.load(std::memory_order_relaxed))
+    throw HostError(kExitInterrupted, "interrupted");
 }
 
 void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format, FrameSink& sink,
@@ -180,8 +255,10 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
                        const std::function<void(int64_t)>& progress)
 {
   const double fps = format.framesPerSecond;
-  const int slots = framesInFlight(format, frames.count);
   const FrameContent content = sink.takes();
+  const int slots = framesInFlight(format, content, frames.count);
+  PictureConverter* const converter = content == FrameContent::Picture ? sink.converter() : nullptr;
+
   // Frames of colours only for a sink that takes them; the others are given empty ones.
   std::vector<VisualLayer> buffers(slots);
   if (content == FrameContent::Colours) {
@@ -196,7 +273,7 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
     const int slot = static_cast<int>(started % slots);
     Color* colours = content == FrameContent::Colours ? buffers[slot].getPixels() : nullptr;
     startFrame(frameTime(from, frames.first + started, fps), format.width, format.height, colours, jobs[slot],
-               slots, content);
+               slots, content, converter);
     inFlight.pending[slot] = 1;
     started++;
   };
@@ -209,11 +286,13 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
       const int current = static_cast<int>(done % slots);
       jobs[current].group.wait();
       inFlight.pending[current] = 0;
-      if (stopRequested()) {
+      jobs[current].rethrowFailure();
+      if (jobs[current].unfinished.load(std::memory_order_relaxed) || stopRequested()) {
         interruptedAfter = done;
         break;
       }
       RenderedFrame frame{buffers[current], jobs[current].rgb24};
+      frame.picture = jobs[current].picture;
       if (content == FrameContent::Adler32)
         frame.adler32 = frameChecksum(jobs[current], format.width, format.height);
       sink.write(k, frameTime(from, k, fps), frame);
@@ -221,16 +300,26 @@ void RenderEngine::run(double from, FrameRange frames, const FrameFormat& format
       if (started < frames.count)
         startNext(); // into the buffer the sink has just given back
     }
-    // Also when interrupted: what was written is finished, so a movie stays playable
-    // and the frames or checksums so far are kept.
     inFlight.waitAll();
-    sink.close();
+    if (interruptedAfter < 0) {
+      sink.close();
+      return;
+    }
+    // What was written is finished, so a movie stays playable and the frames or
+    // checksums so far are kept; where a finished file would replace another, under a
+    // partial name.
+    const std::string kept = sink.closePartial();
+    throw HostError(kExitInterrupted, "interrupted after " + std::to_string(interruptedAfter) + " frames; " +
+                                          (kept.empty() ? "those frames are written" : kept));
+  } catch (const HostError& e) {
+    if (e.exitCode() == kExitInterrupted && interruptedAfter >= 0)
+      throw;
+    inFlight.waitAll();
+    sink.abandon();
+    throw;
   } catch (...) {
     inFlight.waitAll();
     sink.abandon();
     throw;
   }
-  if (interruptedAfter >= 0)
-    throw HostError(kExitInterrupted, "interrupted after " + std::to_string(interruptedAfter) +
-                                          " frames; those frames are written");
 }

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+// The columns a UTF-8 text takes on a terminal: one per character (continuation bytes
+// take none), so that "×" and "–" line up like any letter.
+inline size_t textWidth(const std::string& text)
+{
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 // A table printed with aligned columns; the last column is not padded.
 class Table {
 public:
@@ -16,14 +23,14 @@ public:
     for (const auto& row : rows) {
       widths.resize(std::max(widths.size(), row.size()));
       for (size_t i = 0; i < row.size(); i++)
-        widths[i] = std::max(widths[i], row[i].size());
+        widths[i] = std::max(widths[i], textWidth(row[i]));
     }
     for (const auto& row : rows) {
       std::string line = indent;
       for (size_t i = 0; i < row.size(); i++) {
         line += row[i];
         if (i + 1 < row.size())
-          line += std::string(widths[i] - row[i].size() + 2, ' ');
+          line += std::string(widths[i] - textWidth(row[i]) + 2, ' ');
       }
       while (!line.empty() && line.back() == ' ')
         line.pop_back();

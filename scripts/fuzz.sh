@@ -2,6 +2,9 @@
 # Builds the libFuzzer targets (clang, ASan+UBSan, in build-fuzz/) and runs each one
 # for a bounded time from its seed corpus (docs/reliability.md).
 #   FUZZ_SECONDS=60 scripts/fuzz.sh [target...]     targets: message formula document picture scene
+# Each target runs FUZZ_SECONDS on each of FUZZ_WORKERS processes at once (default: half
+# the cores, at least one), so a machine with more cores fuzzes longer in the same time;
+# on two cores that is one process, five minutes for the five targets.
 # The committed corpus under tests/fuzz/corpus/ is copied to a scratch corpus first, so
 # it never grows. A crash, hang, leak or broken property fails the run; the input that
 # caused it is copied to tests/fuzz/regressions/<target>/, where fuzz_regression_tests
@@ -10,6 +13,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-60}
+workers=${FUZZ_WORKERS:-$(( $(nproc) / 2 ))}
+if [ "$workers" -lt 1 ]; then workers=1; fi
 
 bash "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -40,15 +45,25 @@ for target in "${targets[@]}"; do
   if [ "$target" = scene ]; then
     find "$root/examples" -maxdepth 1 -name '*.json' -exec cp {} "$corpus/" \;
   fi
+  if [ "$target" = picture ]; then
+    cp "$root/tests/drawbitmap/pictures/"* "$corpus/"
+  fi
   options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=16384
            -print_final_stats=1 -artifact_prefix="$artifacts/")
   if [ -f "$root/tests/fuzz/$target.dict" ]; then options+=(-dict="$root/tests/fuzz/$target.dict"); fi
+  # Several workers share the corpus; each writes its log to fuzz-N.log there.
+  if [ "$workers" -gt 1 ]; then options+=(-jobs="$workers" -workers="$workers"); fi
 
-  echo "== fuzz $target for ${seconds}s"
-  if (cd "$scratch/$target" && "$program" "${options[@]}" "$corpus" >"$scratch/$target/log" 2>&1); then
-    grep -E "^stat::number_of_executed_units|^Done" "$scratch/$target/log" || true
+  echo "== fuzz $target for ${seconds}s on $workers worker(s)"
+  logs=$scratch/$target
+  if (cd "$logs" && "$program" "${options[@]}" "$corpus" >"$logs/log" 2>&1); then
+    cat "$logs"/log "$logs"/fuzz-*.log 2>/dev/null |
+      awk '/^stat::number_of_executed_units/ { runs += $2 } END { print "executions: " runs }'
   else
-    tail -n 60 "$scratch/$target/log"
+    for log in "$logs"/log "$logs"/fuzz-*.log; do
+      [ -e "$log" ] || continue
+      if grep -qE "ERROR|SUMMARY|property|crash-|timeout-|leak-|oom-" "$log"; then tail -n 60 "$log"; fi
+    done
     kept=$root/tests/fuzz/regressions/$target
     mkdir -p "$kept"
     for artifact in "$artifacts"/*; do
@@ -64,4 +79,4 @@ if [ ${#failed[@]} -ne 0 ]; then
   echo "fuzz: failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "fuzz: all targets held for ${seconds}s each"
+echo "fuzz: all targets held for ${seconds}s on $workers worker(s) each"

@@ -8,9 +8,12 @@ PACKAGES=(
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git
   # libraries
   libfltk1.3-dev libx11-dev zlib1g-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libstb-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the frei0r plug-ins: the header, and the hosts they are tested in (ffmpeg's frei0r
+  # filter and source, MLT's melt)
+  frei0r-plugins-dev melt
   # test-only tools
   xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
   # benchmarks

@@ -23,9 +23,10 @@ fi
 # globals twice in one process is intended there, so ASan's ODR check is off.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_odr_violation=0}
 # fontconfig (loaded with the window system's text drawing) keeps caches it never frees.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/outputs/lsan.supp}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/tests/outputs/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+# FFmpeg's encoders synchronise their slice threads where TSan cannot see it (tests/tsan.supp).
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/tests/tsan.supp}
 cd "$build"
 # No test may hang the run: each gets at most 10 minutes (sanitizer builds are slow).
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure --timeout 600 -j "$(nproc)" "$@"

@@ -5,41 +5,25 @@
 
 #include <algorithm>
 #include <dirent.h>
-#include <fstream>
 #include <mutex>
 
 namespace {
 
-// Objects of files refused after getInstance made them: kept, like every add-on object,
-// and reachable to the end.
-std::mutex refusedLock;
-std::vector<TrovixAddOn*>& refusedObjects()
+// Every object getInstance made, kept reachable to the end of the process: add-on
+// objects are never destroyed, and a caller may drop its AddOnFile.
+std::mutex madeLock;
+void keep(TrovixAddOn* made)
 {
   static auto* objects = new std::vector<TrovixAddOn*>();
-  return *objects;
+  std::lock_guard<std::mutex> lock(madeLock);
+  objects->push_back(made);
 }
 
-AddOnFile refuse(AddOnFile file, TrovixAddOn* made, const std::string& why)
+AddOnFile refuse(AddOnFile file, const std::string& why)
 {
-  if (made != nullptr) {
-    std::lock_guard<std::mutex> lock(refusedLock);
-    refusedObjects().push_back(made);
-  }
   file.addOn = nullptr;
   file.problem = why;
   return file;
-}
-
-// False for a readable file that is not ELF; a file that cannot be read is left to
-// load_add_on, which says why.
-bool mayBeSharedObject(const std::string& path)
-{
-  std::ifstream file(path, std::ios::binary);
-  if (!file)
-    return true;
-  char magic[4] = {};
-  file.read(magic, 4);
-  return file.gcount() == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
 }
 
 std::string baseName(const std::string& path)
@@ -79,29 +63,33 @@ AddOnFile loadAddOnFile(const std::string& path, AddOnKind wanted)
   AddOnFile file;
   file.path = path;
   file.fileName = baseName(path);
-  if (!mayBeSharedObject(path))
-    return refuse(file, nullptr, "not an add-on (not a shared object)");
-  file.image = load_add_on(path.c_str());
+  // What is no whole shared object is never loaded: a FIFO would block the loader, a
+  // truncated file would be mapped and fault when used.
+  const status_t checked = check_add_on_file(path.c_str());
+  if (checked == B_BAD_IMAGE_ID)
+    return refuse(file, "not an add-on (" + load_add_on_error() + ")");
+  file.image = checked == B_OK ? load_add_on(path.c_str()) : checked;
   if (file.image < 0)
-    return refuse(file, nullptr, "not loadable: " + load_add_on_error());
+    return refuse(file, "not loadable: " + load_add_on_error());
   void* entry = nullptr;
   if (get_image_symbol(file.image, "getInstance", B_SYMBOL_TYPE_TEXT, &entry) != B_OK || entry == nullptr) {
     unload_add_on(file.image); // nothing of it was used
     file.image = -1;
-    return refuse(file, nullptr, "not an add-on (no getInstance)");
+    return refuse(file, "not an add-on (no getInstance)");
   }
   TrovixAddOn* made = reinterpret_cast<TrovixGetInstance>(entry)();
   if (made == nullptr)
-    return refuse(file, nullptr, "getInstance gave no add-on");
+    return refuse(file, "getInstance gave no add-on");
+  keep(made);
   const int type = made->getType();
   if (type != TROVIX_LAYER_RENDERER_ADDON && type != TROVIX_OUTPUT_ADDON)
-    return refuse(file, made, "unknown add-on kind " + std::to_string(type));
+    return refuse(file, "unknown add-on kind " + std::to_string(type));
   if (made->getName() == nullptr)
-    return refuse(file, made, "add-on without a name");
+    return refuse(file, "add-on without a name");
   if (wanted == AddOnKind::renderer && type != TROVIX_LAYER_RENDERER_ADDON)
-    return refuse(file, made, "an output add-on, not a renderer");
+    return refuse(file, "an output add-on, not a renderer");
   if (wanted == AddOnKind::output && type != TROVIX_OUTPUT_ADDON)
-    return refuse(file, made, "a renderer, not an output add-on");
+    return refuse(file, "a renderer, not an output add-on");
   file.addOn = made;
   return file;
 }

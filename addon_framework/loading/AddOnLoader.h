@@ -14,8 +14,8 @@ class TrovixOutputAddOn;
 enum class AddOnKind { any, renderer, output };
 
 // One add-on file, opened and asked for its object. The image stays loaded and the
-// object alive for the rest of the process: events and outputs borrow add-on objects,
-// and the add-on interfaces offer no way to destroy one.
+// object alive (and reachable, kept by the loader) for the rest of the process: events
+// and outputs borrow add-on objects, and the add-on interfaces offer no way to destroy one.
 struct AddOnFile {
   std::string path;
   std::string fileName;          // "OneColor" for .../OneColor.so

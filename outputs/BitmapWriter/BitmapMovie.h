@@ -24,6 +24,7 @@ public:
   // picture of another size or colour space; commits the header before the first frame.
   status_t WriteFrame(BBitmap* bitmap, bool keyFrame);
   status_t CloseFile();
+  // Nothing in Trovix calls it; kept for programs made elsewhere.
   BMediaTrack* GetTrack() const { return track; }
 
 private:

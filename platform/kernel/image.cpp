@@ -1,10 +1,15 @@
 #include "image.h"
 
+#include "RegularFile.h"
+
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -16,15 +21,78 @@ std::vector<void*> images; // index + 1 is the image id; null once unloaded
 
 thread_local std::string lastError;
 
-bool looksLikeElf(const char* path)
+status_t refuse(const std::string& why)
 {
-  FILE* file = std::fopen(path, "rb");
-  if (file == nullptr)
-    return false;
-  unsigned char magic[4] = {};
-  const size_t got = std::fread(magic, 1, sizeof magic, file);
-  std::fclose(file);
-  return got == 4 && magic[0] == 0x7f && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+  lastError = why;
+  return B_BAD_IMAGE_ID;
+}
+
+// An ELF file of this process's class (32 or 64 bits) and byte order.
+#if UINTPTR_MAX > 0xffffffffu
+using ElfHeader = Elf64_Ehdr;
+using ProgramHeader = Elf64_Phdr;
+using SectionHeader = Elf64_Shdr;
+constexpr unsigned char kElfClass = ELFCLASS64;
+#else
+using ElfHeader = Elf32_Ehdr;
+using ProgramHeader = Elf32_Phdr;
+using SectionHeader = Elf32_Shdr;
+constexpr unsigned char kElfClass = ELFCLASS32;
+#endif
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+constexpr unsigned char kElfData = ELFDATA2LSB;
+#else
+constexpr unsigned char kElfData = ELFDATA2MSB;
+#endif
+
+// Reads exactly size bytes at offset.
+bool readAt(int fd, uint64_t offset, void* buffer, size_t size)
+{
+  auto* bytes = static_cast<char*>(buffer);
+  while (size > 0) {
+    const ssize_t n = pread(fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    bytes += n;
+    offset += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The parts that the headers point at end within the file of `size` bytes.
+status_t checkElf(int fd, uint64_t size)
+{
+  ElfHeader header;
+  if (size < sizeof header || !readAt(fd, 0, &header, sizeof header) ||
+      std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0)
+    return refuse("not a shared object");
+  if (header.e_ident[EI_CLASS] != kElfClass || header.e_ident[EI_DATA] != kElfData)
+    return refuse("a shared object for another kind of machine");
+  if (header.e_type != ET_DYN)
+    return refuse("an ELF file but not a shared object");
+  const auto damaged = [&] {
+    return refuse("a damaged or truncated shared object: " + std::to_string(size) +
+                  " bytes, less than its headers describe");
+  };
+  // offset + length lies within the file (without overflowing).
+  const auto within = [&](uint64_t offset, uint64_t length) { return offset <= size && length <= size - offset; };
+  if (header.e_phnum == 0 || header.e_phentsize != sizeof(ProgramHeader) ||
+      !within(header.e_phoff, uint64_t(header.e_phnum) * sizeof(ProgramHeader)))
+    return damaged();
+  for (unsigned i = 0; i < header.e_phnum; i++) {
+    ProgramHeader segment;
+    if (!readAt(fd, header.e_phoff + uint64_t(i) * sizeof segment, &segment, sizeof segment))
+      return damaged();
+    if ((segment.p_type == PT_LOAD || segment.p_type == PT_DYNAMIC) && !within(segment.p_offset, segment.p_filesz))
+      return damaged();
+  }
+  if (header.e_shoff != 0 && (header.e_shentsize != sizeof(SectionHeader) ||
+                              !within(header.e_shoff, uint64_t(header.e_shnum) * sizeof(SectionHeader))))
+    return damaged();
+  return B_OK;
 }
 
 void* handleOf(image_id image)
@@ -37,25 +105,31 @@ void* handleOf(image_id image)
 
 } // namespace
 
-image_id load_add_on(const char* path)
+status_t check_add_on_file(const char* path)
 {
   if (path == nullptr || *path == '\0') {
     lastError = "no file name given";
     return B_BAD_VALUE;
   }
+  const int fd = open_regular_file(path);
+  if (fd < 0) {
+    if (fd == B_NOT_A_REGULAR_FILE || fd == B_IS_A_DIRECTORY)
+      return refuse(std::string(file_kind_at(path)) + ", not a regular file");
+    lastError = std::string("cannot open: ") + strstatus(fd);
+    return fd == B_ENTRY_NOT_FOUND ? B_ENTRY_NOT_FOUND : B_BAD_IMAGE_ID;
+  }
   struct stat info;
-  if (stat(path, &info) != 0) {
-    lastError = std::string("cannot open: ") + std::strerror(errno);
-    return B_ENTRY_NOT_FOUND;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    lastError = "not a regular file";
-    return B_BAD_IMAGE_ID;
-  }
-  if (!looksLikeElf(path)) {
-    lastError = "not a shared object";
-    return B_BAD_IMAGE_ID;
-  }
+  const status_t status = fstat(fd, &info) != 0 ? refuse(std::string("cannot read: ") + std::strerror(errno))
+                                                 : checkElf(fd, static_cast<uint64_t>(info.st_size));
+  close(fd);
+  return status;
+}
+
+image_id load_add_on(const char* path)
+{
+  const status_t checked = check_add_on_file(path);
+  if (checked != B_OK)
+    return checked;
   void* handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   if (handle == nullptr) {
     const char* why = dlerror();

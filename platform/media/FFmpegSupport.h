@@ -1,8 +1,9 @@
 #ifndef TROVIX_PLATFORM_FFMPEG_SUPPORT_H
 #define TROVIX_PLATFORM_FFMPEG_SUPPORT_H
 
-// Inside the media kit only: FFmpeg handles as owning pointers, and error codes as
-// status codes.
+// Inside the platform layer only (the media kit, and the translation kit, which decodes
+// pictures with FFmpeg's image decoders): FFmpeg handles as owning pointers, and error
+// codes as status codes.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -11,6 +12,7 @@ extern "C" {
 
 #include "SupportDefs.h"
 
+#include <cstdarg>
 #include <memory>
 
 struct CodecContextDeleter {
@@ -45,5 +47,24 @@ inline status_t status_from_averror(int error)
 
 // FFmpeg writes warnings to stderr by default; keep only errors.
 void media_quiet_ffmpeg();
+
+// While one lives, FFmpeg says nothing on stderr for what runs on this thread: a damaged
+// picture is reported by a status, not by the decoder's own lines. The messages are
+// handed to `listener` instead (when given), with the context that logged them.
+class FFmpegLogCapture {
+public:
+  using Listener = void (*)(void* context, void* logContext, int level, const char* format);
+  explicit FFmpegLogCapture(Listener listener = nullptr, void* context = nullptr);
+  ~FFmpegLogCapture();
+  FFmpegLogCapture(const FFmpegLogCapture&) = delete;
+  FFmpegLogCapture& operator=(const FFmpegLogCapture&) = delete;
+
+private:
+  FFmpegLogCapture* outer;
+  Listener listener;
+  void* context;
+  static void relay(void* logContext, int level, const char* format, va_list arguments);
+  friend void media_quiet_ffmpeg();
+};
 
 #endif

@@ -51,3 +51,19 @@ int open_regular_file(const char* path, struct stat* info)
     *info = after;
   return fd;
 }
+
+const char* file_kind_at(const char* path)
+{
+  struct stat info;
+  if (path == nullptr || ::stat(path, &info) != 0)
+    return "a special file";
+  switch (info.st_mode & S_IFMT) {
+  case S_IFREG: return "a regular file";
+  case S_IFDIR: return "a directory";
+  case S_IFIFO: return "a FIFO";
+  case S_IFCHR: return "a character device";
+  case S_IFBLK: return "a block device";
+  case S_IFSOCK: return "a socket";
+  default: return "a special file";
+  }
+}

@@ -17,4 +17,9 @@ int open_regular_file(const char* path, struct stat* info = nullptr);
 // The same check without opening: B_OK when `path` names a regular file now.
 status_t check_regular_file(const char* path);
 
+// What is at `path` (after symbolic links), for a message: "a FIFO", "a directory",
+// "a character device", "a block device", "a socket", "a regular file", else "a
+// special file" (also when nothing can be said of it).
+const char* file_kind_at(const char* path);
+
 #endif

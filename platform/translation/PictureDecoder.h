@@ -1,8 +1,10 @@
 #ifndef TROVIX_PLATFORM_PICTURE_DECODER_H
 #define TROVIX_PLATFORM_PICTURE_DECODER_H
 
-// Internal to the translation kit: file bytes to a picture, through stb_image.
+// Internal to the translation kit: file bytes to a picture, through FFmpeg's image
+// decoders.
 #include "SupportDefs.h"
+#include "TranslationDefs.h"
 
 #include <memory>
 #include <vector>
@@ -14,8 +16,19 @@ class BPositionIO;
 // B_TRANSLATION_MAX_SOURCE_SIZE bytes (B_TRANSLATION_TOO_LARGE beyond).
 status_t readWholeStream(BPositionIO& source, std::vector<uint8>& data);
 
-// Decodes picture bytes. The size in the file's header is checked against the limits
-// before any pixel is decoded.
-status_t decodePicture(const std::vector<uint8>& data, std::unique_ptr<BBitmap>& picture);
+// What a picture may be: pixels a side, pixels in all. The kit uses those of
+// TranslationDefs.h; a test may ask for less.
+struct PictureLimits {
+  int32 maxSide = B_TRANSLATION_MAX_SIDE;
+  int64 maxPixels = B_TRANSLATION_MAX_PIXELS;
+};
+
+// Decodes the picture in the bytes of a file (PNG, JPEG, GIF, BMP, TIFF, PBM/PGM/PPM/PAM
+// or TGA, told by their content). A size beyond the limits is refused before the
+// picture is allocated (B_TRANSLATION_TOO_LARGE), and so is a PNG whose data inflates
+// to more than its size needs (B_ILLEGAL_DATA). `data` keeps its content; it is
+// lengthened for the decoder while it runs.
+status_t decodePicture(std::vector<uint8>& data, std::unique_ptr<BBitmap>& picture,
+                       const PictureLimits& limits = PictureLimits());
 
 #endif

@@ -6,10 +6,11 @@
 class BMessage;
 class BPositionIO;
 
-// Turns picture files into the B_TRANSLATOR_BITMAP form. One built-in reader (stb_image)
-// knows JPEG, PNG, BMP, GIF (first frame), TGA, PNM, PSD and HDR. Colour pictures become
-// B_RGB32, pictures with alpha B_RGBA32 (grey with alpha too), grey ones B_GRAY8; 16-bit
-// and HDR samples are reduced to 8 bits.
+// Turns picture files into the B_TRANSLATOR_BITMAP form. One built-in reader, FFmpeg's
+// image decoders, knows PNG, JPEG, GIF (first frame), BMP, TIFF (first page), TGA and the
+// Netpbm formats (PBM, PGM, PPM, PAM). Colour pictures become B_RGB32, pictures with
+// alpha B_RGBA32 (grey with alpha too), grey ones B_GRAY8; samples of more than 8 bits
+// keep their high 8.
 class BTranslatorRoster {
 public:
   static BTranslatorRoster* Default();

@@ -24,6 +24,7 @@ public:
   // A non-finite coordinate counts as 0. Only for a valid buffer.
   Color get(double x, double y) const;
   // The stored colour nearest below (x, y) for x, y in 0..1 (clamped to the picture).
+  // Nothing in Trovix calls this one and get(int, int); kept for add-ons made elsewhere.
   Color getNonSubpixel(double x, double y) const;
   // The stored colour of pixel (x, y); (0, 0, 0, 0) outside the picture.
   Color get(int x, int y) const;

@@ -3,8 +3,6 @@
 #include "RendererAddOn.h"
 #include "TXLRDrawBitmapConfiguration.h"
 
-#include <cstring>
-
 TROVIX_RENDERER_ADDON(TXLRDrawBitmap, TXLRDrawBitmapConfiguration, "Draw bitmap", "Single")
 
 void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& configuration,
@@ -28,9 +26,10 @@ bool TXLRDrawBitmap::renderRun(const PointRun& run, const TrovixAddOnConfigurati
   return true;
 }
 
+// Whether the configuration is one of ours is told by its class, never by its fields:
+// a document may hold any "ADDONNAME", of any type, or none.
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration)
 {
-  if (configuration == nullptr || std::strcmp(configuration->getAddOnName(), "Draw bitmap") != 0)
-    return B_BAD_VALUE;
-  return static_cast<const TXLRDrawBitmapConfiguration*>(configuration)->pictureLoadStatus();
+  const auto* own = dynamic_cast<const TXLRDrawBitmapConfiguration*>(configuration);
+  return own != nullptr ? own->pictureLoadStatus() : B_BAD_VALUE;
 }

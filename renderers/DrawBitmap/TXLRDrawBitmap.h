@@ -19,7 +19,7 @@ public:
 
 // Exported beside getInstance, for the host: how the last startRendering of a "Draw
 // bitmap" configuration loaded its picture (TXLRDrawBitmapConfiguration::pictureLoadStatus);
-// B_BAD_VALUE for a null configuration or one of another add-on.
+// B_BAD_VALUE for a null configuration or one that this add-on did not make.
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration);
 
 #endif

@@ -26,6 +26,8 @@ public:
   // The squared norm after iterating q := q² + c from q = (x, y, z, w).
   float trace3d(float x, float y, float z) const;
   void rotate3d(Point3d& p) const;
+  // A whole frame of depth bytes into the output buffer. The add-on traces point by
+  // point, so nothing in Trovix calls these two; kept for programs made elsewhere.
   void render();
   void render(QuaternionDescriptor* descriptor);
 

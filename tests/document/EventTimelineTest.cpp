@@ -122,6 +122,18 @@ TEST(ScriptEvent, NumbersAndNames)
   EXPECT_STREQ(second->getDurationString(buffer, sizeof buffer), " 0.50");
   char tiny[3];
   EXPECT_STREQ(second->getStartTimeString(tiny, sizeof tiny), " 1"); // truncated, terminated
+
+  // The one-argument forms fill kTimeTextSize bytes at most: enough for any time of the
+  // document's range, and a time beyond it is cut, never written past the buffer.
+  char exact[DemoScriptEvent::kTimeTextSize];
+  EXPECT_STREQ(second->getStartTimeString(exact), " 1.00");
+  EXPECT_STREQ(second->getDurationString(exact), " 0.50");
+  DemoProject wide(1);
+  addEvents(wide.getLayer(0), {-DemoProject::kMaxTime});
+  DemoScriptEvent* first = wide.getLayer(0)->getFirstEvent();
+  EXPECT_STREQ(first->getStartTimeString(exact), "-1000000.00");
+  first->setStartTime(-1e9);
+  EXPECT_STREQ(first->getStartTimeString(exact), "-1000000000");
 }
 
 TEST(ScriptEvent, PlaceBetweenNeighbours)

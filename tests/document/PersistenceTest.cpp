@@ -156,4 +156,54 @@ TEST(Persistence, InvalidInputLeavesTheDocumentUnchanged)
   EXPECT_TRUE(after == good);
 }
 
+// The soundtrack is stored only when there is one: a document without one keeps the
+// stored form that readers of older files know, and their files read with none.
+TEST(Persistence, SoundtrackIsKeptOnlyWhenSet)
+{
+  Fixture f;
+  DemoProject doc;
+  buildSample(doc, f);
+  BMessage plain;
+  ASSERT_TRUE(doc.writeTo(&plain));
+  EXPECT_FALSE(plain.HasField("SOUNDTRACK"));
+  EXPECT_FALSE(plain.HasField("SOUNDTRACKOFFSET"));
+
+  doc.setSoundtrack("../music/track one.ogg", -1.25);
+  BMessage stored;
+  ASSERT_TRUE(doc.writeTo(&stored));
+  DemoProject loaded;
+  loaded.setRendererLookup(f.lookup());
+  ASSERT_TRUE(loaded.readFrom(&stored));
+  EXPECT_EQ(loaded.getSoundtrackFile(), "../music/track one.ogg");
+  EXPECT_EQ(loaded.getSoundtrackOffset(), -1.25);
+  stored.RemoveName("SOUNDTRACK");
+  stored.RemoveName("SOUNDTRACKOFFSET");
+  EXPECT_TRUE(stored == plain);
+
+  // Reading a file without one forgets the one held; an empty text is none.
+  ASSERT_TRUE(loaded.readFrom(&plain));
+  EXPECT_EQ(loaded.getSoundtrackFile(), "");
+  EXPECT_EQ(loaded.getSoundtrackOffset(), 0.0);
+  loaded.setSoundtrack("", 3);
+  EXPECT_EQ(loaded.getSoundtrackOffset(), 0.0);
+
+  // Wrong kinds and times that are not finite are a damaged document.
+  auto with = [&](auto edit) {
+    BMessage m(plain);
+    edit(m);
+    return m;
+  };
+  BMessage cases[] = {
+    with([](BMessage& m) { m.AddInt32("SOUNDTRACK", 1); }),
+    with([](BMessage& m) { m.AddString("SOUNDTRACK", "a.wav"); m.AddString("SOUNDTRACKOFFSET", "1"); }),
+    with([](BMessage& m) { m.AddString("SOUNDTRACK", "a.wav"); m.AddDouble("SOUNDTRACKOFFSET", 0.0 / 0.0); }),
+    with([](BMessage& m) { m.AddString("SOUNDTRACK", "a.wav"); m.AddDouble("SOUNDTRACKOFFSET", 1e300); }),
+  };
+  doc.setSoundtrack("keep.wav", 2);
+  for (BMessage& bad : cases)
+    EXPECT_FALSE(doc.readFrom(&bad));
+  EXPECT_EQ(doc.getSoundtrackFile(), "keep.wav");
+  EXPECT_EQ(doc.getSoundtrackOffset(), 2.0);
+}
+
 } // namespace

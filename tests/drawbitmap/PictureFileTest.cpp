@@ -9,8 +9,11 @@
 #include <stb/stb_image_write.h>
 
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -67,6 +70,17 @@ const LoadCase imageMagickCases[] = {
   {"im_grey.png", B_GRAY8, 4, 2, 2, 0, Color(1, 1, 1, 0), 1e-12},
   {"im_rgb.bmp", B_RGB32, 4, 2, 1, 0, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 1e-12},
   {"im_rgb.jpg", B_RGB32, 16, 16, 8, 8, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 4 / 255.0},
+  // A 1-bit palette, with no transparency among the colours it uses.
+  {"im_palette.bmp", B_RGB32, 4, 2, 1, 0, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 1e-12},
+  // A JPEG in CMYK has no transparency either.
+  {"im_cmyk.jpg", B_RGB32, 16, 16, 8, 8, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 4 / 255.0},
+  {"im_rgb.tif", B_RGB32, 4, 2, 1, 0, Color(200 / 255.0, 100 / 255.0, 50 / 255.0, 0), 1e-12},
+  {"im_rgba.tif", B_RGBA32, 4, 2, 1, 0, Color(0, 1, 0, 1 - 51 / 255.0), 1e-12},
+  {"im_rgba.pam", B_RGBA32, 4, 2, 1, 0, Color(0, 1, 0, 1 - 51 / 255.0), 1e-12},
+  {"im_grey.pgm", B_GRAY8, 4, 2, 2, 0, Color(1, 1, 1, 0), 1e-12},
+  {"im_rgba.gif", B_RGBA32, 4, 2, 0, 0, Color(1, 0, 0, 0), 1e-12},
+  // A GIF pixel that shows nothing is transparent black.
+  {"im_rgba.gif", B_RGBA32, 4, 2, 1, 0, Color(0, 0, 0, 1), 1e-12},
 };
 
 TEST_F(PictureFiles, LoadsImageMagickFiles)
@@ -131,6 +145,20 @@ TEST_F(PictureFiles, ExamplePicturesLoad)
   }
 }
 
+// Netpbm samples count up to the file's own maximum; two-byte samples are big-endian.
+TEST_F(PictureFiles, NetpbmSamplesAreScaledByTheirMaximum)
+{
+  const std::string ppm16("P6\n1 1\n65535\n\xff\x00\x12\x34\x00\x01", 19);
+  const std::string pgm15("P5\n4 1\n15\n\x00\x05\x0a\x0f", 15);
+  std::unique_ptr<BBitmap> deep(loadBitmap(writeBytes("deep.ppm", {ppm16.begin(), ppm16.end()}).c_str()));
+  ASSERT_NE(deep, nullptr);
+  expectColor(pixel(*deep, 0, 0), Color(1, 0x12 / 255.0, 0, 0), 1e-12);
+  std::unique_ptr<BBitmap> shallow(loadBitmap(writeBytes("shallow.pgm", {pgm15.begin(), pgm15.end()}).c_str()));
+  ASSERT_NE(shallow, nullptr);
+  for (int x = 0; x < 4; x++)
+    expectColor(pixel(*shallow, x, 0), Color(x / 3.0, x / 3.0, x / 3.0, 0), 1e-12);
+}
+
 // A PNG signature and an IHDR chunk claiming w × h, then nothing decodable.
 std::vector<uint8> pngHeader(uint32 w, uint32 h)
 {
@@ -143,16 +171,16 @@ std::vector<uint8> pngHeader(uint32 w, uint32 h)
   return b;
 }
 
-// A BMP file header claiming w × h at 24 bits, with no pixel data behind it.
+// A BMP file header claiming w × h at 24 bits, with hardly any pixel data behind it.
 std::vector<uint8> bmpHeader(int32 w, int32 h)
 {
-  std::vector<uint8> b(54, 0);
+  std::vector<uint8> b(54 + 16, 0);
   auto put = [&b](size_t at, uint32 v, int n) {
     for (int i = 0; i < n; i++)
       b[at + i] = uint8(v >> (8 * i));
   };
   b[0] = 'B', b[1] = 'M';
-  put(2, 54, 4);
+  put(2, uint32(b.size()), 4);
   put(10, 54, 4);
   put(14, 40, 4);
   put(18, uint32(w), 4);
@@ -195,6 +223,84 @@ TEST_F(PictureFiles, FailuresGiveNoPictureAndSayWhy)
   EXPECT_EQ(loadBitmap(nullptr), nullptr);
 }
 
+// A PNG chunk: length, type, data, CRC.
+void appendChunk(std::vector<uint8>& png, const char* type, const std::vector<uint8>& data)
+{
+  std::vector<uint8> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    png.push_back(uint8(data.size() >> shift));
+  png.insert(png.end(), body.begin(), body.end());
+  const uLong crc = crc32(0, body.data(), uInt(body.size()));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    png.push_back(uint8(crc >> shift));
+}
+
+// A w × h 8-bit RGBA PNG whose image data inflates to `inflated` zero bytes.
+std::vector<uint8> pngInflatingTo(uint32 w, uint32 h, size_t inflated)
+{
+  std::vector<uint8> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8> header;
+  for (uint32 v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8)
+      header.push_back(uint8(v >> shift));
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  appendChunk(png, "IHDR", header);
+  const std::vector<uint8> zeros(inflated, 0);
+  std::vector<uint8> deflated(compressBound(uLong(inflated)));
+  uLongf length = uLongf(deflated.size());
+  compress2(deflated.data(), &length, zeros.data(), uLong(zeros.size()), 9);
+  deflated.resize(length);
+  appendChunk(png, "IDAT", deflated);
+  appendChunk(png, "IEND", {});
+  return png;
+}
+
+// A small file whose data inflates far beyond what its picture holds is refused before
+// a decoder spends its time on it; the exact amount decodes.
+TEST_F(PictureFiles, PngDataIsInflatedOnlyAsFarAsThePictureNeeds)
+{
+  const struct {
+    const char* name;
+    uint32 w, h;
+    size_t inflated;
+    status_t status;
+  } cases[] = {
+    {"exact.png", 3, 2, 2 * (1 + 3 * 4), B_OK},
+    {"bomb-1x1.png", 1, 1, size_t(16) << 20, B_ILLEGAL_DATA},
+    {"bomb-64x64.png", 64, 64, size_t(16) << 20, B_ILLEGAL_DATA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8> png = pngInflatingTo(c.w, c.h, c.inflated);
+    EXPECT_LT(png.size(), 32u << 10);
+    status_t status = B_ERROR;
+    std::unique_ptr<BBitmap> b(loadBitmap(writeBytes(c.name, png).c_str(), &status));
+    EXPECT_EQ(status, c.status) << translation_status_text(status);
+    EXPECT_EQ(b != nullptr, c.status == B_OK);
+  }
+}
+
+// Interlaced pictures, whose seven passes have rows of their own, decode as the plain
+// ones do, at sizes and depths where their data is largest against the picture.
+TEST_F(PictureFiles, InterlacedPngDecodesLikeThePlainOne)
+{
+  for (const char* form : {"-size 257x131 gradient:red-blue -depth 16", "-size 9x7 gradient:white-black -depth 8",
+                           "-size 301x3 pattern:checkerboard -monochrome", "-size 1x1 xc:red"}) {
+    SCOPED_TRACE(form);
+    const std::string plain = path("plain.png"), interlaced = path("interlaced.png");
+    ASSERT_EQ(std::system(("convert " + std::string(form) + " " + plain + " && convert " + plain +
+                           " -interlace PNG " + interlaced).c_str()),
+              0);
+    status_t status = B_ERROR;
+    std::unique_ptr<BBitmap> a(loadBitmap(plain.c_str())), b(loadBitmap(interlaced.c_str(), &status));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr) << translation_status_text(status);
+    ASSERT_EQ(a->BitsLength(), b->BitsLength());
+    EXPECT_EQ(std::memcmp(a->Bits(), b->Bits(), size_t(a->BitsLength())), 0);
+  }
+}
+
 TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
 {
   TXLRDrawBitmapConfiguration c("Draw bitmap");
@@ -220,8 +326,15 @@ TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
   EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
   EXPECT_FALSE(c.picture.isValid());
 
+  // The status belongs to the configuration's class, whatever its "ADDONNAME" says.
+  c.RemoveName("ADDONNAME");
+  EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
+  c.AddInt32("ADDONNAME", 7);
+  EXPECT_EQ(getPictureLoadStatus(&c), B_TRANSLATION_TOO_LARGE);
   TrovixAddOnConfiguration other("One color");
   EXPECT_EQ(getPictureLoadStatus(&other), B_BAD_VALUE);
+  TrovixAddOnConfiguration lookalike("Draw bitmap");
+  EXPECT_EQ(getPictureLoadStatus(&lookalike), B_BAD_VALUE);
   EXPECT_EQ(getPictureLoadStatus(nullptr), B_BAD_VALUE);
 }
 

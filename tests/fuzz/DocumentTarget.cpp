@@ -12,7 +12,7 @@
 // document is rendered: an 8x6 frame at its start and in its middle, plus points at
 // coordinates that are not finite. The property: the document written after reading,
 // read again and written again, gives the same message, and rendering changes nothing
-// of what is written.
+// of what is written. Then the same bytes go the host's way (HostDocumentPath.cpp).
 
 namespace {
 
@@ -60,5 +60,9 @@ std::string fuzzDocument(const uint8_t* data, size_t size)
   BMessage afterRendering;
   if (!document.writeTo(&afterRendering) || !(afterRendering == written))
     return "rendering changed what the document writes";
+#ifdef TROVIX_FUZZ_SCENE
+  return fuzzDocumentThroughHost(data, size);
+#else
   return "";
+#endif
 }

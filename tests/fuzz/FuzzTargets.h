@@ -22,13 +22,21 @@ std::string fuzzMessage(const uint8_t* data, size_t size);
 // not change the value or the error.
 std::string fuzzFormula(const uint8_t* data, size_t size);
 // DemoProject::readFrom, then a small frame of whatever was read; a document read back
-// from what it wrote writes the same again.
+// from what it wrote writes the same again. Then the host's way with the same bytes
+// (fuzzDocumentThroughHost), when the host is part of the tree.
 std::string fuzzDocument(const uint8_t* data, size_t size);
-// loadBitmap on the bytes of a picture file; the picture's colours lie in 0..1.
+// The picture decoder and loadBitmap on the bytes of a picture file; both give the same
+// picture, and its colours lie in 0..1.
 std::string fuzzPicture(const uint8_t* data, size_t size);
 #ifdef TROVIX_FUZZ_SCENE
 // The JSON import; import, export and import again gives the same document.
 std::string fuzzScene(const uint8_t* data, size_t size);
+// The host's loading of a document file, its timeline, picture warnings, a frame on its
+// render threads and the JSON export; import takes what export wrote. Part of the
+// document target.
+std::string fuzzDocumentThroughHost(const uint8_t* data, size_t size);
+// The host's add-on registry with the add-ons of the build tree, loaded once.
+void loadHostAddOns();
 #endif
 
 class TrovixLayerRendererAddOn;

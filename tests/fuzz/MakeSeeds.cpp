@@ -196,8 +196,25 @@ void makePictures(const fs::path& dir)
     if (picture.write(bytes, picture.pixels, picture.components))
       writeFile(dir / "picture" / picture.name, bytes.data(), bytes.size());
   }
-  const char ppm[] = "P6\n2 2\n255\n\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff";
-  writeFile(dir / "picture" / "rgb.ppm", ppm, sizeof ppm - 1);
+  // The Netpbm forms, plain and binary (GIF and TIFF seeds come from tests/drawbitmap).
+  struct Seed {
+    const char* name;
+    std::string bytes;
+  };
+#define TROVIX_SEED(name, text) Seed{name, std::string(text, sizeof text - 1)}
+  const Seed netpbm[] = {
+      TROVIX_SEED("rgb.ppm", "P6\n2 2\n255\n\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\xff"),
+      TROVIX_SEED("rgb16.ppm", "P6\n1 1\n65535\n\xff\x00\x12\x34\x00\x01"),
+      TROVIX_SEED("plain.ppm", "P3\n2 1\n255\n255 0 0  0 0 255\n"),
+      TROVIX_SEED("grey.pgm", "P5\n2 2\n15\n\x00\x05\x0a\x0f"),
+      TROVIX_SEED("plain.pgm", "P2\n2 1\n255\n0 255\n"),
+      TROVIX_SEED("bits.pbm", "P4\n9 2\n\xa5\x80\x5a\x00"),
+      TROVIX_SEED("plain.pbm", "P1\n3 1\n1 0 1\n"),
+      TROVIX_SEED("rgba.pam", "P7\nWIDTH 1\nHEIGHT 1\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n\x10\x20\x30\x80"),
+  };
+#undef TROVIX_SEED
+  for (const Seed& seed : netpbm)
+    writeFile(dir / "picture" / seed.name, seed.bytes.data(), seed.bytes.size());
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "FuzzTargets.h"
 
-#include "AddOnRegistry.h"
 #include "DemoProject.h"
 #include "HostError.h"
 #include "JsonScene.h"
@@ -25,11 +24,7 @@ BMessage written(DemoProject& document)
 
 std::string fuzzScene(const uint8_t* data, size_t size)
 {
-  static const bool loaded = [] {
-    AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR});
-    return true;
-  }();
-  (void)loaded;
+  loadHostAddOns();
 
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::unique_ptr<DemoProject> imported;

@@ -15,9 +15,9 @@ TEST(CliAddOns, ListsRenderersAndOutputs)
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out.rfind("NAME ", 0), 0u) << r.out;
   EXPECT_TRUE(std::regex_search(
-      r.out, std::regex("\nOne color +renderer +Single +not versioned +OneColor +Fills the complete layer with one color\n")))
+      r.out, std::regex("\nOne color +renderer +Single +not versioned +OneColor +Fills the whole layer with one colour.\n")))
       << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nFake output +output +uncategorised +1.0 +FakeOutput +No description")))
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("\nFake output +output +uncategorised +1.0 +FakeOutput +Records the calls")))
       << r.out;
 }
 
@@ -44,6 +44,14 @@ TEST(CliAddOns, FilesThatAreNotAddOnsAreSkippedWithOneLineEach)
   EXPECT_NE(only.out.find("Probe gradient"), std::string::npos) << only.out;
 }
 
+TEST(CliAddOns, Version)
+{
+  TempDir dir;
+  const RunResult r = trovix({"--version"}, dir.path(""), dir.path("nothing"));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, std::string("trovix ") + TROVIX_VERSION_TEXT + "\n");
+}
+
 TEST(CliAddOns, NoAddOnsAtAllIsAnAddOnProblem)
 {
   TempDir dir;
@@ -66,20 +74,42 @@ TEST(CliAddOns, ShowNamesTheAddOnAndItsParameters)
                    "version:      not versioned\n"
                    "developer:    Velnor development\n"
                    "copyright:    (c) ....\n"
-                   "description:  Fills the complete layer with one color\n"
+                   "description:  Fills the whole layer with one colour.\n"
                    "file:         " + std::string(TROVIX_ADDON_DIR) + "/OneColor.so\n"
+                   "metadata:     " + std::string(TROVIX_ADDON_DIR) + "/OneColor.json\n"
                    "\n"
-                   "PARAMETER  KIND    DEFAULT\n"
-                   "FILLCOLOR  colour  0,0,0,0\n");
+                   "Fills every point of its layer with one colour for the whole event; nothing beneath is\n"
+                   "asked for. The colour is read when a rendering run starts, so a change shows from the next\n"
+                   "run on. Its transparency matters only to an effect above that honours transparency, such\n"
+                   "as Combine.\n"
+                   "\n"
+                   "PARAMETER  KIND    DEFAULT  RANGE   UNIT                            MEANING\n"
+                   "FILLCOLOR  colour  0,0,0,0  0 to 1  red, green, blue, transparency  the colour of the layer\n"
+                   "\n"
+                   "Outside the range:\n"
+                   "  FILLCOLOR: channels beyond 0 to 1 are passed on unclamped; a frame keeps only the low 8 "
+                   "bits of channel × 255, so they wrap round (1.5 shows as 126 of 255)\n");
   const RunResult output = trovixOk({"addons", "show", "fake output"}, dir.path(""));
-  EXPECT_NE(output.out.find("\nFAILAT           integer  -1\n"), std::string::npos) << output.out;
-  EXPECT_NE(output.out.find("\nFILENAME         path     \"\"\n"), std::string::npos) << output.out;
+  EXPECT_NE(output.out.find("\nFAILAT           integer      -1                                 the frame whose "
+                            "outputThis answers false; -1 none\n"),
+            std::string::npos)
+      << output.out;
+  EXPECT_NE(output.out.find("\nFILENAME         output file  \"\""), std::string::npos) << output.out;
+  // An add-on without a metadata file shows its fields by their types.
+  TempDir bare;
+  std::filesystem::copy_file(std::string(TROVIX_ADDON_DIR) + "/Solarize.so", bare.path("Solarize.so"));
+  const RunResult plain = trovix({"addons", "show", "Solarize"}, dir.path(""), bare.path(""));
+  EXPECT_EQ(plain.code, 0) << plain.err;
+  EXPECT_NE(plain.out.find("description:  No description available\n"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("metadata:     none (parameters shown by their types)\n"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("\nLEVELS     formula  \"8\"\n"), std::string::npos) << plain.out;
 }
 
 TEST(CliAddOns, Json)
 {
   TempDir dir;
   const auto list = nlohmann::json::parse(trovixOk({"addons", "--json"}, dir.path("")).out);
+  EXPECT_EQ(list.at("version"), TROVIX_VERSION_TEXT);
   bool found = false;
   for (const auto& a : list.at("addons")) {
     EXPECT_TRUE(a.contains("path") && a.contains("parameters")) << a.dump();
@@ -87,15 +117,19 @@ TEST(CliAddOns, Json)
       found = true;
       EXPECT_EQ(a.at("name"), "Fill gradiant circle");
       EXPECT_EQ(a.at("kind"), "renderer");
+      EXPECT_EQ(a.at("summary"), "An opaque grey radial gradient.");
       EXPECT_EQ(a.at("parameters").at(2), nlohmann::json::parse(R"({"name": "RADIANCE", "kind": "formula",
-                                                                     "default": "0.7"})"));
+        "default": "0.7", "range": {"min": 0, "max": 1.5, "outside":
+        "0 gives white everywhere but the centre; a negative radius gives negative greys, which wrap round in the frame"}, "unit": "0–1 of the frame",
+        "meaning": "the distance from the centre at which white is reached"})"));
     }
   }
   EXPECT_TRUE(found);
   const auto one = nlohmann::json::parse(trovixOk({"addons", "show", "One color", "--json"}, dir.path("")).out);
   EXPECT_EQ(one.at("developer"), "Velnor development");
-  EXPECT_EQ(one.at("parameters"),
-            nlohmann::json::parse(R"([{"name": "FILLCOLOR", "kind": "colour", "default": [0, 0, 0, 0]}])"));
+  EXPECT_EQ(one.at("metadata"), std::string(TROVIX_ADDON_DIR) + "/OneColor.json");
+  EXPECT_EQ(one.at("parameters").at(0).at("default"), nlohmann::json::parse("[0, 0, 0, 0]"));
+  EXPECT_EQ(one.at("parameters").at(0).at("meaning"), "the colour of the layer");
   const RunResult missing = trovix({"addons", "show", "Nothing"}, dir.path(""));
   EXPECT_EQ(missing.code, 2);
   EXPECT_EQ(missing.err.rfind("trovix: no add-on \"Nothing\" (renderers: ", 0), 0u) << missing.err;

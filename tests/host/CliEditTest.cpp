@@ -90,7 +90,8 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
        "trovix: a.demo: One color: FILLCOLOR: 'red' is not a colour (give red,green,blue,transparency, e.g. "
        "1,0.5,0,0)\n"},
       {{"set", "a.demo", "--event", "1", "BLUE=(x+"}, 1,
-       "trovix: a.demo: Probe gradient: BLUE: formula \"(x+\" rejected: brackets do not match (at term 0)\n"},
+       "trovix: a.demo: Probe gradient: BLUE: formula \"(x+\" rejected: brackets do not match (at term 0); the ( at "
+       "character 1 is never closed\n"},
       {{"set", "a.demo", "--event", "1", "BLUE=1/0"}, 1,
        "trovix: a.demo: Probe gradient: BLUE: formula \"1/0\" rejected: division by zero (at term 1)\n"},
       {{"set", "a.demo", "--event", "1", "LAYER=1.5"}, 1,
@@ -110,8 +111,8 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "missing.demo"}, 1, "trovix: missing.demo: no such file\n"},
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
-       "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, render, "
-       "frame, import, export)\n"},
+       "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
+       "render, frame, play, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
   for (const Case& c : cases) {

@@ -180,27 +180,49 @@ TEST_F(CliFarm, ProgressStream)
   }
 }
 
-// Movie parts (MJPEG, every frame a key frame) joined by ffmpeg's concat demuxer without
-// encoding again play as one movie of all frames.
-TEST_F(CliFarm, MoviePartsJoinWithoutEncoding)
+// Movie parts joined by ffmpeg's concat demuxer without encoding the pictures again
+// play as one movie of all frames, with the soundtrack once: AVI parts (MJPEG, PCM)
+// sample for sample; MP4 parts with the sound taken from the soundtrack in the join, as
+// docs/farm.md shows.
+TEST_F(CliFarm, MoviePartsJoinWithTheSoundOnce)
 {
-  std::string list;
-  for (int part = 1; part <= 3; part++) {
-    const std::string movie = "part-" + std::to_string(part) + ".avi";
-    trovixOk({"render", "a.demo", "--output", "movie", "--prefer", "0", "--fps", "10", "--chunk",
-              std::to_string(part) + "/3", "-o", movie},
-             path(""));
-    list += "file '" + movie + "'\n";
+  ASSERT_EQ(shell("ffmpeg -v error -f lavfi -i 'aevalsrc=0.5*sin(2*PI*440*t)|t-1:s=48000:d=2' -c:a pcm_s16le "
+                  "music.wav && ffmpeg -v error -i music.wav -af 'atrim=start_sample=4800,apad=whole_len=96000' "
+                  "-f s16le expected.raw",
+                  path(""))
+                .code,
+            0);
+  trovixOk({"soundtrack", "a.demo", "music.wav", "--offset", "0.1"}, path(""));
+  struct Case {
+    std::string extension, join;
+  };
+  for (const Case& c : {Case{"avi", "-c copy"},
+                        Case{"mp4", "-ss 0.1 -i music.wav -map 0:v -map 1:a -c:v copy -c:a aac -shortest"}}) {
+    SCOPED_TRACE(c.extension);
+    std::string list;
+    for (int part = 1; part <= 3; part++) {
+      const std::string movie = "part-" + std::to_string(part) + "." + c.extension;
+      trovixOk({"render", "a.demo", "--output", "movie", "--size", "32x24", "--fps", "10", "--chunk",
+                std::to_string(part) + "/3", "-o", movie},
+               path(""));
+      list += "file '" + movie + "'\n";
+    }
+    writeText(path("parts.txt"), list);
+    const std::string whole = "whole." + c.extension;
+    const RunResult join = shell("ffmpeg -v error -y -f concat -safe 0 -i parts.txt " + c.join + " " + whole, path(""));
+    ASSERT_EQ(join.code, 0) << join.err;
+    const RunResult probe = shell("ffprobe -v error -count_frames -select_streams v -show_entries "
+                                  "stream=nb_read_frames -of default=nw=1 " + whole,
+                                  path(""));
+    EXPECT_EQ(probe.out, "nb_read_frames=20\n");
+    // The sound of the 2 s from 0.1 s into the track (its last 0.1 s silence).
+    if (c.extension == "avi") {
+      EXPECT_EQ(shell("ffmpeg -v error -i " + whole + " -map 0:a -f s16le - | cmp - expected.raw", path("")).code, 0);
+    } else {
+      const RunResult bytes = shell("ffmpeg -v error -i " + whole + " -map 0:a -f s16le - | wc -c", path(""));
+      EXPECT_NEAR(std::stod(bytes.out) / 4, 96000 - 4800, 2048) << bytes.out;
+    }
   }
-  writeText(path("parts.txt"), list);
-  const RunResult join = shell("ffmpeg -v error -f concat -safe 0 -i parts.txt -c copy whole.avi", path(""));
-  ASSERT_EQ(join.code, 0) << join.err;
-  const RunResult probe = shell("ffprobe -v error -count_frames -select_streams v -show_entries "
-                                "stream=nb_read_frames,codec_name -of default=nw=1 whole.avi",
-                                path(""));
-  ASSERT_EQ(probe.code, 0) << probe.err;
-  EXPECT_NE(probe.out.find("codec_name=mjpeg"), std::string::npos) << probe.out;
-  EXPECT_NE(probe.out.find("nb_read_frames=20"), std::string::npos) << probe.out;
 }
 
 // The recipes of docs/farm.md, with the variables the schedulers set.

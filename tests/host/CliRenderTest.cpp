@@ -150,7 +150,7 @@ TEST_F(CliRender, RenderErrors)
        "trovix: --prefer: only for output add-ons (not png)\n"},
       {{"render", "a.demo", "--output", "tape"}, 2, ""},
       {{"render", "a.demo", "--output", "Fake output", "--size", "4x4"}, 1,
-       "trovix: --size: output \"Fake output\" has its own frame size; choose one with --prefer N\n"},
+       "trovix: --size: output \"Fake output\" has no size 4x4 (it has 4x3, 2x2; or choose one with --prefer N)\n"},
       {{"render", "a.demo", "--output", "FakeOutput", "--set", "QUALITY=3"}, 1,
        "trovix: --set: output \"Fake output\" has no QUALITY parameter\n"},
       {{"render", "a.demo", "--output", "FakeOutput", "--prefer", "x"}, 1,

@@ -23,6 +23,7 @@ TEST_F(CliWarnings, InfoAsJson)
     "file": "a.demo", "layers": 2, "duration": 1.5,
     "events": [{"number": 0, "layer": 1, "start": 0.5, "end": 1.5, "effect": "Dispatch", "missing": false,
                 "parameters": {"LAYER": 1}}],
+    "gaps": [{"from": 0, "to": 0.5}],
     "warnings": ["event 0 (layer 1, Dispatch): LAYER = 1 names its own layer: such requests can come back to this event, which then answers the placeholder colour (red)"]
   })json";
   EXPECT_EQ(info, nlohmann::json::parse(expected));
@@ -55,19 +56,30 @@ TEST_F(CliWarnings, UnreadablePicturesAreNamed)
   trovixOk({"add", "a.demo", "--layer", "1", "--at", "0", "--duration", "1", "--effect", "Draw bitmap", "--set",
             "FILENAME=/no/such/picture.png"},
            dir.path(""));
-  trovixOk({"add", "a.demo", "--layer", "2", "--at", "0", "--duration", "0.5", "--effect", "Draw bitmap", "--set",
-            "FILENAME=broken.png"},
-           dir.path(""));
+  const RunResult added = trovixOk({"add", "a.demo", "--layer", "2", "--at", "0", "--duration", "0.5", "--effect",
+                                    "Draw bitmap", "--set", "FILENAME=broken.png"},
+                                   dir.path(""));
+  EXPECT_EQ(added.err, "trovix: a.demo: warning: event 2 (layer 2, Draw bitmap): FILENAME \"broken.png\": not a "
+                       "picture format trovix reads\n");
+  const RunResult set = trovixOk({"set", "a.demo", "--event", "1", "FILENAME=/no/such/picture.png"}, dir.path(""));
+  EXPECT_EQ(set.err, "trovix: a.demo: warning: event 1 (layer 1, Draw bitmap): FILENAME \"/no/such/picture.png\": "
+                     "file not found\n");
+  const RunResult info = trovixOk({"info", "a.demo"}, dir.path(""));
+  EXPECT_NE(info.out.find("\nwarning: event 1 (layer 1, Draw bitmap): FILENAME \"/no/such/picture.png\": file not "
+                          "found\nwarning: event 2 (layer 2, Draw bitmap): FILENAME \"broken.png\": not a picture "
+                          "format trovix reads\n"),
+            std::string::npos)
+      << info.out;
   const RunResult r = trovixOk({"render", "a.demo", "--output", "null", "--size", "4x4", "--jobs", "2"}, dir.path(""));
-  EXPECT_EQ(r.err, "trovix: a.demo: warning: event 1 (Draw bitmap): cannot read \"/no/such/picture.png\": entry not found\n"
-                   "trovix: a.demo: warning: event 2 (Draw bitmap): cannot read \"broken.png\": no translator for this "
-                   "data (unknown picture format)\n");
+  EXPECT_EQ(r.err, "trovix: a.demo: warning: event 1 (Draw bitmap): cannot read \"/no/such/picture.png\": file not found\n"
+                   "trovix: a.demo: warning: event 2 (Draw bitmap): cannot read \"broken.png\": not a picture format "
+                   "trovix reads\n");
   const RunResult frame = trovixOk({"frame", "a.demo", "--at", "0.2", "-o", "f.png", "--size", "4x4"}, dir.path(""));
   EXPECT_EQ(frame.err, r.err);
   // An event outside the span is not prepared, so not looked at.
   const RunResult later = trovixOk({"render", "a.demo", "--output", "null", "--size", "4x4", "--from", "0.6"},
                                    dir.path(""));
-  EXPECT_EQ(later.err, "trovix: a.demo: warning: event 1 (Draw bitmap): cannot read \"/no/such/picture.png\": entry not found\n");
+  EXPECT_EQ(later.err, "trovix: a.demo: warning: event 1 (Draw bitmap): cannot read \"/no/such/picture.png\": file not found\n");
 }
 
 // A picture path naming a FIFO (or a device) is refused without opening it for a

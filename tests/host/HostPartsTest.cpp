@@ -65,17 +65,6 @@ TEST(Parameters, ColoursAndFormulas)
   EXPECT_NE(formulaProblem("frob(x)"), "");
 }
 
-TEST(Parameters, FilenameIsAPathNotAFormula)
-{
-  BMessage configuration;
-  configuration.AddString("FILENAME", "/tmp/x.avi");
-  configuration.AddString("X", "0.5");
-  setParameter(configuration, "FILENAME", "pictures/a (1).png");
-  EXPECT_STREQ(configuration.FindString("FILENAME"), "pictures/a (1).png");
-  EXPECT_THROW(setParameter(configuration, "X", "pictures/a (1).png"), HostError);
-  EXPECT_STREQ(configuration.FindString("X"), "0.5");
-}
-
 TEST(FrameTimes, FramesBeforeTheEnd)
 {
   EXPECT_EQ(frameCount(0, 1, 25), 25);

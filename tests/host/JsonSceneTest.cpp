@@ -100,6 +100,23 @@ TEST_F(JsonScene, BadScenesNameThePlace)
       {R"({"events": [{"layer": 1, "start": 0, "duration": 1, "effect": "OneColor"},
                       {"layer": 1, "start": 0.5, "duration": 1, "effect": "OneColor"}]})",
        1, "events[1]: overlaps events[0] on layer 1 (which ends at 1 s)"},
+      // Where one of two values would be lost, or a text cut short, without a word.
+      {"{\"layers\": 2,\n \"layers\": 3}", 1, "line 2: the key \"layers\" is given twice in one object"},
+      {"{\"events\": [{\"layer\": 0, \"start\": 0, \"duration\": 1,\n\n \"effect\": \"OneColor\", \"start\": 2}]}", 1,
+       "line 3: the key \"start\" is given twice in one object"},
+      {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "OneColor", "parameters": {"FILLCOLOR": [1, 0, 0, 0], "FILLCOLOR": [0, 0, 1, 0]}}]})",
+       1, "line 1: the key \"FILLCOLOR\" is given twice in one object"},
+      {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "ProbeGradient", "parameters": {"BLUE": "1\u0000+x"}}]})",
+       1, "line 1: a text holds a NUL character (\\u0000)"},
+      {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "DrawBitmap", "parameters": {"FILENAME": "\u0000"}}]})",
+       1, "line 1: a text holds a NUL character (\\u0000)"},
+      {R"({"layers\u0000": 2})", 1, "line 1: a key holds a NUL character (\\u0000)"},
+      // Starts and durations finer than the stored times can tell apart.
+      {R"({"events": [{"layer": 0, "start": 999999, "duration": 1e-11, "effect": "OneColor"},
+                      {"layer": 0, "start": 999999.00000000001, "duration": 1, "effect": "OneColor"}]})",
+       1, "events[1]: starts less than the stored precision after events[0] (both would start at 999999 s)"},
+      {R"({"events": [{"layer": 3, "start": 999999, "duration": 1e-11, "effect": "OneColor"}]})", 1,
+       "events[0].duration: 1e-11 s is less than the stored precision of a time at 999999 s (the event would last no time)"},
   };
   for (const Case& c : cases) {
     writeText(dir.path("bad.json"), c.scene);
@@ -111,6 +128,37 @@ TEST_F(JsonScene, BadScenesNameThePlace)
     EXPECT_EQ(r.err.back(), '\n');
     EXPECT_FALSE(std::filesystem::exists(dir.path("bad.demo"))) << c.scene;
   }
+}
+
+// Scenes too large to hold a document are refused before they are parsed whole: by
+// their size, and by lists, objects and values beyond what 100000 events need.
+TEST_F(JsonScene, OversizedScenesAreRefusedEarly)
+{
+  std::string list = "[0";
+  for (int i = 0; i < 100000; i++)
+    list += ",0";
+  std::string object = "{\"k0\": 0";
+  for (int i = 1; i <= 100000; i++)
+    object += ", \"k" + std::to_string(i) + "\": 0";
+  const std::string values = "[" + list.substr(1, 2 * 99999 - 1) + "]"; // 99999 zeros
+  std::string lists = "[" + values;
+  for (int i = 1; i < 65; i++)
+    lists += "," + values;
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"events\": " + list + "]}", "line 1: a list of more than 100000 items"},
+      {"{\"x\": " + object + "}}", "line 1: an object of more than 100000 keys"},
+      {"{\"x\": " + lists + "]}", "line 1: more than 6400000 values"},
+  };
+  for (const auto& [scene, message] : cases) {
+    writeText(dir.path("big.json"), scene);
+    EXPECT_EQ(run({"import", "big.json", "big.demo"}).err, "trovix: big.json: " + message + "\n");
+  }
+  // One byte beyond the size limit: refused by its size alone.
+  writeText(dir.path("huge.json"), std::string(size_t(64) << 20, ' ') + "{");
+  const RunResult r = run({"import", "huge.json", "big.demo"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "trovix: huge.json: too large (more than 64 MiB)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path("big.demo")));
 }
 
 TEST_F(JsonScene, ImportRefusesToReplaceADocument)

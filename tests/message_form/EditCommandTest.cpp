@@ -119,3 +119,32 @@ TEST_F(EditCommand, UserEditsTheParametersAndTheDocumentIsSavedOnClose)
   EXPECT_NE(info.out.find("One color       FILLCOLOR=1,0.5,0.25,0"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Probe gradient  BLUE=\"sin(x)\" LAYER=1 GAIN=0.5"), std::string::npos) << info.out;
 }
+
+// A formula that every other command would refuse is not saved: the field keeps its
+// value, the refusal is one line with the reason, the other values are saved, exit 1.
+TEST_F(EditCommand, RejectedFormulasAreNotSaved)
+{
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || display[0] == '\0')
+    GTEST_SKIP() << "DISPLAY is not set: run under xvfb-run to test the form's window";
+  FormScreen screen;
+  ASSERT_TRUE(screen.ok());
+  RunResult r;
+  auto run = std::make_unique<UserThread>([&] { r = trovix({"edit", "a.demo", "--event", "1"}, dir.path("")); });
+  ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
+  typeInto(1, "x^2");  // BLUE
+  typeInto(3, "0.25"); // GAIN
+  xdotool("mousemove " + kClose + " click 1");
+  ASSERT_TRUE(eventually([&] { return run->done(); }));
+  run.reset();
+  EXPECT_EQ(r.code, 1);
+  // (The probe's LAYER of -1 is pointed out after it, as every edit does.)
+  EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
+            "trovix: a.demo: event 1 (layer 2, Probe gradient): BLUE: formula \"x^2\" rejected: operator not "
+            "allowed here / values side by side (at term 1); here ^ after x is XOR: write x**2; kept \"x/4\"\n");
+  EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"x/4\" LAYER=-1 GAIN=0.25\n");
+  // The document goes through its JSON form and back.
+  trovixOk({"export", "a.demo", "a.json"}, dir.path(""));
+  trovixOk({"import", "a.json", "b.demo"}, dir.path(""));
+  EXPECT_NE(trovixOk({"info", "b.demo"}, dir.path("")).out.find("BLUE=\"x/4\" LAYER=-1 GAIN=0.25"), std::string::npos);
+}

@@ -29,9 +29,12 @@ for scene in "$here"/scenes/*.json; do
     out="$work/$name.$jobs.crc"
     "$trovix" --addons "$addons" render "$work/$name.demo" --output crc -o "$out" --size 64x48 --fps 4 \
       --jobs "$jobs" >/dev/null 2>"$work/err"
-    if [[ -s "$work/err" ]]; then
+    # Scenes may leave parts of their span empty on purpose (mix-gaps): that warning is
+    # expected, anything else trovix says is not.
+    grep -v ': warning: no layer has an event from ' "$work/err" >"$work/said" || true
+    if [[ -s "$work/said" ]]; then
       echo "$name (--jobs $jobs): trovix said:" >&2
-      cat "$work/err" >&2
+      cat "$work/said" >&2
       failed=1
     fi
   done

@@ -1,10 +1,6 @@
 // The trovix command under bad input and failing output: every failure is one line on
 // stderr and a non-zero exit, and nothing half-written is left behind.
-#include "ColorMessage.h"
-#include "DataIO.h"
-#include "Message.h"
-
-#include <gtest/gtest.h>
+#include "ReliabilitySupport.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -22,104 +18,10 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class TempDir {
-public:
-  TempDir()
-  {
-    std::string pattern = (fs::temp_directory_path() / "trovix-reliability-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr)
-      dir = pattern;
-  }
-  ~TempDir()
-  {
-    std::error_code ignored;
-    fs::remove_all(dir, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  std::string file(const std::string& name) const { return (dir / name).string(); }
-
-private:
-  fs::path dir;
-};
-
-std::string readText(const std::string& path)
-{
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeText(const std::string& path, const std::string& text)
-{
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::string quoted(const std::string& s)
-{
-  std::string q = "'";
-  for (char c : s)
-    q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int exitCode;
-  std::string err;
-};
-
-// Runs trovix with the arguments (already quoted where needed); `prefix` is shell text
-// put before it (limits, traps). Standard output goes to `out` (a file of tmp if empty).
-Outcome trovix(const TempDir& tmp, const std::string& arguments, const std::string& prefix = "",
-               const std::string& out = "")
-{
-  const std::string err = tmp.file("stderr");
-  const std::string command = prefix + " " + std::string(TROVIX_BINARY) + " --addons " +
-                              quoted(TROVIX_ADDON_DIR) + " " + arguments + " >" +
-                              quoted(out.empty() ? tmp.file("stdout") : out) + " 2>" + quoted(err);
-  const int status = std::system(("exec 3>&-; " + command).c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), readText(err)};
-}
-
-// One line "trovix: ...", nothing from a sanitizer or an uncaught exception.
-void expectOneErrorLine(const Outcome& run)
-{
-  EXPECT_EQ(run.err.rfind("trovix: ", 0), 0u) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-}
-
-// A document file made by hand: the stored form with each event's fields as given.
-struct HandEvent {
-  int32 layer;
-  double distance;
-  double duration;
-};
-
-void writeDocument(const std::string& path, int32 layers, const std::vector<HandEvent>& events)
-{
-  BMessage document(0);
-  document.AddInt32("TROVIXDOCUMENT", 1);
-  document.AddInt32("LAYERS", layers);
-  for (const HandEvent& e : events) {
-    BMessage event(0);
-    event.AddInt32("LAYER", e.layer);
-    event.AddDouble("DISTANCE", e.distance);
-    event.AddDouble("DURATION", e.duration);
-    event.AddString("RENDERER", "One color");
-    BMessage configuration(0);
-    configuration.AddString("ADDONNAME", "One color");
-    ColorMessage fill(Color(0, 0, 1, 0));
-    configuration.AddMessage("FILLCOLOR", &fill);
-    event.AddMessage("CONFIGURATION", &configuration);
-    document.AddMessage("EVENT", &event);
-  }
-  std::vector<char> bytes(static_cast<size_t>(document.FlattenedSize()));
-  document.Flatten(bytes.data(), static_cast<ssize_t>(bytes.size()));
-  writeText(path, std::string(bytes.begin(), bytes.end()));
-}
+using namespace reliability;
+namespace fs = std::filesystem;
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::nan("");
@@ -155,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadDocument{"DurationInfinite", 2, {{0, 0.0, kInf}}},
                     BadDocument{"DurationNegative", 2, {{0, 0.0, -5.0}}},
                     BadDocument{"DurationZero", 2, {{0, 0.0, 0.0}}},
+                    BadDocument{"DurationLostInTheStart", 2, {{0, 999999.0, 1e-11}, {0, 1e-11, 1.0}}},
                     BadDocument{"Overlapping", 2, {{0, 0.0, 2.0}, {0, 1.0, 1.0}}},
                     BadDocument{"LayerOutside", 2, {{5, 0.0, 1.0}}},
                     BadDocument{"LayerNegative", 2, {{-1, 0.0, 1.0}}},
@@ -349,16 +252,15 @@ TEST(Trovix, InterruptStopsAtAFrameAndSaysHowManyWereWritten)
   EXPECT_EQ(onDisk, written) << message;
 }
 
-// Interrupted while writing a movie: the movie is finished and plays the frames written.
-TEST(Trovix, InterruptedMovieStaysPlayable)
+// A long render into a file of its own, started in the background with its progress
+// written to `progress`; returns once a frame is done.
+pid_t startLongFileRender(std::vector<std::string> options, const std::string& progress, const std::string& err)
 {
-  TempDir tmp;
-  const std::string doc = tmp.file("doc.trovix");
-  writeDocument(doc, 2, {{0, 0.0, 1.0}});
-  const std::string movie = tmp.file("part.avi");
-  const std::string err = tmp.file("stderr");
-  std::vector<std::string> args = {TROVIX_BINARY, "--addons", TROVIX_ADDON_DIR, "render", doc, "--output",
-                                   "movie", "-o", movie, "--to", "1000", "--jobs", "1"};
+  std::vector<std::string> args = {TROVIX_BINARY, "--addons", TROVIX_ADDON_DIR, "render"};
+  args.insert(args.end(), options.begin(), options.end());
+  for (const char* more : {"--jobs", "1", "--progress"})
+    args.push_back(more);
+  args.push_back(progress);
   std::vector<char*> argv;
   for (std::string& a : args)
     argv.push_back(a.data());
@@ -368,33 +270,103 @@ TEST(Trovix, InterruptedMovieStaysPlayable)
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  // Wait until a few frames are in the file.
-  for (int i = 0; i < 20000; i++) {
-    std::error_code missing;
-    const auto size = fs::file_size(movie, missing);
-    if (!missing && size > 20000)
-      break;
+  if (spawned != 0)
+    return -1;
+  for (;;) {
+    const std::string text = readText(progress);
+    const size_t at = text.rfind("frame=");
+    if (at != std::string::npos && std::strtol(text.c_str() + at + 6, nullptr, 10) > 0)
+      return child;
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) != 0)
+      return -1; // ended before its first frame
     usleep(1000);
   }
-  kill(child, SIGINT);
-  EXPECT_EQ(exitCodeOf(child), 130);
-  const std::string message = readText(err);
-  const size_t at = message.find("interrupted after ");
-  ASSERT_NE(at, std::string::npos) << message;
-  const long written = std::strtol(message.c_str() + at + 18, nullptr, 10);
-  EXPECT_GT(written, 0);
+}
 
-  const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                            "stream=nb_read_frames -of csv=p=0 '" + movie + "' 2>&1";
-  FILE* pipe = popen(probe.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char line[256] = {};
-  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
-  pclose(pipe);
-  ASSERT_TRUE(read);
-  EXPECT_EQ(std::strtol(line, nullptr, 10), written) << line << message;
+// Interrupted (SIGINT or SIGTERM) while writing a movie or a checksum file: the file
+// there stays as it was; what was written is finished into the partial file beside it,
+// which the one line names; the partial movie plays the frames written.
+TEST(Trovix, InterruptedRenderKeepsItsFramesBesideTheTarget)
+{
+  struct Case {
+    std::string output, target, partial;
+    int signal;
+  };
+  for (const Case& c : {Case{"movie", "part.avi", "part.avi.partial", SIGINT},
+                        Case{"movie", "show.mp4", "show.mp4.partial", SIGTERM},
+                        Case{"crc", "sums.crc", "sums.crc.partial", SIGINT}}) {
+    SCOPED_TRACE(c.target);
+    TempDir tmp;
+    const std::string doc = tmp.file("doc.trovix");
+    writeDocument(doc, 2, {{0, 0.0, 1000.0}});
+    writeText(tmp.file(c.target), "what was there");
+    const std::string err = tmp.file("stderr");
+    const pid_t child = startLongFileRender({doc, "--output", c.output, "-o", tmp.file(c.target), "--size", "64x48",
+                                             "--to", "1000", "--fps", "100"},
+                                            tmp.file("progress"), err);
+    ASSERT_GT(child, 0) << readText(err);
+    kill(child, c.signal);
+    EXPECT_EQ(exitCodeOf(child), 130);
+    const std::string message = readText(err);
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    const size_t at = message.find("trovix: interrupted after ");
+    ASSERT_NE(at, std::string::npos) << message;
+    const long written = std::strtol(message.c_str() + at + 26, nullptr, 10);
+    EXPECT_GT(written, 0);
+    const std::string where = c.output == "crc" ? "; their checksums are in " : "; they are in ";
+    EXPECT_NE(message.find(" frames" + where + tmp.file(c.partial) + "; " + tmp.file(c.target) +
+                           " is left as it was\n"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(readText(tmp.file(c.target)), "what was there");
+    if (c.output == "crc") {
+      const std::string lines = readText(tmp.file(c.partial));
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), written);
+    } else {
+      const std::string probe = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=nb_read_frames -of csv=p=0 '" + tmp.file(c.partial) + "' 2>&1";
+      FILE* pipe = popen(probe.c_str(), "r");
+      ASSERT_NE(pipe, nullptr);
+      char line[256] = {};
+      const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+      pclose(pipe);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(std::strtol(line, nullptr, 10), written) << line << message;
+    }
+    for (const auto& entry : fs::directory_iterator(tmp.file("")))
+      EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// A disk that fills while a movie or the checksums are written: an error, the file
+// there as it was, nothing half written beside it.
+TEST(Trovix, FullDiskUnderAMovieLeavesTheTargetAsItWas)
+{
+  for (const std::string output : {"movie", "crc"}) {
+    SCOPED_TRACE(output);
+    TempDir tmp;
+    const std::string doc = tmp.file("doc.trovix");
+    writeDocument(doc, 2, {{0, 0.0, 40.0}});
+    const std::string target = tmp.file(output == "crc" ? "sums.crc" : "show.avi");
+    writeText(target, "what was there");
+    const Outcome run = trovix(tmp, "render " + quoted(doc) + " --output " + output + " -o " + quoted(target) +
+                                        " --size 64x48 --to 40 --fps 100",
+                               "trap '' XFSZ; ulimit -f 64;"); // 32 KiB
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    expectOneErrorLine(run);
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    EXPECT_EQ(readText(target), "what was there");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tmp.file("")))
+      left.push_back(entry.path().filename().string());
+    std::vector<std::string> expected = {"doc.trovix", fs::path(target).filename().string(), "stderr", "stdout"};
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+  }
 }
 
 // The output directory removed during a render: an error about the output, the
@@ -415,7 +387,11 @@ TEST(Trovix, OutputDirectoryRemovedDuringARenderIsAnError)
   for (int attempt = 0; attempt < 100 && fs::exists(frames); attempt++)
     fs::remove_all(frames, ignored);
   EXPECT_EQ(exitCodeOf(child), 3);
-  const std::string message = readText(err);
+  // The render runs far past the document's one second, which is said first.
+  std::string message = readText(err);
+  const std::string gap = "trovix: " + doc + ": warning: no layer has an event from 1 to ";
+  if (message.rfind(gap, 0) == 0)
+    message.erase(0, message.find('\n') + 1);
   EXPECT_EQ(message.rfind("trovix: " + frames, 0), 0u) << message;
   EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
   EXPECT_EQ(readText(doc), before);

@@ -1,0 +1,456 @@
+#include "AddOnMetadata.h"
+
+#include "Message.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+using json = nlohmann::json;
+
+namespace {
+
+struct KindName {
+  ParameterKind kind;
+  const char* name;
+};
+
+constexpr KindName kKindNames[] = {
+    {ParameterKind::Formula, "formula"},          {ParameterKind::Number, "number"},
+    {ParameterKind::Integer, "integer"},          {ParameterKind::Colour, "colour"},
+    {ParameterKind::Layer, "layer"},              {ParameterKind::PictureFile, "picture file"},
+    {ParameterKind::OutputFile, "output file"},   {ParameterKind::SoundFile, "sound file"},
+    {ParameterKind::Text, "text"},                {ParameterKind::Enum, "enum"},
+    {ParameterKind::Other, "message"},
+};
+
+// The shortest text that reads back as the same double ("1000", "0.1", "1e-05").
+std::string shortest(double value)
+{
+  char buffer[40];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
+
+// Reading a file's JSON, with the place of the first thing wrong.
+class Reader {
+public:
+  explicit Reader(std::string source) : source(std::move(source)) {}
+
+  struct Invalid {
+    std::string what;
+  };
+
+  [[noreturn]] void fail(const std::string& place, const std::string& what) const
+  {
+    throw Invalid{source + ": " + (place.empty() ? "" : place + ": ") + what};
+  }
+
+  void onlyKeys(const json& object, const std::string& place, std::initializer_list<const char*> keys) const
+  {
+    if (!object.is_object())
+      fail(place, "an object is expected");
+    for (const auto& item : object.items()) {
+      bool known = false;
+      for (const char* key : keys)
+        known = known || item.key() == key;
+      if (!known)
+        fail(place.empty() ? item.key() : place + "." + item.key(), "unknown key");
+    }
+  }
+
+  const json& member(const json& object, const char* key, const std::string& place) const
+  {
+    const auto found = object.find(key);
+    if (found == object.end())
+      fail(place, std::string("\"") + key + "\" is missing");
+    return *found;
+  }
+
+  std::string text(const json& object, const char* key, const std::string& place, bool required = true) const
+  {
+    const auto found = object.find(key);
+    if (found == object.end()) {
+      if (required)
+        fail(place, std::string("\"") + key + "\" is missing");
+      return "";
+    }
+    if (!found->is_string())
+      fail(join(place, key), "a string is expected");
+    return found->get<std::string>();
+  }
+
+  double number(const json& value, const std::string& place) const
+  {
+    if (!value.is_number())
+      fail(place, "a number is expected");
+    return value.get<double>();
+  }
+
+  int32 whole(const json& value, const std::string& place) const
+  {
+    const bool fits = value.is_number_unsigned() ? value.get<uint64_t>() <= INT32_MAX
+                      : value.is_number_integer() && value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX;
+    if (!fits)
+      fail(place, "a whole number (32-bit) is expected");
+    return static_cast<int32>(value.get<int64_t>());
+  }
+
+  static std::string join(const std::string& place, const std::string& key)
+  {
+    return place.empty() ? key : place + "." + key;
+  }
+
+  ParameterMetadata parameter(const json& item, const std::string& place) const
+  {
+    onlyKeys(item, place, {"name", "kind", "default", "range", "unit", "meaning", "choices", "other"});
+    ParameterMetadata p;
+    p.name = text(item, "name", place);
+    if (p.name.empty() || p.name == "ADDONNAME")
+      fail(join(place, "name"), "a parameter name is expected");
+    const std::string kindText = text(item, "kind", place);
+    const auto kind = parameterKindNamed(kindText);
+    if (!kind || *kind == ParameterKind::Other)
+      fail(join(place, "kind"), "unknown kind \"" + kindText +
+                                    "\" (formula, number, integer, colour, layer, picture file, output file, sound file, "
+                                    "text, enum)");
+    p.kind = *kind;
+    p.meaning = text(item, "meaning", place);
+    p.unit = text(item, "unit", place, false);
+    const json& value = member(item, "default", place);
+    const std::string defaultPlace = join(place, "default");
+    switch (p.kind) {
+    case ParameterKind::Formula:
+    case ParameterKind::PictureFile:
+    case ParameterKind::OutputFile:
+    case ParameterKind::SoundFile:
+    case ParameterKind::Text:
+      if (!value.is_string())
+        fail(defaultPlace, "a string is expected");
+      p.defaultText = value.get<std::string>();
+      break;
+    case ParameterKind::Number:
+      p.defaultNumber = number(value, defaultPlace);
+      break;
+    case ParameterKind::Integer:
+    case ParameterKind::Layer:
+    case ParameterKind::Enum:
+      p.defaultNumber = whole(value, defaultPlace);
+      break;
+    case ParameterKind::Colour:
+      if (!value.is_array() || value.size() != 4)
+        fail(defaultPlace, "a colour [red, green, blue, transparency] is expected");
+      for (size_t i = 0; i < 4; i++)
+        p.defaultColour[i] = number(value[i], defaultPlace + "[" + std::to_string(i) + "]");
+      break;
+    case ParameterKind::Other:
+      break;
+    }
+    if (const auto range = item.find("range"); range != item.end()) {
+      const std::string rangePlace = join(place, "range");
+      onlyKeys(*range, rangePlace, {"min", "max", "outside"});
+      ParameterRange r;
+      if (range->contains("min"))
+        r.low = number((*range)["min"], join(rangePlace, "min"));
+      if (range->contains("max"))
+        r.high = number((*range)["max"], join(rangePlace, "max"));
+      if (!r.low && !r.high)
+        fail(rangePlace, "\"min\" or \"max\" is expected");
+      if (r.low && r.high && *r.low > *r.high)
+        fail(rangePlace, "\"min\" is above \"max\"");
+      r.outside = text(*range, "outside", rangePlace, false);
+      p.range = r;
+    }
+    const bool isEnum = p.kind == ParameterKind::Enum;
+    if (isEnum != item.contains("choices"))
+      fail(place, isEnum ? "an enum needs \"choices\"" : "\"choices\" are for enums only");
+    if (!isEnum && item.contains("other"))
+      fail(join(place, "other"), "for enums only");
+    if (isEnum) {
+      const json& list = item["choices"];
+      if (!list.is_array() || list.empty())
+        fail(join(place, "choices"), "a list of {\"value\": N, \"label\": \"...\"} is expected");
+      for (size_t i = 0; i < list.size(); i++) {
+        const std::string choicePlace = join(place, "choices[" + std::to_string(i) + "]");
+        onlyKeys(list[i], choicePlace, {"value", "label"});
+        ParameterChoice c{whole(member(list[i], "value", choicePlace), join(choicePlace, "value")),
+                          text(list[i], "label", choicePlace)};
+        if (p.choice(c.value) != nullptr)
+          fail(choicePlace, "value " + std::to_string(c.value) + " is listed twice");
+        p.choices.push_back(c);
+      }
+      p.otherChoices = text(item, "other", place, false);
+    }
+    return p;
+  }
+
+  AddOnMetadata addOn(const json& file) const
+  {
+    onlyKeys(file, "", {"name", "kind", "summary", "description", "parameters"});
+    AddOnMetadata m;
+    m.name = text(file, "name", "");
+    m.kind = text(file, "kind", "");
+    if (m.kind != "renderer" && m.kind != "output")
+      fail("kind", "\"renderer\" or \"output\" is expected");
+    m.summary = text(file, "summary", "");
+    m.description = text(file, "description", "");
+    const json& list = member(file, "parameters", "");
+    if (!list.is_array())
+      fail("parameters", "a list is expected");
+    for (size_t i = 0; i < list.size(); i++) {
+      ParameterMetadata p = parameter(list[i], "parameters[" + std::to_string(i) + "]");
+      if (m.parameter(p.name) != nullptr)
+        fail("parameters[" + std::to_string(i) + "]", "\"" + p.name + "\" is described twice");
+      m.parameters.push_back(std::move(p));
+    }
+    return m;
+  }
+
+private:
+  std::string source;
+};
+
+std::string typeName(type_code type)
+{
+  switch (type) {
+  case B_STRING_TYPE: return "a string";
+  case B_DOUBLE_TYPE: return "a double";
+  case B_INT32_TYPE: return "an int32";
+  case B_MESSAGE_TYPE: return "a message";
+  default: return "of another type";
+  }
+}
+
+// How one field of a configuration differs from its description; "" when it agrees.
+std::string fieldDifference(const BMessage& configuration, const ParameterMetadata& p, type_code type)
+{
+  const char* name = p.name.c_str();
+  auto kindAndType = [&](const std::string& expected) {
+    return std::string("the metadata says ") + parameterKindName(p.kind) + " (" + expected +
+           "), the configuration holds " + typeName(type);
+  };
+  auto defaults = [&](const std::string& configured) {
+    return "default " + p.defaultAsText() + " in the metadata, " + configured + " in the configuration";
+  };
+  switch (p.kind) {
+  case ParameterKind::Formula:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text: {
+    if (type != B_STRING_TYPE)
+      return kindAndType("a string");
+    const char* value = configuration.FindString(name);
+    return value != nullptr && p.defaultText == value ? "" : defaults(std::string("\"") + (value ? value : "") + "\"");
+  }
+  case ParameterKind::Number: {
+    if (type != B_DOUBLE_TYPE)
+      return kindAndType("a double");
+    const double value = configuration.FindDouble(name);
+    return value == p.defaultNumber ? "" : defaults(shortest(value));
+  }
+  case ParameterKind::Integer:
+  case ParameterKind::Layer: {
+    if (type != B_INT32_TYPE)
+      return kindAndType("an int32");
+    const int32 value = configuration.FindInt32(name);
+    return value == p.defaultNumber ? "" : defaults(std::to_string(value));
+  }
+  case ParameterKind::Enum: {
+    if (type == B_INT32_TYPE) {
+      const int32 value = configuration.FindInt32(name);
+      return value == p.defaultNumber ? "" : defaults(std::to_string(value));
+    }
+    if (type != B_MESSAGE_TYPE)
+      return kindAndType("an int32, or an \"ENUM\" message");
+    // An "ENUM" sub-message: "POSSIBILITY1" ... in the order of the choices (values 0,
+    // 1, ...), "SELECTEDINDEX" the default, "CLASSTYPE" "ENUM".
+    BMessage sub;
+    configuration.FindMessage(name, &sub);
+    const char* classType = sub.FindString("CLASSTYPE");
+    if (classType == nullptr || std::strcmp(classType, "ENUM") != 0)
+      return kindAndType("an int32, or an \"ENUM\" message");
+    for (size_t i = 0; i < p.choices.size(); i++) {
+      const std::string field = "POSSIBILITY" + std::to_string(i + 1);
+      const char* label = sub.FindString(field.c_str());
+      if (p.choices[i].value != static_cast<int32>(i) || label == nullptr || p.choices[i].label != label)
+        return "choice " + std::to_string(i) + " is \"" + p.choices[i].label + "\" in the metadata, " +
+               (label ? std::string("\"") + label + "\"" : std::string("missing")) + " in the configuration";
+    }
+    if (sub.HasField(("POSSIBILITY" + std::to_string(p.choices.size() + 1)).c_str()))
+      return "the configuration lists more choices than the metadata";
+    const int32 selected = sub.FindInt32("SELECTEDINDEX");
+    return selected == p.defaultNumber ? "" : defaults(std::to_string(selected));
+  }
+  case ParameterKind::Colour: {
+    BMessage sub;
+    const char* classType = nullptr;
+    if (type == B_MESSAGE_TYPE && configuration.FindMessage(name, &sub) == B_OK)
+      classType = sub.FindString("CLASSTYPE");
+    if (classType == nullptr || std::strcmp(classType, "COLOR") != 0)
+      return kindAndType("a colour message");
+    const double channels[4] = {sub.FindDouble("RED"), sub.FindDouble("GREEN"), sub.FindDouble("BLUE"),
+                                sub.FindDouble("TRANSPARITY")};
+    std::string configured;
+    bool same = true;
+    for (int i = 0; i < 4; i++) {
+      configured += (i ? "," : "") + shortest(channels[i]);
+      same = same && channels[i] == p.defaultColour[i];
+    }
+    return same ? "" : defaults(configured);
+  }
+  case ParameterKind::Other:
+    break;
+  }
+  return "";
+}
+
+} // namespace
+
+bool isTextKind(ParameterKind kind)
+{
+  return kind == ParameterKind::Formula || kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile ||
+         kind == ParameterKind::SoundFile || kind == ParameterKind::Text;
+}
+
+const char* parameterKindName(ParameterKind kind)
+{
+  for (const KindName& k : kKindNames) {
+    if (k.kind == kind)
+      return k.name;
+  }
+  return "message";
+}
+
+std::optional<ParameterKind> parameterKindNamed(const std::string& name)
+{
+  for (const KindName& k : kKindNames) {
+    if (name == k.name)
+      return k.kind;
+  }
+  return std::nullopt;
+}
+
+bool ParameterRange::contains(double value) const
+{
+  return !(low && value < *low) && !(high && value > *high);
+}
+
+std::string ParameterRange::text() const
+{
+  if (low && high)
+    return shortest(*low) + " to " + shortest(*high);
+  if (low)
+    return "at least " + shortest(*low);
+  return "at most " + shortest(high.value_or(0));
+}
+
+std::string ParameterMetadata::defaultAsText() const
+{
+  switch (kind) {
+  case ParameterKind::Formula:
+  case ParameterKind::PictureFile:
+  case ParameterKind::OutputFile:
+  case ParameterKind::SoundFile:
+  case ParameterKind::Text:
+    return "\"" + defaultText + "\"";
+  case ParameterKind::Colour:
+    return shortest(defaultColour[0]) + "," + shortest(defaultColour[1]) + "," + shortest(defaultColour[2]) + "," +
+           shortest(defaultColour[3]);
+  default:
+    return shortest(defaultNumber);
+  }
+}
+
+const ParameterChoice* ParameterMetadata::choice(int32 value) const
+{
+  for (const ParameterChoice& c : choices) {
+    if (c.value == value)
+      return &c;
+  }
+  return nullptr;
+}
+
+const ParameterMetadata* AddOnMetadata::parameter(const std::string& field) const
+{
+  for (const ParameterMetadata& p : parameters) {
+    if (p.name == field)
+      return &p;
+  }
+  return nullptr;
+}
+
+std::optional<AddOnMetadata> AddOnMetadata::fromJsonText(const std::string& text, const std::string& source,
+                                                         std::string& problem)
+{
+  const Reader reader(source);
+  try {
+    return reader.addOn(json::parse(text));
+  } catch (const Reader::Invalid& invalid) {
+    problem = invalid.what;
+  } catch (const json::exception& e) {
+    std::string what = e.what();
+    const auto start = what.find("] ");
+    problem = source + ": not valid JSON: " + (start == std::string::npos ? what : what.substr(start + 2));
+  }
+  return std::nullopt;
+}
+
+std::optional<AddOnMetadata> AddOnMetadata::readFile(const std::string& path, std::string& problem)
+{
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    problem = path + ": cannot be read";
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  return fromJsonText(text.str(), path, problem);
+}
+
+std::string AddOnMetadata::pathFor(const std::string& addOnPath)
+{
+  const size_t slash = addOnPath.rfind('/');
+  const size_t dot = addOnPath.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return addOnPath + ".json";
+  return addOnPath.substr(0, dot) + ".json";
+}
+
+std::vector<std::string> AddOnMetadata::differences(const BMessage& configuration) const
+{
+  std::vector<std::string> found;
+  std::vector<std::pair<std::string, type_code>> fields;
+  const int32 count = configuration.CountNames(B_ANY_TYPE);
+  for (int32 i = 0; i < count; i++) {
+    const char* field = nullptr;
+    type_code type = 0;
+    if (configuration.GetInfo(B_ANY_TYPE, i, &field, &type) == B_OK && std::strcmp(field, "ADDONNAME") != 0)
+      fields.emplace_back(field, type);
+  }
+  std::string configuredOrder, describedOrder;
+  for (const auto& [field, type] : fields) {
+    const ParameterMetadata* p = parameter(field);
+    if (p == nullptr) {
+      found.push_back(field + ": in the configuration, not in the metadata");
+      continue;
+    }
+    configuredOrder += (configuredOrder.empty() ? "" : ", ") + field;
+    const std::string difference = fieldDifference(configuration, *p, type);
+    if (!difference.empty())
+      found.push_back(field + ": " + difference);
+  }
+  for (const ParameterMetadata& p : parameters) {
+    if (!configuration.HasField(p.name.c_str()))
+      found.push_back(p.name + ": in the metadata, not in the configuration");
+    else
+      describedOrder += (describedOrder.empty() ? "" : ", ") + p.name;
+  }
+  if (configuredOrder != describedOrder)
+    found.push_back("the order differs: the configuration adds " + configuredOrder + "; the metadata lists " +
+                    describedOrder);
+  return found;
+}

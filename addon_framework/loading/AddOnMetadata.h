@@ -1,0 +1,101 @@
+#ifndef TROVIX_ADDON_METADATA_H
+#define TROVIX_ADDON_METADATA_H
+
+#include "SupportDefs.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BMessage;
+
+// What a configuration field holds, for users. The message type follows from it:
+// formulas, texts and files are strings, numbers doubles, integers, layers and enums
+// int32 (an enum may also be an "ENUM" sub-message listing its choices), colours
+// ColorMessages. Other is a field that no metadata describes and that is not a colour.
+enum class ParameterKind {
+  Formula,
+  Number,
+  Integer,
+  Colour,
+  Layer,
+  PictureFile,
+  OutputFile,
+  SoundFile,
+  Text,
+  Enum,
+  Other
+};
+
+// True for the kinds kept as strings.
+bool isTextKind(ParameterKind kind);
+
+// "formula", "number", "integer", "colour", "layer", "picture file", "output file",
+// "sound file", "text", "enum", "message"; and back (nullopt for an unknown name).
+const char* parameterKindName(ParameterKind kind);
+std::optional<ParameterKind> parameterKindNamed(const std::string& name);
+
+// The values that make sense for a parameter; either end may be open.
+struct ParameterRange {
+  std::optional<double> low, high;
+  std::string outside;  // what happens outside it ("more is capped at 1000"); may be empty
+
+  bool contains(double value) const;
+  std::string text() const;  // "1 to 1000", "at least 0", "at most 1"
+};
+
+// One value of an enum parameter and what it stands for ("320 × 200").
+struct ParameterChoice {
+  int32 value = 0;
+  std::string label;
+};
+
+struct ParameterMetadata {
+  std::string name;  // the configuration field
+  ParameterKind kind = ParameterKind::Formula;
+  // The default, in the field of its kind: the text of formulas and files, the number
+  // of numbers, integers, layers and enums, the channels (red, green, blue,
+  // transparency) of colours.
+  std::string defaultText;
+  double defaultNumber = 0;
+  std::array<double, 4> defaultColour{};
+  std::optional<ParameterRange> range;
+  std::string unit;                      // "seconds", "0-1 of the frame", ...; may be empty
+  std::string meaning;                   // one line
+  std::vector<ParameterChoice> choices;  // enum only
+  std::string otherChoices;              // enum only: what any other value does
+
+  // The default as --set and the tables write it: "0.10", "10", "1,1,1,0".
+  std::string defaultAsText() const;
+  const ParameterChoice* choice(int32 value) const;
+};
+
+// The metadata file of an add-on: a JSON file beside the plug-in (OneColor.json beside
+// OneColor.so), its format in docs/metadata.md. It describes the add-on for users; the
+// add-on's own answers (getName(), getDescription(), its configuration) stay what they are.
+class AddOnMetadata {
+public:
+  std::string name;         // the add-on's getName()
+  std::string kind;         // "renderer" or "output"
+  std::string summary;      // one line, for lists
+  std::string description;  // one paragraph
+  std::vector<ParameterMetadata> parameters;  // in the order the configuration adds them
+
+  const ParameterMetadata* parameter(const std::string& field) const;
+
+  // Reads a metadata file; nullopt with the reason in `problem` ("<path>: not valid JSON: ...",
+  // "<path>: parameters[2].kind: unknown kind "path"") when it cannot be read or is not valid.
+  static std::optional<AddOnMetadata> readFile(const std::string& path, std::string& problem);
+  static std::optional<AddOnMetadata> fromJsonText(const std::string& text, const std::string& source,
+                                                   std::string& problem);
+  // The metadata file of an add-on file: ".../OneColor.so" -> ".../OneColor.json".
+  static std::string pathFor(const std::string& addOnPath);
+
+  // Where a configuration made by the add-on differs from the metadata: a field missing
+  // from either side, of another type or with another default, and the fields in
+  // another order. One line each; empty when they agree. "ADDONNAME" is the framework's, not a parameter.
+  std::vector<std::string> differences(const BMessage& configuration) const;
+};
+
+#endif

@@ -1,0 +1,79 @@
+#include "DocumentInstance.h"
+
+#include "AddOnRegistry.h"
+#include "AtomicFile.h"
+#include "DemoProject.h"
+#include "DocumentFile.h"
+#include "FrameRender.h"
+#include "HostError.h"
+#include "JsonScene.h"
+#include "PluginPlace.h"
+
+#include <mutex>
+#include <strings.h>
+
+namespace {
+
+// The add-on registry and its loading are the process's, shared by every instance.
+std::mutex loading;
+
+bool isJsonScene(const std::string& path)
+{
+  return path.size() > 5 && strcasecmp(path.c_str() + path.size() - 5, ".json") == 0;
+}
+
+} // namespace
+
+DocumentInstance::DocumentInstance(int frameWidth, int frameHeight, double unit)
+    : width(frameWidth), height(frameHeight), timeUnit(unit)
+{
+}
+
+DocumentInstance::~DocumentInstance() { release(); }
+
+void DocumentInstance::setPath(const char* given)
+{
+  const std::string text = given != nullptr ? given : "";
+  if (text == path && !changed)
+    return;
+  path = text;
+  changed = true;
+}
+
+void DocumentInstance::release()
+{
+  if (document != nullptr)
+    document->deinitializeRendering();
+  document.reset();
+}
+
+void DocumentInstance::load()
+{
+  changed = false;
+  release();
+  if (path.empty()) {
+    reportProblem("document: no document given; the frames show the placeholder colour");
+    return;
+  }
+  try {
+    std::lock_guard<std::mutex> lock(loading);
+    AddOnRegistry::instance().loadFrom(documentAddOnDirectories());
+    document = isJsonScene(path) ? sceneToDocument(readWholeFile(path, kMaxDocumentBytes), path) : loadDocument(path);
+  } catch (const HostError& e) {
+    reportProblem(std::string(e.what()) + "; the frames show the placeholder colour until it is mended");
+    return;
+  }
+  document->initializeForRendering(-DemoProject::kMaxTime, DemoProject::kMaxTime);
+}
+
+void DocumentInstance::update(double time, uint8_t* out)
+{
+  if (out == nullptr)
+    return;
+  if (changed)
+    load();
+  if (document == nullptr)
+    fillPlaceholder(width, height, out);
+  else
+    renderRgba(*document, time * timeUnit, width, height, out);
+}

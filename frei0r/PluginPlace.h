@@ -1,0 +1,46 @@
+#ifndef TROVIX_FREI0R_PLUGIN_PLACE_H
+#define TROVIX_FREI0R_PLUGIN_PLACE_H
+
+#include <exception>
+#include <string>
+#include <vector>
+
+// The directory of the plug-in file that holds this code; "." when it cannot be told.
+std::string pluginDirectory();
+
+// The file name of the plug-in without ".so" ("trovix_zoomer"), for messages.
+std::string pluginName();
+
+// Where the add-ons are, seen from the plug-in: <dir>/../trovix/addons in an installed
+// tree (lib/frei0r-1 beside lib/trovix), else <dir>/../../bin/addons in the build tree.
+std::string addOnDirectory();
+
+// The directories a document plug-in loads add-ons from: TROVIX_ADDON_PATH when set
+// (several directories separated by ':'), else addOnDirectory().
+std::vector<std::string> documentAddOnDirectories();
+
+// Seconds per unit of the time a frei0r host gives, for the host code at `caller` (the
+// return address of the plug-in's entry point): FFmpeg's frei0r filter and source give
+// milliseconds, every other host seconds.
+double hostTimeUnit(const void* caller);
+
+// One line on stderr, "<plug-in name>: <what>".
+void reportProblem(const std::string& what);
+
+// Runs `work` so that no exception reaches the host, whose side is C: one is reported on
+// stderr and false returned.
+template <typename Work>
+bool guarded(Work&& work) noexcept
+{
+  try {
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    reportProblem(e.what());
+  } catch (...) {
+    reportProblem("unexpected failure");
+  }
+  return false;
+}
+
+#endif

@@ -1,0 +1,59 @@
+#include "NamedFile.h"
+
+#include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "Parameters.h"
+#include "Soundtrack.h"
+#include "TrovixAddOnConfiguration.h"
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+// Calls `change` with each picture file name of the document's events; a different
+// answer replaces the name.
+void changePictureFiles(DemoProject& document, const std::function<std::string(const std::string&)>& change)
+{
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      TrovixAddOnConfiguration* configuration = e->getConfiguration();
+      if (configuration == nullptr)
+        continue;
+      for (const std::string& field : parameterNames(*configuration)) {
+        if (parameterKind(*configuration, field) != ParameterKind::PictureFile)
+          continue;
+        const char* name = configuration->FindString(field.c_str());
+        if (name == nullptr)
+          continue;
+        const std::string changed = change(name);
+        if (changed != name)
+          configuration->ReplaceString(field.c_str(), changed.c_str());
+      }
+    }
+  }
+}
+
+} // namespace
+
+std::string findNamedFile(const std::string& name, const std::string& namingFile)
+{
+  const std::string beside = resolveAgainst(name, namingFile);
+  if (beside == name)
+    return name;
+  std::error_code error;
+  if (!std::filesystem::exists(beside, error) && std::filesystem::exists(name, error))
+    return name;
+  return beside;
+}
+
+void resolvePictureFiles(DemoProject& document, const std::string& documentPath)
+{
+  changePictureFiles(document, [&](const std::string& name) { return findNamedFile(name, documentPath); });
+}
+
+void rebasePictureFiles(DemoProject& document, const std::string& from, const std::string& to)
+{
+  changePictureFiles(document, [&](const std::string& name) { return rebasePath(findNamedFile(name, from), ".", to); });
+}

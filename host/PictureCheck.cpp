@@ -1,0 +1,54 @@
+#include "PictureCheck.h"
+
+#include "BitmapStream.h"
+#include "DemoScriptEvent.h"
+#include "File.h"
+#include "NamedFile.h"
+#include "Parameters.h"
+#include "TranslatorRoster.h"
+#include "TrovixAddOnConfiguration.h"
+
+std::string pictureStatusText(status_t status)
+{
+  switch (status) {
+  case B_OK: return "";
+  case B_ENTRY_NOT_FOUND: return "file not found";
+  case B_NO_TRANSLATOR: return "not a picture format trovix reads";
+  case B_ILLEGAL_DATA: return "a damaged picture";
+  case B_TRANSLATION_TOO_LARGE: return "a picture too large for trovix";
+  case B_PERMISSION_DENIED: return "not readable (permission denied)";
+  case B_IS_A_DIRECTORY: return "a directory, not a picture file";
+  case B_NOT_A_REGULAR_FILE: return "not a regular file";
+  default: return "cannot be read";
+  }
+}
+
+std::string pictureProblem(const std::string& path)
+{
+  if (path.empty())
+    return pictureStatusText(B_ENTRY_NOT_FOUND);
+  BFile file(path.c_str(), B_READ_ONLY | B_REGULAR_FILE_ONLY);
+  status_t status = file.InitCheck();
+  if (status == B_OK) {
+    BBitmapStream picture;
+    status = BTranslatorRoster::Default()->Translate(&file, nullptr, nullptr, &picture, B_TRANSLATOR_BITMAP);
+  }
+  return pictureStatusText(status < B_OK ? status : B_OK);
+}
+
+std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std::string& documentPath)
+{
+  std::vector<std::string> warnings;
+  const TrovixAddOnConfiguration* configuration = event.getConfiguration();
+  if (configuration == nullptr)
+    return warnings;
+  for (const std::string& field : parameterNames(*configuration)) {
+    if (parameterKind(*configuration, field) != ParameterKind::PictureFile)
+      continue;
+    const char* name = configuration->FindString(field.c_str());
+    const std::string problem = pictureProblem(findNamedFile(name != nullptr ? name : "", documentPath));
+    if (!problem.empty())
+      warnings.push_back(field + " \"" + (name != nullptr ? name : "") + "\": " + problem);
+  }
+  return warnings;
+}

@@ -1,0 +1,35 @@
+// play.
+#include "Commands.h"
+#include "DemoProject.h"
+#include "DocumentFile.h"
+#include "HostError.h"
+#include "Interrupt.h"
+#include "Player.h"
+#include "RenderEngine.h"
+#include "RenderSettings.h"
+#include "TextParse.h"
+
+void playDocument(const PlayOptions& o)
+{
+  PlayerSettings settings;
+  settings.file = o.file;
+  const FrameSize size = sizeOption(o.size);
+  settings.width = size.width;
+  settings.height = size.height;
+  settings.fps = o.fps.empty() ? 25.0 : numberOption("--fps", o.fps);
+  checkFrameFormat(FrameFormat{settings.width, settings.height, settings.fps}, "--size", "--fps");
+  settings.from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
+  if (!o.to.empty())
+    settings.to = numberOption("--to", o.to);
+  settings.jobs = jobsOption(o.jobs);
+  settings.paused = o.paused;
+
+  PlayerHooks hooks;
+  hooks.load = [file = o.file] { return loadDocumentForRendering(file); };
+  hooks.edit = [file = o.file](int event) { editEvent(EditOptions{file, std::to_string(event)}); };
+
+  catchInterrupts();
+  const PlayStats stats = play(settings, hooks);
+  if (stats.interrupted)
+    throw HostError(kExitInterrupted, "interrupted");
+}

@@ -1,0 +1,16 @@
+#ifndef TROVIX_RENDER_SETTINGS_H
+#define TROVIX_RENDER_SETTINGS_H
+
+#include "TextParse.h"
+
+#include <string>
+
+// Readers of the options that the rendering commands share; they throw HostError (bad
+// input) naming the option.
+
+// --jobs N: render threads, 1 to kMaxJobs; all cores when not given.
+int jobsOption(const std::string& text);
+// --size WxH: 640x480 when not given.
+FrameSize sizeOption(const std::string& text);
+
+#endif

@@ -1,0 +1,771 @@
+#include "MovieWriter.h"
+
+#include "FFmpegSupport.h"
+#include "MediaTrack.h"
+#include "SoundtrackReader.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The formats, by file name extension.
+struct MovieFormat {
+  const char* extension;
+  const char* muxer;
+  const char* videoEncoder;
+  AVPixelFormat pixelFormat;
+  const char* audioEncoder; // null: the format holds no sound
+  const char* name;         // for people
+};
+
+constexpr MovieFormat kFormats[] = {
+  {"mp4", "mp4", "libx264", AV_PIX_FMT_YUV420P, "aac", "MP4"},
+  {"webm", "webm", "libvpx-vp9", AV_PIX_FMT_YUV420P, "libopus", "WebM"},
+  {"mov", "mov", "prores_ks", AV_PIX_FMT_YUV422P10LE, "aac", "QuickTime"},
+  {"mkv", "matroska", "ffv1", AV_PIX_FMT_BGR0, "libopus", "Matroska"},
+  {"avi", "avi", "mjpeg", AV_PIX_FMT_YUVJ420P, "pcm_s16le", "AVI"},
+  {"y4m", "yuv4mpegpipe", "wrapped_avframe", AV_PIX_FMT_YUV444P, nullptr, "YUV4MPEG2"},
+};
+
+const char* const kFormatList = ".mp4, .webm, .mov, .mkv, .avi or .y4m";
+
+// Frames waiting for the encoder: enough to ride out its uneven pace, few enough that
+// 4K frames stay within memory.
+constexpr size_t kQueuedPictures = 3;
+
+std::string averrorText(int error)
+{
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(error, text, sizeof text);
+  return text;
+}
+
+std::string lowerCase(std::string text)
+{
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string extensionOf(const std::string& path)
+{
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot + 1 == path.size() ||
+      dot == (slash == std::string::npos ? 0 : slash + 1))
+    return "";
+  return lowerCase(path.substr(dot + 1));
+}
+
+// Encoders with a constant-quality scale, and its worst end; the others are given a
+// fixed quantiser.
+double crfMaximum(const std::string& encoder)
+{
+  if (encoder == "libx264" || encoder == "libx264rgb" || encoder == "libx265")
+    return 51;
+  if (encoder == "libvpx-vp9" || encoder == "libvpx" || encoder == "libaom-av1" || encoder == "libsvtav1")
+    return 63;
+  return 0;
+}
+
+// The usual names of the codecs people know, else FFmpeg's.
+std::string codecName(const std::string& ffmpegName)
+{
+  for (const auto& [ffmpeg, usual] : {std::pair{"h264", "H.264"}, {"hevc", "H.265"}, {"vp9", "VP9"}, {"vp8", "VP8"},
+                                      {"av1", "AV1"}, {"prores", "ProRes"}, {"ffv1", "FFV1"}, {"mjpeg", "MJPEG"},
+                                      {"mpeg4", "MPEG-4"}})
+    if (ffmpegName == ffmpeg)
+      return usual;
+  return ffmpegName;
+}
+
+bool isLosslessOnly(const AVCodec* codec)
+{
+  if (codec->id == AV_CODEC_ID_WRAPPED_AVFRAME || codec->id == AV_CODEC_ID_RAWVIDEO)
+    return true;
+  const AVCodecDescriptor* d = avcodec_descriptor_get(codec->id);
+  return d != nullptr && (d->props & AV_CODEC_PROP_LOSSLESS) && !(d->props & AV_CODEC_PROP_LOSSY);
+}
+
+bool takesPixelFormat(const AVCodec* codec, AVPixelFormat format)
+{
+  if (codec->pix_fmts == nullptr)
+    return true;
+  for (const AVPixelFormat* f = codec->pix_fmts; *f != AV_PIX_FMT_NONE; f++)
+    if (*f == format)
+      return true;
+  return false;
+}
+
+std::string pixelFormatList(const AVCodec* codec)
+{
+  std::string list;
+  for (const AVPixelFormat* f = codec->pix_fmts; f != nullptr && *f != AV_PIX_FMT_NONE; f++)
+    list += (list.empty() ? "" : ", ") + std::string(av_get_pix_fmt_name(*f));
+  return list;
+}
+
+bool isYuv(AVPixelFormat format)
+{
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+  return d != nullptr && !(d->flags & AV_PIX_FMT_FLAG_RGB) && d->nb_components >= 3;
+}
+
+struct OutputDeleter {
+  void operator()(AVFormatContext* output) const
+  {
+    if (output->pb != nullptr && !(output->oformat->flags & AVFMT_NOFILE))
+      avio_closep(&output->pb);
+    avformat_free_context(output);
+  }
+};
+struct ResamplerDeleter {
+  void operator()(SwrContext* resampler) const { swr_free(&resampler); }
+};
+
+// The scalers a thread converted its last bands with (a frame's last band is often
+// shorter than the others).
+struct CachedScaler {
+  int width = 0;
+  int rows = 0;
+  AVPixelFormat format = AV_PIX_FMT_NONE;
+  int matrix = 0;
+  int range = 0;
+  ScalerPtr scaler;
+};
+
+SwsContext* scalerFor(int width, int rows, AVPixelFormat format, int matrix, int range)
+{
+  thread_local CachedScaler cache[2];
+  thread_local unsigned next = 0;
+  for (CachedScaler& c : cache)
+    if (c.scaler && c.width == width && c.rows == rows && c.format == format && c.matrix == matrix && c.range == range)
+      return c.scaler.get();
+  CachedScaler& c = cache[next++ % 2];
+  // Area averaging with exact rounding: chroma of 4:2:0 from each pair of rows, the same
+  // whichever band the rows are converted in.
+  c.scaler.reset(sws_getContext(width, rows, AV_PIX_FMT_RGB24, width, rows, format,
+                                SWS_AREA | SWS_ACCURATE_RND, nullptr, nullptr, nullptr));
+  if (!c.scaler)
+    return nullptr;
+  if (isYuv(format))
+    sws_setColorspaceDetails(c.scaler.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1, sws_getCoefficients(matrix),
+                             range, 0, 1 << 16, 1 << 16);
+  c.width = width;
+  c.rows = rows;
+  c.format = format;
+  c.matrix = matrix;
+  c.range = range;
+  return c.scaler.get();
+}
+
+} // namespace
+
+struct MovieWriter::Picture {
+  FramePtr frame;
+};
+
+struct MovieWriter::Impl {
+  // The sound of the movie, encoded on the encoder thread as the frames go.
+  struct Sound {
+    SoundtrackReader reader;
+    CodecContextPtr encoder;
+    AVStream* stream = nullptr;
+    std::unique_ptr<SwrContext, ResamplerDeleter> converter; // float samples to the encoder's
+    FramePtr frame;
+    std::vector<float> samples;
+    int frameSize = 1024;
+    bool variableFrameSize = false;
+    int64_t firstSample = 0; // the sample of the span where the movie begins
+    int64_t written = 0;
+  };
+
+  MovieSettings settings;
+  const MovieFormat* format = nullptr;
+  const AVCodec* videoCodec = nullptr;
+  AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+  int matrix = SWS_CS_ITU709;
+  int fullRange = 0;
+  std::unique_ptr<AVFormatContext, OutputDeleter> output;
+  AVStream* videoStream = nullptr;
+  CodecContextPtr video;
+  PacketPtr packet;
+  std::unique_ptr<Sound> sound;
+  std::string soundDescription;
+
+  std::mutex poolMutex;
+  std::vector<std::unique_ptr<Picture>> pictures;
+  std::vector<Picture*> freePictures;
+
+  std::mutex queueMutex;
+  std::condition_variable queueChanged;
+  std::deque<Picture*> queue;
+  bool ending = false;
+  bool stopping = false;
+  std::thread encoderThread;
+
+  mutable std::mutex failureMutex;
+  std::atomic<Failure> failure{kNoFailure};
+  std::string failureText;
+  std::atomic<int64_t> framesEncoded{0};
+  bool open = false;
+
+  bool fail(Failure kind, const std::string& text)
+  {
+    std::lock_guard<std::mutex> lock(failureMutex);
+    if (failure.load() == kNoFailure) {
+      failureText = text;
+      failure.store(kind);
+    }
+    return false;
+  }
+  bool failed() const { return failure.load() != kNoFailure; }
+
+  bool chooseVideo();
+  bool openVideo();
+  bool openSound();
+  bool startFile();
+  void applyQuality(AVCodecContext* c);
+
+  void recycle(Picture* p)
+  {
+    std::lock_guard<std::mutex> lock(poolMutex);
+    freePictures.push_back(p);
+  }
+  void encodeLoop();
+  bool encodePicture(Picture* p);
+  bool sendVideo(const AVFrame* frame);
+  bool drain(AVCodecContext* encoder, AVStream* stream);
+  bool encodeSoundTo(int64_t spanFrame, bool last);
+  int64_t spanSample(int64_t frame) const
+  {
+    return std::llround(double(frame) * sound->encoder->sample_rate / settings.framesPerSecond);
+  }
+  void stopEncoder(bool finish);
+  // Frees the encoders (and their threads), the file and the pictures; what open chose
+  // and how it ended stay to be asked.
+  void release()
+  {
+    output.reset();
+    video.reset();
+    sound.reset();
+    packet.reset();
+    std::lock_guard<std::mutex> lock(poolMutex);
+    freePictures.clear();
+    pictures.clear();
+  }
+};
+
+bool MovieWriter::Impl::chooseVideo()
+{
+  const std::string extension = settings.format.empty() ? extensionOf(settings.path) : lowerCase(settings.format);
+  if (extension.empty())
+    return fail(kBadSettings, std::string("no file name extension to tell the movie format (") + kFormatList + ")");
+  for (const MovieFormat& f : kFormats)
+    if (extension == f.extension)
+      format = &f;
+  if (format == nullptr)
+    return fail(kBadSettings, "unknown movie format \"." + extension + "\" (" + kFormatList + ")");
+  const std::string encoder = settings.codec.empty() ? format->videoEncoder : settings.codec;
+  videoCodec = avcodec_find_encoder_by_name(encoder.c_str());
+  if (videoCodec == nullptr)
+    return fail(kBadSettings, "no encoder \"" + encoder + "\" in this FFmpeg (ffmpeg -encoders lists them)");
+  if (videoCodec->type != AVMEDIA_TYPE_VIDEO)
+    return fail(kBadSettings, "\"" + encoder + "\" is not a video encoder");
+  if (avformat_query_codec(av_guess_format(format->muxer, nullptr, nullptr), videoCodec->id,
+                           FF_COMPLIANCE_NORMAL) == 0)
+    return fail(kBadSettings, std::string("the ") + format->name + " format cannot hold " + encoder + " video");
+
+  if (!settings.pixelFormat.empty()) {
+    pixelFormat = av_get_pix_fmt(settings.pixelFormat.c_str());
+    if (pixelFormat == AV_PIX_FMT_NONE)
+      return fail(kBadSettings, "unknown pixel format \"" + settings.pixelFormat + "\"");
+    if (!takesPixelFormat(videoCodec, pixelFormat))
+      return fail(kBadSettings, encoder + " does not take " + settings.pixelFormat + " (it takes " +
+                                    pixelFormatList(videoCodec) + ")");
+  } else if (takesPixelFormat(videoCodec, format->pixelFormat)) {
+    pixelFormat = format->pixelFormat;
+  } else {
+    pixelFormat = avcodec_find_best_pix_fmt_of_list(videoCodec->pix_fmts, AV_PIX_FMT_RGB24, 0, nullptr);
+  }
+  if (!sws_isSupportedOutput(pixelFormat))
+    return fail(kBadSettings, std::string("frames cannot be converted to ") + av_get_pix_fmt_name(pixelFormat));
+  // JPEG pictures and uncoded video are BT.601; the rest BT.709, as HD video is.
+  fullRange = pixelFormat == AV_PIX_FMT_YUVJ420P || pixelFormat == AV_PIX_FMT_YUVJ422P ||
+              pixelFormat == AV_PIX_FMT_YUVJ444P;
+  matrix = fullRange || videoCodec->id == AV_CODEC_ID_WRAPPED_AVFRAME || videoCodec->id == AV_CODEC_ID_RAWVIDEO
+               ? SWS_CS_ITU601
+               : SWS_CS_ITU709;
+  return true;
+}
+
+void MovieWriter::Impl::applyQuality(AVCodecContext* c)
+{
+  const double q = settings.quality;
+  if (!(q >= 0) || isLosslessOnly(videoCodec))
+    return;
+  const double crf = crfMaximum(videoCodec->name);
+  if (crf > 0) {
+    const double value = crf * (100 - std::min(q, 100.0)) / 100;
+    av_opt_set_double(c->priv_data, "crf", videoCodec->id == AV_CODEC_ID_H264 ? value : std::round(value), 0);
+    c->bit_rate = 0; // quality alone, no data rate
+    return;
+  }
+  c->flags |= AV_CODEC_FLAG_QSCALE;
+  c->global_quality = FF_QP2LAMBDA * media_qscale_for_quality(static_cast<float>(q));
+}
+
+bool MovieWriter::Impl::openVideo()
+{
+  videoStream = avformat_new_stream(output.get(), nullptr);
+  video.reset(avcodec_alloc_context3(videoCodec));
+  if (videoStream == nullptr || !video)
+    return fail(kWriteFailed, "not enough memory");
+  AVCodecContext* c = video.get();
+  c->width = settings.width;
+  c->height = settings.height;
+  c->framerate = av_d2q(settings.framesPerSecond, 100000);
+  c->time_base = av_inv_q(c->framerate);
+  c->pix_fmt = pixelFormat;
+  c->sample_aspect_ratio = AVRational{1, 1};
+  c->thread_count = 0; // as many as the encoder finds useful
+  if (isYuv(pixelFormat)) {
+    c->color_range = fullRange ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    c->colorspace = matrix == SWS_CS_ITU709 ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+    c->color_primaries = matrix == SWS_CS_ITU709 ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
+    c->color_trc = matrix == SWS_CS_ITU709 ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
+  }
+  if (output->oformat->flags & AVFMT_GLOBALHEADER)
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  applyQuality(c);
+  if (videoCodec->id == AV_CODEC_ID_PRORES)
+    av_opt_set(c->priv_data, "profile", pixelFormat == AV_PIX_FMT_YUV422P10LE ? "hq" : "4444", 0);
+  if (std::string(videoCodec->name) == "libvpx-vp9")
+    av_opt_set_int(c->priv_data, "row-mt", 1, 0);
+  if (videoCodec->id == AV_CODEC_ID_FFV1)
+    c->level = 3; // slices, coded by several threads
+  const int error = avcodec_open2(c, videoCodec, nullptr);
+  if (error < 0) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixelFormat);
+    const bool oddWidth = d->log2_chroma_w > 0 && settings.width % 2 != 0;
+    const bool oddHeight = d->log2_chroma_h > 0 && settings.height % 2 != 0;
+    const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
+    if (oddWidth || oddHeight)
+      return fail(kBadSettings, "frame size " + size + ": " + videoCodec->name + " in " + d->name + " needs an even " +
+                                    (oddWidth && oddHeight ? "width and height" : oddWidth ? "width" : "height"));
+    return fail(kBadSettings, std::string("cannot open the ") + videoCodec->name + " encoder for " + size + " at " +
+                                  d->name + ": " + averrorText(error));
+  }
+  if (avcodec_parameters_from_context(videoStream->codecpar, c) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  videoStream->time_base = c->time_base;
+  videoStream->avg_frame_rate = c->framerate;
+  videoStream->r_frame_rate = c->framerate;
+  return true;
+}
+
+bool MovieWriter::Impl::openSound()
+{
+  if (settings.soundtrack.empty())
+    return true;
+  if (format->audioEncoder == nullptr)
+    return fail(kBadSettings, std::string("the ") + format->name + " format holds no sound");
+  const AVCodec* codec = avcodec_find_encoder_by_name(format->audioEncoder);
+  if (codec == nullptr)
+    return fail(kBadSettings, std::string("no encoder \"") + format->audioEncoder + "\" in this FFmpeg for the sound");
+  auto s = std::make_unique<Sound>();
+  const std::string about = "soundtrack " + settings.soundtrack + ": ";
+  std::string error;
+  if (!s->reader.open(settings.soundtrack.c_str(), 48000, 2, &error))
+    return fail(kBadSettings, about + error);
+  // The file's own rate where the encoder takes it, and at most two channels.
+  int rate = s->reader.fileSampleRate();
+  if (codec->supported_samplerates != nullptr) {
+    bool taken = false, takes48k = false;
+    for (const int* r = codec->supported_samplerates; *r != 0; r++) {
+      taken = taken || *r == rate;
+      takes48k = takes48k || *r == 48000;
+    }
+    if (!taken)
+      rate = takes48k ? 48000 : codec->supported_samplerates[0];
+  }
+  const int channels = std::min(s->reader.fileChannels(), 2);
+  if ((rate != 48000 || channels != 2) && !s->reader.open(settings.soundtrack.c_str(), rate, channels, &error))
+    return fail(kBadSettings, about + error);
+
+  s->stream = avformat_new_stream(output.get(), nullptr);
+  s->encoder.reset(avcodec_alloc_context3(codec));
+  s->frame.reset(av_frame_alloc());
+  if (s->stream == nullptr || !s->encoder || !s->frame)
+    return fail(kWriteFailed, "not enough memory");
+  AVCodecContext* c = s->encoder.get();
+  c->sample_rate = rate;
+  av_channel_layout_default(&c->ch_layout, channels);
+  c->sample_fmt = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
+  for (const AVSampleFormat* f = codec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; f++)
+    if (*f == AV_SAMPLE_FMT_FLTP || *f == AV_SAMPLE_FMT_FLT)
+      c->sample_fmt = *f;
+  c->time_base = AVRational{1, rate};
+  if (codec->id == AV_CODEC_ID_AAC)
+    c->bit_rate = 96000 * channels;
+  else if (codec->id == AV_CODEC_ID_OPUS)
+    c->bit_rate = 64000 * channels;
+  if (output->oformat->flags & AVFMT_GLOBALHEADER)
+    c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int result = avcodec_open2(c, codec, nullptr);
+  if (result < 0)
+    return fail(kBadSettings, std::string("cannot open the ") + codec->name + " encoder for the sound: " + averrorText(result));
+  if (avcodec_parameters_from_context(s->stream->codecpar, c) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  s->stream->time_base = c->time_base;
+  s->variableFrameSize = c->frame_size == 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+  s->frameSize = c->frame_size > 0 ? c->frame_size : 1024;
+  s->frame->format = c->sample_fmt;
+  s->frame->sample_rate = rate;
+  s->frame->nb_samples = s->frameSize;
+  av_channel_layout_copy(&s->frame->ch_layout, &c->ch_layout);
+  if (av_frame_get_buffer(s->frame.get(), 0) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  SwrContext* converter = nullptr;
+  result = swr_alloc_set_opts2(&converter, &c->ch_layout, c->sample_fmt, rate, &c->ch_layout, AV_SAMPLE_FMT_FLT, rate,
+                               0, nullptr);
+  s->converter.reset(converter);
+  if (result < 0 || swr_init(converter) < 0)
+    return fail(kWriteFailed, "cannot convert the sound for its encoder");
+  s->samples.resize(size_t(s->frameSize) * channels);
+  sound = std::move(s);
+  sound->firstSample = spanSample(settings.firstFrame);
+  if (!sound->reader.seek(settings.soundtrackOffset + double(sound->firstSample) / rate))
+    return fail(kBadSettings, about + "cannot be read at " + std::to_string(settings.soundtrackOffset) + " s");
+  soundDescription = std::string(codec->id == AV_CODEC_ID_AAC    ? "AAC"
+                                 : codec->id == AV_CODEC_ID_OPUS ? "Opus"
+                                                                 : "PCM") +
+                     " " + std::to_string(rate) + " Hz " + (channels == 1 ? "mono" : "stereo");
+  return true;
+}
+
+bool MovieWriter::Impl::startFile()
+{
+  const bool toStandardOutput = settings.path == "-";
+  AVFormatContext* context = nullptr;
+  int error = avformat_alloc_output_context2(&context, nullptr, format->muxer,
+                                             toStandardOutput ? "pipe:1" : settings.path.c_str());
+  if (error < 0 || context == nullptr)
+    return fail(kWriteFailed, "cannot make a " + std::string(format->name) + " file: " + averrorText(error));
+  output.reset(context);
+  if (videoCodec->id == AV_CODEC_ID_WRAPPED_AVFRAME)
+    context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL; // y4m of more than 8 bits
+  packet.reset(av_packet_alloc());
+  if (!packet)
+    return fail(kWriteFailed, "not enough memory");
+  if (!openVideo() || !openSound())
+    return false;
+  error = avio_open(&context->pb, toStandardOutput ? "pipe:1" : settings.path.c_str(), AVIO_FLAG_WRITE);
+  if (error < 0)
+    return fail(kWriteFailed, "cannot write: " + averrorText(error));
+  AVDictionary* options = nullptr;
+  if (format->muxer == std::string("mp4") || format->muxer == std::string("mov"))
+    av_dict_set(&options, "movflags", "+faststart", 0);
+  error = avformat_write_header(context, &options);
+  av_dict_free(&options);
+  if (error < 0)
+    return fail(error == AVERROR(EINVAL) ? kBadSettings : kWriteFailed,
+                error == AVERROR(EINVAL)
+                    ? std::string("the ") + format->name + " format cannot hold " + videoCodec->name + " video in " +
+                          av_get_pix_fmt_name(pixelFormat)
+                    : "cannot write: " + averrorText(error));
+  return true;
+}
+
+bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream)
+{
+  for (;;) {
+    int error = avcodec_receive_packet(encoder, packet.get());
+    if (error == AVERROR(EAGAIN) || error == AVERROR_EOF)
+      return true;
+    if (error < 0)
+      return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
+    av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+    packet->stream_index = stream->index;
+    error = av_interleaved_write_frame(output.get(), packet.get());
+    if (error < 0)
+      return fail(kWriteFailed, "cannot write: " + averrorText(error));
+  }
+}
+
+bool MovieWriter::Impl::sendVideo(const AVFrame* frame)
+{
+  const int error = avcodec_send_frame(video.get(), frame);
+  if (error < 0 && error != AVERROR_EOF)
+    return fail(kWriteFailed, std::string("the ") + videoCodec->name + " encoder failed: " + averrorText(error));
+  return drain(video.get(), videoStream);
+}
+
+// The sound up to the start of the span's frame `spanFrame`; all of it when last.
+bool MovieWriter::Impl::encodeSoundTo(int64_t spanFrame, bool last)
+{
+  if (!sound)
+    return true;
+  Sound& s = *sound;
+  const int channels = s.encoder->ch_layout.nb_channels;
+  const int64_t target = spanSample(spanFrame) - s.firstSample;
+  while (s.written < target) {
+    const int n = static_cast<int>(std::min<int64_t>(s.frameSize, target - s.written));
+    if (n < s.frameSize && !last && !s.variableFrameSize)
+      break; // a short frame only at the end
+    const int read = s.reader.read(s.samples.data(), n);
+    std::fill(s.samples.begin() + ptrdiff_t(read) * channels, s.samples.begin() + ptrdiff_t(n) * channels, 0.0f);
+    if (av_frame_make_writable(s.frame.get()) < 0)
+      return fail(kWriteFailed, "not enough memory");
+    const uint8_t* in[1] = {reinterpret_cast<const uint8_t*>(s.samples.data())};
+    if (swr_convert(s.converter.get(), s.frame->data, n, in, n) != n)
+      return fail(kWriteFailed, "cannot convert the sound for its encoder");
+    s.frame->nb_samples = n;
+    s.frame->pts = s.written;
+    int error = avcodec_send_frame(s.encoder.get(), s.frame.get());
+    if (error < 0)
+      return fail(kWriteFailed, std::string("the sound encoder failed: ") + averrorText(error));
+    if (!drain(s.encoder.get(), s.stream))
+      return false;
+    s.written += n;
+  }
+  if (last) {
+    avcodec_send_frame(s.encoder.get(), nullptr);
+    return drain(s.encoder.get(), s.stream);
+  }
+  return true;
+}
+
+bool MovieWriter::Impl::encodePicture(Picture* p)
+{
+  p->frame->pts = framesEncoded.load();
+  if (!sendVideo(p->frame.get()))
+    return false;
+  framesEncoded++;
+  return encodeSoundTo(settings.firstFrame + framesEncoded.load(), false);
+}
+
+void MovieWriter::Impl::encodeLoop()
+{
+  for (;;) {
+    Picture* p = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(queueMutex);
+      queueChanged.wait(lock, [&] { return stopping || ending || !queue.empty(); });
+      if (stopping || queue.empty())
+        return;
+      p = queue.front();
+      queue.pop_front();
+    }
+    queueChanged.notify_all();
+    if (!failed())
+      encodePicture(p);
+    recycle(p);
+  }
+}
+
+void MovieWriter::Impl::stopEncoder(bool finish)
+{
+  {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    (finish ? ending : stopping) = true;
+  }
+  queueChanged.notify_all();
+  if (encoderThread.joinable())
+    encoderThread.join();
+}
+
+MovieWriter::MovieWriter() = default;
+
+MovieWriter::~MovieWriter() { abandon(); }
+
+bool MovieWriter::open(const MovieSettings& settings)
+{
+  abandon();
+  // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
+  av_log_set_level(AV_LOG_QUIET);
+  impl = std::make_unique<Impl>();
+  Impl& m = *impl;
+  m.settings = settings;
+  if (settings.width < 1 || settings.height < 1 || !(settings.framesPerSecond > 0) ||
+      !std::isfinite(settings.framesPerSecond))
+    return m.fail(kBadSettings, "frame size or rate out of range");
+  if (settings.path.empty())
+    return m.fail(kBadSettings, "no file name");
+  if (!m.chooseVideo() || !m.startFile()) {
+    m.release();
+    return false;
+  }
+  m.open = true;
+  m.encoderThread = std::thread([&m] { m.encodeLoop(); });
+  return true;
+}
+
+MovieWriter::Picture* MovieWriter::newPicture()
+{
+  if (!impl || !impl->open || impl->failed())
+    return nullptr;
+  Impl& m = *impl;
+  std::lock_guard<std::mutex> lock(m.poolMutex);
+  Picture* p = nullptr;
+  if (!m.freePictures.empty()) {
+    p = m.freePictures.back();
+    m.freePictures.pop_back();
+    if (av_frame_is_writable(p->frame.get()))
+      return p;
+    av_frame_unref(p->frame.get()); // the encoder still holds its pixels: new ones
+  } else {
+    m.pictures.push_back(std::make_unique<Picture>());
+    p = m.pictures.back().get();
+    p->frame.reset(av_frame_alloc());
+    if (!p->frame) {
+      m.fail(kWriteFailed, "not enough memory");
+      return nullptr;
+    }
+  }
+  AVFrame* f = p->frame.get();
+  f->quality = m.video->global_quality; // the quantiser of codecs given one
+  f->format = m.pixelFormat;
+  f->width = m.settings.width;
+  f->height = m.settings.height;
+  f->color_range = m.video->color_range;
+  f->colorspace = m.video->colorspace;
+  f->color_primaries = m.video->color_primaries;
+  f->color_trc = m.video->color_trc;
+  if (av_frame_get_buffer(f, 0) < 0) {
+    m.freePictures.push_back(p);
+    m.fail(kWriteFailed, "not enough memory");
+    return nullptr;
+  }
+  return p;
+}
+
+void MovieWriter::convertRows(Picture* picture, const unsigned char* rgb, int firstRow, int rowCount) const
+{
+  if (picture == nullptr || rgb == nullptr || rowCount < 1)
+    return;
+  const Impl& m = *impl;
+  AVFrame* f = picture->frame.get();
+  SwsContext* scaler = scalerFor(f->width, rowCount, m.pixelFormat, m.matrix, m.fullRange);
+  if (scaler == nullptr)
+    return;
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(m.pixelFormat);
+  uint8_t* planes[4] = {};
+  int strides[4] = {};
+  for (int i = 0; i < 4 && f->data[i] != nullptr; i++) {
+    const int shift = (i == 1 || i == 2) && !(d->flags & AV_PIX_FMT_FLAG_RGB) ? d->log2_chroma_h : 0;
+    planes[i] = f->data[i] + ptrdiff_t(firstRow >> shift) * f->linesize[i];
+    strides[i] = f->linesize[i];
+  }
+  const uint8_t* source[1] = {rgb};
+  const int sourceStride[1] = {3 * f->width};
+  sws_scale(scaler, source, sourceStride, 0, rowCount, planes, strides);
+}
+
+bool MovieWriter::write(Picture* picture)
+{
+  if (!impl || picture == nullptr)
+    return false;
+  Impl& m = *impl;
+  if (m.failed() || !m.open) {
+    m.recycle(picture);
+    return false;
+  }
+  {
+    std::unique_lock<std::mutex> lock(m.queueMutex);
+    m.queueChanged.wait(lock, [&] { return m.queue.size() < kQueuedPictures || m.failed(); });
+    m.queue.push_back(picture);
+  }
+  m.queueChanged.notify_all();
+  return !m.failed();
+}
+
+bool MovieWriter::writeRgb(const unsigned char* rgb)
+{
+  Picture* p = newPicture();
+  if (p == nullptr)
+    return false;
+  convertRows(p, rgb, 0, impl->settings.height);
+  return write(p);
+}
+
+bool MovieWriter::close()
+{
+  if (!impl || !impl->open)
+    return impl && !impl->failed();
+  Impl& m = *impl;
+  m.stopEncoder(true);
+  m.open = false;
+  if (!m.failed() && m.sendVideo(nullptr) && m.encodeSoundTo(m.settings.firstFrame + m.framesEncoded.load(), true)) {
+    const int error = av_write_trailer(m.output.get());
+    if (error < 0)
+      m.fail(kWriteFailed, "cannot write: " + averrorText(error));
+  }
+  AVIOContext* pb = m.output->pb;
+  if (!m.failed() && pb != nullptr) {
+    avio_flush(pb);
+    if (pb->error < 0)
+      m.fail(kWriteFailed, "cannot write: " + averrorText(pb->error));
+  }
+  if (pb != nullptr) {
+    const int error = avio_closep(&m.output->pb);
+    if (error < 0)
+      m.fail(kWriteFailed, "cannot write: " + averrorText(error));
+  }
+  m.release();
+  return !m.failed();
+}
+
+void MovieWriter::abandon()
+{
+  if (!impl || !impl->open)
+    return;
+  impl->stopEncoder(false);
+  impl->open = false;
+  impl->release();
+}
+
+MovieWriter::Failure MovieWriter::failure() const { return impl ? impl->failure.load() : kNoFailure; }
+
+std::string MovieWriter::failureText() const
+{
+  if (!impl)
+    return "";
+  std::lock_guard<std::mutex> lock(impl->failureMutex);
+  return impl->failureText;
+}
+
+std::string MovieWriter::description() const
+{
+  if (!impl || impl->format == nullptr || impl->videoCodec == nullptr)
+    return "";
+  const Impl& m = *impl;
+  std::string text = std::string(m.format->name) + ", ";
+  if (m.videoCodec->id == AV_CODEC_ID_WRAPPED_AVFRAME || m.videoCodec->id == AV_CODEC_ID_RAWVIDEO) {
+    text += std::string("uncompressed ") + av_get_pix_fmt_name(m.pixelFormat);
+  } else {
+    const AVCodecDescriptor* d = avcodec_descriptor_get(m.videoCodec->id);
+    text += codecName(d != nullptr ? d->name : m.videoCodec->name) + " (" + m.videoCodec->name + ") " +
+            av_get_pix_fmt_name(m.pixelFormat);
+  }
+  if (!m.soundDescription.empty())
+    text += ", " + m.soundDescription;
+  return text;
+}
+
+int64_t MovieWriter::framesWritten() const { return impl ? impl->framesEncoded.load() : 0; }

@@ -1,0 +1,192 @@
+#include "FrameProducer.h"
+
+#include "HostError.h"
+#include "RenderEngine.h"
+
+#include <chrono>
+#include <cmath>
+#include <new>
+
+// Puts each finished frame into the ring under its sequence number.
+class FrameProducer::RingSink : public FrameSink {
+public:
+  RingSink(FrameProducer& producer, const Work& work, int64_t lapStart)
+    : producer(producer), generation(work.generation), lapStart(lapStart), span(work.document->span()),
+      wanted{producer.width, producer.height, span.fps}
+  {
+  }
+  FrameFormat format() const override { return wanted; }
+  void open(WorkerPool&) override { lastReturn = std::chrono::steady_clock::now(); }
+  FrameContent takes() const override { return FrameContent::RGB24; }
+  void write(int64_t index, double, RenderedFrame& frame) override
+  {
+    using Clock = std::chrono::steady_clock;
+    const auto arrived = Clock::now();
+    // How long the renderer made this frame wait: a frame's time when rendering is
+    // what holds playback up.
+    const double waited = std::chrono::duration<double>(arrived - lastReturn).count();
+    double& measured = producer.secondsPerFrame;
+    measured = measured == 0 ? waited : measured + 0.25 * (waited - measured);
+    // The frame may have waited for room so long that its time has passed: then it is
+    // dropped, and the renderer goes ahead.
+    const int64_t sequence = lapStart + index;
+    if (!producer.ring.waitForRoom(generation)) {
+      turnedAway = true;
+      return;
+    }
+    if (producer.clock.running() && sequence < span.sequenceAt(producer.clock.position())) {
+      late = true;
+      return;
+    }
+    if (!producer.ring.push(PlayerFrame{generation, sequence, std::move(frame.rgb24)})) {
+      turnedAway = true;
+      return;
+    }
+    next = lapStart + index + 1;
+    producer.frameReady();
+    lastReturn = Clock::now();
+  }
+  void close() override {}
+
+  int64_t next = 0;
+  bool turnedAway = false;
+  bool late = false;
+
+private:
+  FrameProducer& producer;
+  const uint64_t generation;
+  const int64_t lapStart;
+  const PlaySpan span;
+  const FrameFormat wanted;
+  std::chrono::steady_clock::time_point lastReturn;
+};
+
+FrameProducer::FrameProducer(FrameRing& ring, const PlaybackClock& clock, int width, int height, int jobs,
+                             std::function<void()> frameReady, std::function<void(const std::string&)> failed)
+  : ring(ring), clock(clock), width(width), height(height), jobs(jobs), frameReady(std::move(frameReady)),
+    failed(std::move(failed))
+{
+  thread = std::thread([this] { run(); });
+}
+
+FrameProducer::~FrameProducer()
+{
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wake.notify_all();
+  ring.close(); // a frame waiting for room is turned away
+  thread.join();
+}
+
+void FrameProducer::start(std::shared_ptr<const PreparedDocument> document, uint64_t generation, int64_t sequence)
+{
+  {
+    std::lock_guard lock(mutex);
+    work = Work{std::move(document), generation, sequence, true};
+  }
+  wake.notify_all();
+}
+
+void FrameProducer::setLoop(bool on)
+{
+  {
+    std::lock_guard lock(mutex);
+    loop = on;
+    // Idle after the last frame of a lap: the next lap is wanted now.
+    if (on && !work.pending && work.document && work.sequence > 0 &&
+        work.document->span().frameOf(work.sequence) == 0)
+      work.pending = true;
+  }
+  wake.notify_all();
+}
+
+bool FrameProducer::superseded(uint64_t generation)
+{
+  std::lock_guard lock(mutex);
+  return stopping || work.generation != generation;
+}
+
+int64_t FrameProducer::aheadOf(const PlaySpan& span, int64_t sequence) const
+{
+  if (!clock.running())
+    return sequence;
+  // A frame started now is finished about two frame times later (the frame before it
+  // may still hold the threads).
+  const int64_t due = span.sequenceAt(clock.position());
+  const int64_t lead = static_cast<int64_t>(std::ceil(2 * secondsPerFrame * span.fps)) + 1;
+  return std::max(sequence, due + lead);
+}
+
+int64_t FrameProducer::renderLap(const Work& work)
+{
+  const PlaySpan& span = work.document->span();
+  bool looping;
+  {
+    std::lock_guard lock(mutex);
+    looping = loop;
+  }
+  const int64_t first = aheadOf(span, work.sequence);
+  const int64_t lapEnd = (span.lapOf(work.sequence) + 1) * span.frames;
+  if (!looping && first >= lapEnd)
+    return lapEnd;
+  const int64_t lapStart = span.lapOf(first) * span.frames;
+  if (engineDocument != work.document) {
+    engine.reset();
+    engineDocument = work.document;
+    engine = std::make_unique<RenderEngine>(engineDocument->document(), jobs);
+  }
+  RingSink sink(*this, work, lapStart);
+  sink.next = first;
+  bool behind = false;
+  const auto stop = [&] {
+    if (sink.turnedAway || superseded(work.generation))
+      return true;
+    behind = sink.late || (clock.running() && sink.next < span.sequenceAt(clock.position()));
+    return behind;
+  };
+  const int64_t index = first - lapStart;
+  try {
+    engine->run(span.from, FrameRange{index, span.frames - index}, sink.format(), sink, stop, [](int64_t) {});
+  } catch (const HostError& e) {
+    if (e.exitCode() != kExitInterrupted)
+      throw;
+  }
+  const int64_t next = behind ? aheadOf(span, sink.next) : sink.next;
+  return looping ? next : std::min(next, lapEnd);
+}
+
+void FrameProducer::run()
+{
+  for (;;) {
+    Work now;
+    {
+      std::unique_lock lock(mutex);
+      wake.wait(lock, [this] { return stopping || work.pending; });
+      if (stopping)
+        break;
+      now = work;
+    }
+    int64_t next;
+    try {
+      next = renderLap(now);
+    } catch (const HostError& e) {
+      failed(e.what());
+      break;
+    } catch (const std::bad_alloc&) {
+      failed("not enough memory to render the frames");
+      break;
+    }
+    std::lock_guard lock(mutex);
+    if (work.generation != now.generation)
+      continue; // started anew meanwhile
+    const PlaySpan& span = now.document->span();
+    const int64_t lapEnd = (span.lapOf(now.sequence) + 1) * span.frames;
+    work.sequence = loop ? next : std::min(next, lapEnd);
+    if (work.sequence == lapEnd && !loop)
+      work.pending = false; // the last frame is done: idle until told otherwise
+  }
+  engine.reset();
+  engineDocument.reset();
+}

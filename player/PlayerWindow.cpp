@@ -1,0 +1,175 @@
+#include "PlayerWindow.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+PlayerWindow::PlayerWindow(int frameWidth, int frameHeight, PlayerControls& controls)
+  : Fl_Window(frameWidth, frameHeight + kStripHeight), frameWidth(frameWidth), frameHeight(frameHeight),
+    controls(controls)
+{
+  callback(closeBoxPressed, this);
+  end();
+}
+
+void PlayerWindow::closeBoxPressed(Fl_Widget*, void* data)
+{
+  static_cast<PlayerWindow*>(data)->controls.closeRequested();
+}
+
+void PlayerWindow::showFrame(std::vector<unsigned char>&& rgb)
+{
+  frame = std::move(rgb);
+  redraw();
+}
+
+void PlayerWindow::setTimeline(const TimelineBlocks& shown, double spanFrom, double spanTo)
+{
+  timeline = shown;
+  from = spanFrom;
+  to = spanTo;
+  redraw();
+}
+
+void PlayerWindow::setPosition(double fraction)
+{
+  if (fraction != playPosition) {
+    playPosition = fraction;
+    redraw();
+  }
+}
+
+void PlayerWindow::setMessage(const std::string& text)
+{
+  if (text != message) {
+    message = text;
+    redraw();
+  }
+}
+
+void PlayerWindow::setTitle(const std::string& text)
+{
+  if (text != title) {
+    title = text;
+    redraw();
+  }
+}
+
+void PlayerWindow::flush()
+{
+  Fl_Window::flush();
+  if (label() == nullptr || title != label())
+    copy_label(title.c_str());
+}
+
+int PlayerWindow::handle(int event)
+{
+  switch (event) {
+  case FL_FOCUS:
+  case FL_UNFOCUS:
+    return 1;
+  case FL_KEYDOWN:
+  case FL_SHORTCUT: {
+    const int key = Fl::event_key();
+    if (key == 0)
+      return 0;
+    controls.keyPressed(key);
+    return 1;
+  }
+  case FL_PUSH:
+    if (Fl::event_y() < frameHeight)
+      return 1;
+    dragging = true;
+    [[fallthrough]];
+  case FL_DRAG:
+    if (dragging)
+      controls.timelineClicked(std::clamp(static_cast<double>(Fl::event_x()) / w(), 0.0, 1.0));
+    return 1;
+  case FL_RELEASE:
+    // Where it is let go, also when the last move came with the release.
+    if (dragging)
+      controls.timelineClicked(std::clamp(static_cast<double>(Fl::event_x()) / w(), 0.0, 1.0));
+    dragging = false;
+    return 1;
+  default:
+    return Fl_Window::handle(event);
+  }
+}
+
+void PlayerWindow::draw()
+{
+  if (frame.size() == size_t(frameWidth) * size_t(frameHeight) * 3)
+    fl_draw_image(frame.data(), 0, 0, frameWidth, frameHeight, 3, frameWidth * 3);
+  else
+    fl_rectf(0, 0, frameWidth, frameHeight, FL_BLACK);
+  drawMessage();
+  drawStrip();
+}
+
+void PlayerWindow::drawMessage()
+{
+  if (message.empty())
+    return;
+  fl_font(FL_HELVETICA, 12);
+  const int height = fl_height() + 6;
+  const int top = frameHeight - height;
+  fl_rectf(0, top, frameWidth, height, fl_rgb_color(96, 0, 0));
+  fl_color(FL_WHITE);
+  fl_push_clip(0, top, frameWidth, height);
+  fl_draw(message.c_str(), 4, top + 3 + fl_height() - fl_descent());
+  fl_pop_clip();
+}
+
+namespace {
+
+// A steady colour for each effect, so that the same effect looks the same everywhere.
+Fl_Color effectColour(const std::string& effect)
+{
+  const size_t hash = std::hash<std::string>{}(effect);
+  const double hue = static_cast<double>(hash % 360);
+  // Middle saturation and lightness: blocks stand out from the dark strip.
+  const double c = 0.55, x = c * (1 - std::fabs(std::fmod(hue / 60, 2) - 1)), m = 0.3;
+  double r = 0, g = 0, b = 0;
+  if (hue < 60) { r = c; g = x; }
+  else if (hue < 120) { r = x; g = c; }
+  else if (hue < 180) { g = c; b = x; }
+  else if (hue < 240) { g = x; b = c; }
+  else if (hue < 300) { r = x; b = c; }
+  else { r = c; b = x; }
+  return fl_rgb_color(static_cast<uchar>((r + m) * 255), static_cast<uchar>((g + m) * 255),
+                      static_cast<uchar>((b + m) * 255));
+}
+
+} // namespace
+
+void PlayerWindow::drawStrip()
+{
+  const int top = frameHeight;
+  const int width = w();
+  fl_rectf(0, top, width, kStripHeight, fl_rgb_color(40, 40, 40));
+  const double length = to - from;
+  const auto xOf = [&](double t) {
+    return static_cast<int>(std::lround(std::clamp((t - from) / length, 0.0, 1.0) * width));
+  };
+  // A row per layer that holds events, the top layer first; 2 pixels of the strip stay
+  // free above and below.
+  const std::vector<int>& layers = timeline.usedLayers();
+  if (!layers.empty() && length > 0) {
+    const int rows = static_cast<int>(layers.size());
+    const int rowHeight = std::max(1, (kStripHeight - 4) / rows);
+    for (const TimelineBlock& block : timeline.blocks()) {
+      const int row = static_cast<int>(std::find(layers.begin(), layers.end(), block.layer) - layers.begin());
+      const int y = top + 2 + row * rowHeight;
+      if (y + rowHeight > top + kStripHeight - 2 || block.end <= from || block.start >= to)
+        continue;
+      const int x0 = xOf(block.start);
+      const int x1 = std::max(x0 + 1, xOf(block.end));
+      fl_rectf(x0, y, x1 - x0, std::max(1, rowHeight - (rowHeight > 2 ? 1 : 0)), effectColour(block.effect));
+    }
+  }
+  const int x = std::clamp(static_cast<int>(std::lround(playPosition * width)), 0, width - 1);
+  fl_rectf(std::max(0, x - 1), top, 2, kStripHeight, FL_WHITE);
+}

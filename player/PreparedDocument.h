@@ -1,0 +1,36 @@
+#ifndef TROVIX_PREPARED_DOCUMENT_H
+#define TROVIX_PREPARED_DOCUMENT_H
+
+#include "PlaySpan.h"
+#include "TimelineBlocks.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class DemoProject;
+
+// A loaded document made ready for rendering the span (its configurations started) and
+// released when the last user lets go of it: the renderer while it renders a frame of
+// it, the player while it is the one shown.
+class PreparedDocument {
+public:
+  PreparedDocument(std::unique_ptr<DemoProject> document, const PlaySpan& span);
+  ~PreparedDocument();
+  PreparedDocument(const PreparedDocument&) = delete;
+  PreparedDocument& operator=(const PreparedDocument&) = delete;
+
+  const DemoProject& document() const { return *fDocument; }
+  const PlaySpan& span() const { return fSpan; }
+  const TimelineBlocks& timeline() const { return fTimeline; }
+  // The files that the effects read (their FILENAME parameters): pictures.
+  const std::vector<std::string>& readFiles() const { return fReadFiles; }
+
+private:
+  std::unique_ptr<DemoProject> fDocument;
+  PlaySpan fSpan;
+  TimelineBlocks fTimeline;
+  std::vector<std::string> fReadFiles;
+};
+
+#endif

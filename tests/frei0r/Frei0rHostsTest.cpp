@@ -1,0 +1,373 @@
+// The plug-ins inside the real hosts: FFmpeg's frei0r source and filter, MLT's melt with
+// its frei0r producers, filters and transitions, and an installed tree.
+#include "HostTestSupport.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 16;
+constexpr size_t kRgbaBytes = size_t(kWidth) * kHeight * 4;
+
+// FREI0R_PATH for the host; in a sanitizer build the runtime comes first, since neither
+// ffmpeg nor melt carries it. MLT does not free everything it made before it exits, so
+// melt runs without the leak check; the plug-ins' own memory is checked in the runner
+// tests and under ffmpeg.
+std::vector<std::string> hostEnvironment(const std::string& frei0rPath = TROVIX_FREI0R_DIR, bool melt = false)
+{
+  std::vector<std::string> env{"FREI0R_PATH=" + frei0rPath};
+  if (std::string(SANITIZER_RUNTIME).size() > 0)
+    env.push_back("LD_PRELOAD=" SANITIZER_RUNTIME);
+  if (melt) {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (options ? options : "") + ":detect_leaks=0");
+  }
+  return env;
+}
+
+// A host program in `dir` (or its subdirectory `in`), ended after two minutes should it hang.
+RunResult runHost(const std::string& program, const std::vector<std::string>& args, const TempDir& dir,
+                  const std::string& addOnPath = TROVIX_ADDON_DIR,
+                  const std::vector<std::string>& environment = hostEnvironment(), const std::string& in = "")
+{
+  std::vector<std::string> command{"--kill-after=10", "120", program};
+  command.insert(command.end(), args.begin(), args.end());
+  return finishProgram(startProgram("timeout", command, dir.path(in), addOnPath, environment), dir.path(in));
+}
+
+// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders run on one thread:
+// their own frame threads share memory in ways ThreadSanitizer cannot follow.
+RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input, int frames,
+                       const std::string& out = "out.rgba")
+{
+  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1"};
+  args.insert(args.end(), input.begin(), input.end());
+  args.insert(args.end(), {"-frames:v", std::to_string(frames), "-f", "rawvideo", "-pix_fmt", "rgba", "-y", out});
+  return runHost("ffmpeg", args, dir);
+}
+
+// melt playing `producers`, the frames out as raw RGBA8888 of the test's size. The frames
+// are rendered on the consumer's thread and none is dropped (real_time=-1); melt 7.12's
+// parallel rendering (real_time below -1) now and then hangs or writes nothing, with
+// MLT's own producers too.
+RunResult meltFrames(const TempDir& dir, const std::vector<std::string>& producers, const std::string& out)
+{
+  std::vector<std::string> args{"-silent", "-quiet"};
+  args.insert(args.end(), producers.begin(), producers.end());
+  args.insert(args.end(), {"-consumer", "avformat:" + out, "f=rawvideo", "pix_fmt=rgba", "real_time=-1",
+                           "width=" + std::to_string(kWidth), "height=" + std::to_string(kHeight)});
+  return runHost("melt", args, dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
+}
+
+std::vector<std::string> rgbaFrames(const std::string& path)
+{
+  const std::string bytes = fileText(path);
+  std::vector<std::string> frames;
+  for (size_t at = 0; at + kRgbaBytes <= bytes.size(); at += kRgbaBytes)
+    frames.push_back(bytes.substr(at, kRgbaBytes));
+  EXPECT_EQ(bytes.size() % kRgbaBytes, 0u) << path;
+  return frames;
+}
+
+std::string rgbOf(const std::string& rgba)
+{
+  std::string rgb;
+  for (size_t i = 0; i < rgba.size(); i++) {
+    if (i % 4 != 3)
+      rgb += rgba[i];
+  }
+  return rgb;
+}
+
+// The red, green and blue bytes of `trovix frame` of the document at time t.
+std::string trovixFrame(const TempDir& dir, const std::string& document, double t)
+{
+  char at[32];
+  std::snprintf(at, sizeof at, "%.17g", t);
+  const std::string png = "ref-" + std::string(at) + ".png";
+  trovixOk({"frame", document, "--at", at, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight), "-o",
+            png},
+           dir.path(""));
+  const Picture p = readPng(dir.path(png));
+  return std::string(p.rgb.begin(), p.rgb.end());
+}
+
+// Equal bytes, or where they first differ.
+::testing::AssertionResult sameBytes(const std::string& got, const std::string& expected)
+{
+  if (got == expected)
+    return ::testing::AssertionSuccess();
+  size_t i = 0;
+  while (i < got.size() && i < expected.size() && got[i] == expected[i])
+    i++;
+  return ::testing::AssertionFailure() << got.size() << " bytes, " << expected.size() << " expected; first difference at byte "
+                                       << i << ": " << (i < got.size() ? int(uint8_t(got[i])) : -1) << " instead of "
+                                       << (i < expected.size() ? int(uint8_t(expected[i])) : -1);
+}
+
+// A document as JSON scene (NAME.json) and as document file (NAME.demo).
+void writeDocument(const TempDir& dir, const std::string& name, const std::string& scene)
+{
+  writeText(dir.path(name + ".json"), scene);
+  trovixOk({"import", name + ".json", name + ".demo"}, dir.path(""));
+}
+
+bool isPlaceholder(const std::string& rgba)
+{
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    if (rgba.compare(i, 4, "\xff\x00\x00\xff", 4) != 0)
+      return false;
+  }
+  return !rgba.empty();
+}
+
+// The lines a plug-in wrote ("trovix_...: "), among what the host wrote.
+std::vector<std::string> pluginLines(const std::string& err, const std::string& plugin)
+{
+  std::vector<std::string> lines;
+  std::stringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(plugin + ": ", 0) == 0)
+      lines.push_back(line);
+  }
+  return lines;
+}
+
+// A scene in which every pixel and every frame differ: a moving circle, solarized to a
+// number of levels that grows with time, zoomed out.
+const char* kScene = R"({"layers": 4, "events": [
+  {"layer": 0, "start": 0, "duration": 2, "effect": "Fill gradiant circle",
+   "parameters": {"X": "0.3+x*2", "Y": "0.6", "RADIANCE": "0.5"}},
+  {"layer": 1, "start": 0, "duration": 2, "effect": "Solarize", "parameters": {"LEVELS": "3+x*30"}},
+  {"layer": 2, "start": 0.04, "duration": 1, "effect": "Zoomer",
+   "parameters": {"START": 1.0, "END": 1.6}}]})";
+
+class Frei0rHosts : public ::testing::Test {
+protected:
+  TempDir dir;
+};
+
+TEST_F(Frei0rHosts, DocumentFramesInFfmpegAreTrovixFrames)
+{
+  writeDocument(dir, "scene", kScene);
+  for (const char* document : {"scene.json", "scene.demo"}) {
+    SCOPED_TRACE(document);
+    const RunResult r =
+        ffmpegFrames(dir, {"-f", "lavfi", "-i",
+                           "frei0r_src=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                               ":framerate=25:filter_name=trovix_document:filter_params=" + document},
+                     4);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+    ASSERT_EQ(frames.size(), 4u);
+    for (int k = 0; k < 4; k++) {
+      EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "scene.demo", k / 25.0))) << "frame " << k;
+      EXPECT_EQ(frames[k][3], '\xff');
+    }
+    EXPECT_NE(frames[1], frames[2]);
+  }
+}
+
+TEST_F(Frei0rHosts, DocumentTrackInMelt)
+{
+  writeDocument(dir, "scene", kScene);
+  const RunResult r = meltFrames(dir, {"frei0r.trovix_document", "document=scene.json", "out=5"}, "doc.rgba");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("doc.rgba"));
+  ASSERT_EQ(frames.size(), 6u);
+  for (int k = 0; k < 6; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "scene.demo", k / 25.0))) << "frame " << k;
+}
+
+// Kdenlive and Shotcut open MLT projects: one that melt writes with a document track and a
+// filter plays again, from another directory, with the frames of the document.
+TEST_F(Frei0rHosts, MeltProjectOfADocumentPlaysAgain)
+{
+  writeDocument(dir, "scene", kScene);
+  writeDocument(dir, "solarized", std::string(kScene).replace(std::string(kScene).rfind("]}"), 2, R"(,
+    {"layer": 3, "start": 0, "duration": 2, "effect": "Solarize", "parameters": {"LEVELS": "4"}}]})"));
+  writeText(dir.path("small"), "description=64x16\nwidth=64\nheight=16\nprogressive=1\nsample_aspect_num=1\nsample_aspect_den=1\n"
+                               "display_aspect_num=4\ndisplay_aspect_den=1\nframe_rate_num=25\nframe_rate_den=1\n");
+  // root=/ keeps the document's path whole: MLT makes other paths relative to the project.
+  const RunResult made = runHost("melt",
+                                 {"-silent", "-quiet", "-profile", dir.path("small"), "frei0r.trovix_document",
+                                  "document=" + dir.path("scene.json"), "out=3", "-filter", "frei0r.trovix_solarize",
+                                  "LEVELS=4", "-consumer", "xml:" + dir.path("trovix.mlt"), "root=/"},
+                                 dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
+  ASSERT_EQ(made.code, 0) << made.err;
+  std::filesystem::create_directory(dir.path("elsewhere"));
+  const RunResult played = runHost("melt",
+                                   {"-silent", "-quiet", dir.path("trovix.mlt"), "-consumer",
+                                    "avformat:" + dir.path("played.rgba"), "f=rawvideo", "pix_fmt=rgba", "real_time=-1"},
+                                   dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true), "elsewhere");
+  ASSERT_EQ(played.code, 0) << played.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("played.rgba"));
+  ASSERT_EQ(frames.size(), 4u);
+  for (int k = 0; k < 4; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "solarized.demo", k / 25.0))) << "frame " << k;
+}
+
+TEST_F(Frei0rHosts, EffectSourceInFfmpegIsTheEffectInTrovix)
+{
+  writeDocument(dir, "circle", R"({"layers": 2, "events": [{"layer": 1, "start": 0, "duration": 5,
+    "effect": "Fill gradiant circle", "parameters": {"X": "0.2+x", "Y": "0.6", "RADIANCE": "0.4"}}]})");
+  const RunResult r = ffmpegFrames(dir, {"-f", "lavfi", "-i",
+                                         "frei0r_src=size=64x16:framerate=25:filter_name=trovix_fillgradiantcircle:"
+                                         "filter_params=0.2+x|0.6|0.4"},
+                                   3);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+  ASSERT_EQ(frames.size(), 3u);
+  for (int k = 0; k < 3; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "circle.demo", k / 25.0))) << "frame " << k;
+}
+
+// The host's frames are the layer beneath the effect, exactly: frames of a document whose
+// colours are whole 255ths (solarized to 255 levels) come through FFmpeg as they were.
+TEST_F(Frei0rHosts, FilterInFfmpegIsTheEffectOverTheHostFrames)
+{
+  writeDocument(dir, "below", R"({"layers": 3, "events": [
+    {"layer": 0, "start": 0, "duration": 1, "effect": "Fill gradiant circle",
+     "parameters": {"X": "0.3+x*3", "Y": "0.4", "RADIANCE": "0.6"}},
+    {"layer": 1, "start": 0, "duration": 1, "effect": "Solarize", "parameters": {"LEVELS": "255"}}]})");
+  writeDocument(dir, "over", R"({"layers": 3, "events": [
+    {"layer": 0, "start": 0, "duration": 1, "effect": "Fill gradiant circle",
+     "parameters": {"X": "0.3+x*3", "Y": "0.4", "RADIANCE": "0.6"}},
+    {"layer": 1, "start": 0, "duration": 1, "effect": "Solarize", "parameters": {"LEVELS": "255"}},
+    {"layer": 2, "start": 0, "duration": 1, "effect": "Solarize", "parameters": {"LEVELS": "2+x*50"}}]})");
+  trovixOk({"render", "below.demo", "--output", "png", "-o", "in", "--size", "64x16", "--fps", "25", "--to", "0.16"},
+           dir.path(""));
+  const RunResult r = ffmpegFrames(
+      dir, {"-framerate", "25", "-i", "in/frame_%06d.png", "-vf", "frei0r=filter_name=trovix_solarize:filter_params=2+x*50"},
+      4);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+  ASSERT_EQ(frames.size(), 4u);
+  for (int k = 0; k < 4; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "over.demo", k / 25.0))) << "frame " << k;
+}
+
+TEST_F(Frei0rHosts, DispatchHandsTheFrameOnUnchanged)
+{
+  const std::string source = "testsrc2=size=64x16:rate=25,format=rgba";
+  ASSERT_EQ(ffmpegFrames(dir, {"-f", "lavfi", "-i", source}, 3, "plain.rgba").code, 0);
+  const RunResult r =
+      ffmpegFrames(dir, {"-f", "lavfi", "-i", source + ",frei0r=filter_name=trovix_dispatch"}, 3, "dispatched.rgba");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string plain = fileText(dir.path("plain.rgba"));
+  EXPECT_EQ(plain.size(), 3 * kRgbaBytes);
+  EXPECT_TRUE(sameBytes(fileText(dir.path("dispatched.rgba")), plain));
+}
+
+// melt A B -mix 25 -mixer frei0r.trovix_crossfade: over the 25 frames of the mix (one second
+// at 25 frames/s, the effect's duration) the frames go from A to B as Cross fade does.
+TEST_F(Frei0rHosts, MixerInMeltIsTheCrossFade)
+{
+  writeDocument(dir, "fade", R"({"layers": 3, "events": [
+    {"layer": 0, "start": 0, "duration": 1, "effect": "One color", "parameters": {"FILLCOLOR": [1, 0.4, 0, 0]}},
+    {"layer": 1, "start": 0, "duration": 2, "effect": "One color", "parameters": {"FILLCOLOR": [0, 0.2, 1, 0]}},
+    {"layer": 2, "start": 0, "duration": 1, "effect": "Cross fade", "parameters": {"FROM": 0, "TO": 1}}]})");
+  // 0xff6600 and 0x0033ff are (1, 0.4, 0) and (0, 0.2, 1) exactly.
+  const RunResult r = meltFrames(dir,
+                                 {"color:0xff6600ff", "out=29", "color:0x0033ffff", "out=29", "-mix", "25", "-mixer",
+                                  "frei0r.trovix_crossfade", "duration=1"},
+                                 "mix.rgba");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("mix.rgba"));
+  ASSERT_EQ(frames.size(), 35u); // 30 + 30 frames, 25 of them at once
+  EXPECT_TRUE(sameBytes(rgbOf(frames[0]), trovixFrame(dir, "fade.demo", 0)));
+  for (int k = 0; k < 25; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[5 + k]), trovixFrame(dir, "fade.demo", k / 25.0))) << "frame " << k << " of the mix";
+  EXPECT_TRUE(sameBytes(rgbOf(frames[34]), trovixFrame(dir, "fade.demo", 1))); // the end: B alone
+}
+
+TEST_F(Frei0rHosts, MeltFilterWritesAMovie)
+{
+  const RunResult r = runHost("melt",
+                              {"-silent", "-quiet", "color:0x336699ff", "out=9", "-filter", "frei0r.trovix_solarize",
+                               "LEVELS=3", "-consumer", "avformat:out.mp4", "real_time=-1", "width=32", "height=16"},
+                              dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const RunResult probe = runHost("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames", "-show_entries",
+                                              "stream=width,height,nb_read_frames", "-of", "csv=p=0", "out.mp4"},
+                                  dir);
+  ASSERT_EQ(probe.code, 0) << probe.err;
+  EXPECT_EQ(probe.out, "32,16,10\n");
+}
+
+// A value a plug-in cannot use gives the placeholder frame and one line on stderr, and the
+// host goes on.
+TEST_F(Frei0rHosts, BadValuesGiveThePlaceholderAndOneLine)
+{
+  struct Case {
+    const char* what;
+    std::vector<std::string> input;
+    const char* plugin;
+    const char* mentions;
+  };
+  const std::vector<Case> cases = {
+      {"a rejected formula", {"-f", "lavfi", "-i", "color=c=0x336699:size=64x16,format=rgba,frei0r=filter_name=trovix_solarize:filter_params=x^2"}, "trovix_solarize", "LEVELS"},
+      {"a missing document", {"-f", "lavfi", "-i", "frei0r_src=size=64x16:framerate=25:filter_name=trovix_document:filter_params=none.demo"}, "trovix_document", "none.demo"},
+      {"a missing picture", {"-f", "lavfi", "-i", "frei0r_src=size=64x16:framerate=25:filter_name=trovix_drawbitmap:filter_params=none.png"}, "trovix_drawbitmap", "none.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult r = ffmpegFrames(dir, c.input, 3);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> lines = pluginLines(r.err, c.plugin);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+    const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+    ASSERT_EQ(frames.size(), 3u);
+    for (const std::string& frame : frames)
+      EXPECT_TRUE(isPlaceholder(frame));
+  }
+  const RunResult r =
+      meltFrames(dir, {"color:0x336699ff", "out=3", "-filter", "frei0r.trovix_solarize", "LEVELS=(("}, "bad.rgba");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(pluginLines(r.err, "trovix_solarize").size(), 1u) << r.err;
+  for (const std::string& frame : rgbaFrames(dir.path("bad.rgba")))
+    EXPECT_TRUE(isPlaceholder(frame));
+}
+
+// `cmake --install` into a fresh prefix: the plug-ins find their libraries and add-ons there.
+TEST_F(Frei0rHosts, InstalledPluginsRunFromTheirPrefix)
+{
+  const RunResult install = shell(std::string("'") + CMAKE_COMMAND + "' --install '" + TROVIX_BUILD_DIR +
+                                      "' --prefix prefix > install.log",
+                                  dir.path(""));
+  ASSERT_EQ(install.code, 0) << install.err;
+  writeDocument(dir, "scene", kScene);
+  std::vector<std::string> env = hostEnvironment(dir.path("prefix/lib/frei0r-1"));
+  env.push_back("LD_DEBUG=files");
+  const RunResult r = runHost("ffmpeg",
+                              {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                               "frei0r_src=size=64x16:framerate=25:filter_name=trovix_document:filter_params=scene.json",
+                               "-frames:v", "2", "-f", "rawvideo", "-pix_fmt", "rgba", "-y", "out.rgba"},
+                              dir, "", env);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_TRUE(sameBytes(rgbOf(frames[1]), trovixFrame(dir, "scene.demo", 0.04)));
+  // Every library and add-on of Trovix came from the prefix.
+  std::set<std::string> loaded;
+  std::stringstream lines(r.err);
+  for (std::string line; std::getline(lines, line);) {
+    const auto at = line.find("calling init: ");
+    if (at != std::string::npos)
+      loaded.insert(std::filesystem::weakly_canonical(line.substr(at + 14)).string());
+  }
+  const std::string prefix = std::filesystem::weakly_canonical(dir.path("prefix")).string();
+  for (const char* file : {"/lib/frei0r-1/trovix_document.so", "/lib/trovix/libDemoProject.so",
+                           "/lib/trovix/libTrovixPlatform.so", "/lib/trovix/addons/Solarize.so",
+                           "/lib/trovix/addons/Zoomer.so"})
+    EXPECT_TRUE(loaded.count(prefix + file)) << file;
+  for (const std::string& file : loaded)
+    EXPECT_EQ(file.find(TROVIX_BUILD_DIR), std::string::npos) << file;
+}
+
+} // namespace
