@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "DocumentLock.h"
 #include "HostError.h"
+#include "PictureCheck.h"
+#include "TranslationDefs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -79,6 +81,12 @@ int runTrovix(int argc, char** argv)
                  "Seconds a command that changes a document waits while another trovix changes it (default 30)")
       ->type_name("S")
       ->check(CLI::Range(0.0, 86400.0));
+
+  int64 pictureMiB = B_TRANSLATION_MAX_HELD_BYTES >> 20;
+  app.add_option("--picture-memory", pictureMiB,
+                 "MiB that the decoded pictures of a render may take together (default 2048)")
+      ->type_name("MIB")
+      ->check(CLI::Range(int64(1), int64(1) << 30));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -309,11 +317,11 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { exportScene(exportOptions); };
   }
 
-  // The first word that is not an option (or the value of --addons) names the command.
+  // The first word that is not an option (or the value of a global option) names the command.
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons" || word == "--wait") {
+    if (word == "--addons" || word == "--wait" || word == "--picture-memory") {
       i++;
       continue;
     }
@@ -345,6 +353,7 @@ int runTrovix(int argc, char** argv)
   }
 
   DocumentLock::setDefaultWait(lockWait);
+  setPictureMemory(pictureMiB << 20);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())

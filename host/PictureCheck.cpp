@@ -1,12 +1,16 @@
 #include "PictureCheck.h"
 
+#include "AddOnRegistry.h"
 #include "BitmapStream.h"
+#include "DemoLayer.h"
+#include "DemoProject.h"
 #include "DemoScriptEvent.h"
 #include "File.h"
 #include "NamedFile.h"
 #include "Parameters.h"
 #include "TranslatorRoster.h"
 #include "TrovixAddOnConfiguration.h"
+#include "TrovixLayerRendererAddOn.h"
 
 std::string pictureStatusText(status_t status)
 {
@@ -19,6 +23,7 @@ std::string pictureStatusText(status_t status)
   case B_PERMISSION_DENIED: return "not readable (permission denied)";
   case B_IS_A_DIRECTORY: return "a directory, not a picture file";
   case B_NOT_A_REGULAR_FILE: return "not a regular file";
+  case B_TRANSLATION_OVER_BUDGET: return "more than the pictures of a run may take together (--picture-memory)";
   default: return "cannot be read";
   }
 }
@@ -51,4 +56,23 @@ std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std
       warnings.push_back(field + " \"" + (name != nullptr ? name : "") + "\": " + problem);
   }
   return warnings;
+}
+
+namespace {
+int64 pictureBytes = B_TRANSLATION_MAX_HELD_BYTES;
+} // namespace
+
+void setPictureMemory(int64 bytes) { pictureBytes = bytes; }
+int64 pictureMemory() { return pictureBytes; }
+
+void applyPictureMemory(const DemoProject& document)
+{
+  using SetPictureBudget = void (*)(int64);
+  for (int i = 0; i < document.getNumberOfLayers(); i++)
+    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
+      void* symbol = nullptr;
+      if (addOn != nullptr && get_image_symbol(addOn->image, "setPictureBudget", B_SYMBOL_TYPE_TEXT, &symbol) == B_OK)
+        reinterpret_cast<SetPictureBudget>(symbol)(pictureBytes);
+    }
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class DemoProject;
 class DemoScriptEvent;
 
 // Why a picture could not be read, in the user's words: "file not found", "not a
@@ -21,5 +22,13 @@ std::string pictureProblem(const std::string& path);
 // field and the file as the document names it: "FILENAME \"logo.png\": file not found".
 // Relative names are looked for as a render looks for them (findNamedFile).
 std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std::string& documentPath);
+
+// What the decoded pictures of a rendering run may take together, in bytes
+// (--picture-memory; B_TRANSLATION_MAX_HELD_BYTES unless set).
+void setPictureMemory(int64 bytes);
+int64 pictureMemory();
+// Hands it to the add-ons of the document's events that hold pictures (those exporting
+// setPictureBudget); before a run, so that it counts from the run's first picture.
+void applyPictureMemory(const DemoProject& document);
 
 #endif

@@ -76,6 +76,7 @@ class RenderingRun {
 public:
   RenderingRun(DemoProject& doc, double from, double to) : document(doc)
   {
+    applyPictureMemory(document);
     document.initializeForRendering(from, to);
   }
   ~RenderingRun() { document.deinitializeRendering(); }
@@ -267,10 +268,11 @@ private:
 
 // Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
 // configurations are prepared for the run, each event whose picture could not be read is
-// named once on stderr.
+// named once on stderr; those whose pictures went beyond --picture-memory in one line.
 void warnAboutPictures(const DemoProject& document, const std::string& file)
 {
   using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
+  std::string overBudget; // events whose pictures did not fit: named in one line
   for (int i = 0; i < document.getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
@@ -282,6 +284,10 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
       const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
       if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
         continue;
+      if (status == B_TRANSLATION_OVER_BUDGET) {
+        overBudget += (overBudget.empty() ? "" : ", ") + std::to_string(e->getNumber());
+        continue;
+      }
       std::string pictures;
       for (const std::string& field : parameterNames(*configuration)) {
         const char* name = configuration->FindString(field.c_str());
@@ -293,6 +299,11 @@ void warnAboutPictures(const DemoProject& document, const std::string& file)
                    pictureStatusText(status).c_str());
     }
   }
+  if (!overBudget.empty())
+    std::fprintf(stderr,
+                 "trovix: %s: warning: the pictures of this document need more than the %lld MiB that pictures "
+                 "may take together (--picture-memory); events without their picture: %s\n",
+                 file.c_str(), static_cast<long long>(pictureMemory() >> 20), overBudget.c_str());
 }
 
 namespace {

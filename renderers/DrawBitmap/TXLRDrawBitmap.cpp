@@ -1,5 +1,6 @@
 #include "TXLRDrawBitmap.h"
 
+#include "PictureCache.h"
 #include "RendererAddOn.h"
 #include "TXLRDrawBitmapConfiguration.h"
 
@@ -33,3 +34,5 @@ extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configu
   const auto* own = dynamic_cast<const TXLRDrawBitmapConfiguration*>(configuration);
   return own != nullptr ? own->pictureLoadStatus() : B_BAD_VALUE;
 }
+
+extern "C" void setPictureBudget(int64 bytes) { PictureCache::instance().setBudget(bytes); }

@@ -22,4 +22,10 @@ public:
 // B_BAD_VALUE for a null configuration or one that this add-on did not make.
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration);
 
+// Exported for the host: the bytes that the pictures of all configurations may take
+// together from the next startRendering on (B_TRANSLATION_MAX_HELD_BYTES unless set).
+// A configuration whose picture would go beyond it shows none; its status is
+// B_TRANSLATION_OVER_BUDGET.
+extern "C" void setPictureBudget(int64 bytes);
+
 #endif
