@@ -7,6 +7,7 @@
 #include "Player.h"
 #include "RenderEngine.h"
 #include "RenderSettings.h"
+#include "Soundtrack.h"
 #include "TextParse.h"
 
 void playDocument(const PlayOptions& o)
@@ -26,6 +27,10 @@ void playDocument(const PlayOptions& o)
 
   PlayerHooks hooks;
   hooks.load = [file = o.file] { return loadDocumentForRendering(file); };
+  hooks.sound = [file = o.file, options = o.sound](const DemoProject& document) {
+    const Soundtrack sound = effectiveSoundtrack(document, file, options);
+    return SoundChoice{sound.file, sound.offset};
+  };
   hooks.edit = [file = o.file](int event) { editEvent(EditOptions{file, std::to_string(event)}); };
 
   catchInterrupts();

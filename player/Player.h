@@ -1,6 +1,8 @@
 #ifndef TROVIX_PLAYER_H
 #define TROVIX_PLAYER_H
 
+#include "PreparedDocument.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +26,8 @@ struct PlayerSettings {
 struct PlayerHooks {
   // Reads the file as it is now; throws HostError.
   std::function<std::unique_ptr<DemoProject>()> load;
+  // The sound to play with the document (empty file: none); throws HostError.
+  std::function<SoundChoice(const DemoProject&)> sound;
   // Opens the parameter form of the event with that number, and saves the file when the
   // form is closed; throws HostError. Runs on a thread that may block.
   std::function<void(int event)> edit;

@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-PreparedDocument::PreparedDocument(std::unique_ptr<DemoProject> document, const PlaySpan& span)
-  : fDocument(std::move(document)), fSpan(span), fTimeline(*fDocument)
+PreparedDocument::PreparedDocument(std::unique_ptr<DemoProject> document, const PlaySpan& span, SoundChoice sound)
+  : fDocument(std::move(document)), fSpan(span), fTimeline(*fDocument), fSound(std::move(sound))
 {
   for (int i = 0; i < fDocument->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = fDocument->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {

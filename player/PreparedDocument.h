@@ -10,12 +10,20 @@
 
 class DemoProject;
 
+// The sound a document plays to: a file (empty: none) and the time in it at the
+// document's time 0.
+struct SoundChoice {
+  std::string file;
+  double offset = 0;
+  bool operator==(const SoundChoice&) const = default;
+};
+
 // A loaded document made ready for rendering the span (its configurations started) and
 // released when the last user lets go of it: the renderer while it renders a frame of
 // it, the player while it is the one shown.
 class PreparedDocument {
 public:
-  PreparedDocument(std::unique_ptr<DemoProject> document, const PlaySpan& span);
+  PreparedDocument(std::unique_ptr<DemoProject> document, const PlaySpan& span, SoundChoice sound = {});
   ~PreparedDocument();
   PreparedDocument(const PreparedDocument&) = delete;
   PreparedDocument& operator=(const PreparedDocument&) = delete;
@@ -25,12 +33,14 @@ public:
   const TimelineBlocks& timeline() const { return fTimeline; }
   // The files that the effects read (their FILENAME parameters): pictures.
   const std::vector<std::string>& readFiles() const { return fReadFiles; }
+  const SoundChoice& sound() const { return fSound; }
 
 private:
   std::unique_ptr<DemoProject> fDocument;
   PlaySpan fSpan;
   TimelineBlocks fTimeline;
   std::vector<std::string> fReadFiles;
+  SoundChoice fSound;
 };
 
 #endif
