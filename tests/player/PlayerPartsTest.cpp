@@ -151,18 +151,6 @@ TEST(PlaySpan, FramesOfTheSpanAndOfItsLaps)
   EXPECT_EQ(PlaySpan(0, 0.1, 25).frames, 3); // 0, 0.04, 0.08
 }
 
-DemoScriptEvent* place(DemoProject& document, int layer, double start, double length,
-                       TrovixLayerRendererAddOn* renderer)
-{
-  DemoLayer* l = document.getLayer(layer);
-  EXPECT_TRUE(l->addEventAt(start));
-  DemoScriptEvent* e = l->eventAt(start);
-  e->setDuration(length);
-  if (renderer != nullptr)
-    e->changeLayerRenderer(renderer);
-  return e;
-}
-
 TEST(TimelineBlocks, TheTopEventIsTheHighestLayersAtThatTime)
 {
   ProbeRenderer probe;
