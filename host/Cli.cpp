@@ -3,6 +3,8 @@
 #include "Commands.h"
 #include "DocumentLock.h"
 #include "HostError.h"
+#include "PictureCheck.h"
+#include "TranslationDefs.h"
 
 #include <CLI/CLI.hpp>
 
@@ -79,6 +81,12 @@ int runTrovix(int argc, char** argv)
                  "Seconds a command that changes a document waits while another trovix changes it (default 30)")
       ->type_name("S")
       ->check(CLI::Range(0.0, 86400.0));
+
+  int64 pictureMiB = B_TRANSLATION_MAX_HELD_BYTES >> 20;
+  app.add_option("--picture-memory", pictureMiB,
+                 "MiB that the decoded pictures of a render may take together (default 2048)")
+      ->type_name("MIB")
+      ->check(CLI::Range(int64(1), int64(1) << 30));
 
   std::vector<Command> commands;
   auto command = [&](const char* name, const char* description) {
@@ -284,6 +292,12 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
     sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--audio", play.sound.audio, "Play this sound instead of the document's soundtrack")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", play.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
@@ -312,11 +326,11 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { exportScene(exportOptions); };
   }
 
-  // The first word that is not an option (or the value of --addons) names the command.
+  // The first word that is not an option (or the value of a global option) names the command.
   std::string commandWord;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
-    if (word == "--addons" || word == "--wait") {
+    if (word == "--addons" || word == "--wait" || word == "--picture-memory") {
       i++;
       continue;
     }
@@ -348,6 +362,7 @@ int runTrovix(int argc, char** argv)
   }
 
   DocumentLock::setDefaultWait(lockWait);
+  setPictureMemory(pictureMiB << 20);
   try {
     for (const Command& c : commands) {
       if (!c.app->parsed())

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class DemoProject;
 class DemoScriptEvent;
 
 // Why a picture could not be read, in the user's words: "file not found", "not a
@@ -21,5 +22,19 @@ std::string pictureProblem(const std::string& path);
 // field and the file as the document names it: "FILENAME \"logo.png\": file not found".
 // Relative names are looked for as a render looks for them (findNamedFile).
 std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std::string& documentPath);
+
+// After the configurations are prepared for a run: a line for each event whose pictures
+// could not be read, and one for the events whose pictures went beyond the picture
+// memory ("show.demo: warning: event 3 (Draw bitmap): cannot read \"logo.png\": file not
+// found"). Add-ons that read picture files (Draw bitmap) export getPictureLoadStatus.
+std::vector<std::string> pictureLoadWarnings(const DemoProject& document, const std::string& file);
+
+// What the decoded pictures of a rendering run may take together, in bytes
+// (--picture-memory; B_TRANSLATION_MAX_HELD_BYTES unless set).
+void setPictureMemory(int64 bytes);
+int64 pictureMemory();
+// Hands it to the add-ons of the document's events that hold pictures (those exporting
+// setPictureBudget); before a run, so that it counts from the run's first picture.
+void applyPictureMemory(const DemoProject& document);
 
 #endif

@@ -61,6 +61,7 @@ const char* translation_status_text(status_t status)
   case B_NO_TRANSLATOR: return "no translator for this data (unknown picture format)";
   case B_ILLEGAL_DATA: return "damaged picture data";
   case B_TRANSLATION_TOO_LARGE: return "picture too large";
+  case B_TRANSLATION_OVER_BUDGET: return "pictures too large together";
   default: return strstatus(status);
   }
 }

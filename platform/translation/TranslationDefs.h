@@ -16,6 +16,7 @@ enum : status_t {
   B_NO_TRANSLATOR = B_TRANSLATION_ERROR_BASE, // no reader knows the data
   B_ILLEGAL_DATA,                              // a known format, but the data is damaged
   B_TRANSLATION_TOO_LARGE,                     // beyond the limits below
+  B_TRANSLATION_OVER_BUDGET,                   // beyond what the pictures held may take together
 };
 
 // Limits of what the kit decodes, so that a small hostile file (a decompression bomb)
@@ -24,6 +25,10 @@ enum : status_t {
 constexpr int32 B_TRANSLATION_MAX_SIDE = 16384;
 constexpr int64 B_TRANSLATION_MAX_PIXELS = int64(1) << 24;
 constexpr int64 B_TRANSLATION_MAX_SOURCE_SIZE = int64(256) << 20;
+// What the pictures that Draw bitmap holds for a run may take together, as colours of four
+// doubles a pixel: 2 GiB, 64 Mi pixels (four of the largest size). The host may set
+// another budget.
+constexpr int64 B_TRANSLATION_MAX_HELD_BYTES = int64(2) << 30;
 
 // Which translator to use; we have one built-in reader, so Translate needs none.
 struct translator_info {

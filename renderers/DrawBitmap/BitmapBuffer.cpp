@@ -66,15 +66,25 @@ BitmapBuffer& BitmapBuffer::operator=(const BBitmap& bitmap)
   const int32 w = edgeLength(bounds.left, bounds.right);
   if (w == 0 || h == 0 || int64(w) * h > B_TRANSLATION_MAX_PIXELS)
     return *this;
-  pixels.reset(new (std::nothrow) Color[size_t(w) * size_t(h)]);
-  if (!pixels)
+  std::shared_ptr<Color[]> colours(new (std::nothrow) Color[size_t(w) * size_t(h)]);
+  if (!colours)
     return *this;
+  for (int32 y = 0; y < h; y++)
+    for (int32 x = 0; x < w; x++)
+      colours[size_t(x) + size_t(y) * size_t(w)] = parser->get(x, y);
   height = h;
   width = w;
-  for (int32 y = 0; y < height; y++)
-    for (int32 x = 0; x < width; x++)
-      pixels[size_t(x) + size_t(y) * size_t(width)] = parser->get(x, y);
+  pixels = std::move(colours);
   return *this;
+}
+
+void BitmapBuffer::share(const BitmapBuffer& other)
+{
+  if (&other == this)
+    return;
+  height = other.height;
+  width = other.width;
+  pixels = other.pixels;
 }
 
 Color BitmapBuffer::get(double x, double y) const

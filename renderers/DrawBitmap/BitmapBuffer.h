@@ -8,7 +8,8 @@
 class ABSBitmapParser;
 class BBitmap;
 
-// A picture as colours: pixel (x, y) is element x + y × width, rows from the top.
+// A picture as colours: pixel (x, y) is element x + y × width, rows from the top. Several
+// buffers may share one picture's colours (share); they are released with the last.
 class BitmapBuffer {
 public:
   BitmapBuffer() = default;
@@ -19,6 +20,10 @@ public:
   // Converts the picture; a colour space without a parser, or a picture too large to
   // hold, leaves the buffer empty.
   BitmapBuffer& operator=(const BBitmap& bitmap);
+  // Shows the colours of another buffer, without copying them.
+  void share(const BitmapBuffer& other);
+  // Whether both show the same colours of one picture.
+  bool sharesWith(const BitmapBuffer& other) const { return pixels && pixels == other.pixels; }
 
   // The bilinear sample at (x, y); the picture repeats with period 1 in both directions.
   // A non-finite coordinate counts as 0. Only for a valid buffer.
@@ -41,7 +46,9 @@ public:
 private:
   int32 height = 0;
   int32 width = 0;
-  std::unique_ptr<Color[]> pixels;
+  std::shared_ptr<const Color[]> pixels;
+
+  friend class PictureCache; // makes buffers whose release it counts
 };
 
 #endif

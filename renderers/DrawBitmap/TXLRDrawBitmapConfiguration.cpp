@@ -1,9 +1,6 @@
 #include "TXLRDrawBitmapConfiguration.h"
 
-#include "Bitmap.h"
-#include "loadBitmap.h"
-
-#include <memory>
+#include "PictureCache.h"
 
 TXLRDrawBitmapConfiguration::TXLRDrawBitmapConfiguration(const char* addOnName)
     : TrovixAddOnConfiguration(addOnName)
@@ -13,15 +10,10 @@ TXLRDrawBitmapConfiguration::TXLRDrawBitmapConfiguration(const char* addOnName)
 
 TXLRDrawBitmapConfiguration::~TXLRDrawBitmapConfiguration() { picture.clear(); }
 
+// Configurations that show the same file share its decoded picture (PictureCache).
 void TXLRDrawBitmapConfiguration::startRendering()
 {
-  std::unique_ptr<BBitmap> loaded(loadBitmap(FindString("FILENAME"), &loadStatus));
-  if (!loaded)
-    return; // a failed load keeps what the buffer holds
-  BBitmap copy(loaded.get(), false, false);
-  picture = copy;
-  if (!picture.isValid())
-    loadStatus = B_BAD_TYPE;
+  loadStatus = PictureCache::instance().load(FindString("FILENAME"), picture);
 }
 
 void TXLRDrawBitmapConfiguration::endRendering() { picture.clear(); }

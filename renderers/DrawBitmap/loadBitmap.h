@@ -4,6 +4,7 @@
 #include "SupportDefs.h"
 
 class BBitmap;
+class BPositionIO;
 class BString;
 
 // Reads a picture file through the translation kit. Answers the picture (owned by the
@@ -11,5 +12,7 @@ class BString;
 // (the file's open status, B_NO_TRANSLATOR, B_ILLEGAL_DATA, B_TRANSLATION_TOO_LARGE, ...).
 BBitmap* loadBitmap(const char* path, status_t* status = nullptr);
 BBitmap* loadBitmap(const BString& path, status_t* status = nullptr);
+// The same from a file already open, read from its position to its end.
+BBitmap* loadBitmap(BPositionIO& source, status_t* status = nullptr);
 
 #endif
