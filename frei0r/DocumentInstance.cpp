@@ -1,26 +1,18 @@
 #include "DocumentInstance.h"
 
 #include "AddOnRegistry.h"
-#include "AtomicFile.h"
 #include "DemoProject.h"
 #include "DocumentFile.h"
 #include "FrameRender.h"
 #include "HostError.h"
-#include "JsonScene.h"
 #include "PluginPlace.h"
 
 #include <mutex>
-#include <strings.h>
 
 namespace {
 
 // The add-on registry and its loading are the process's, shared by every instance.
 std::mutex loading;
-
-bool isJsonScene(const std::string& path)
-{
-  return path.size() > 5 && strcasecmp(path.c_str() + path.size() - 5, ".json") == 0;
-}
 
 } // namespace
 
@@ -58,7 +50,7 @@ void DocumentInstance::load()
   try {
     std::lock_guard<std::mutex> lock(loading);
     AddOnRegistry::instance().loadFrom(documentAddOnDirectories());
-    document = isJsonScene(path) ? sceneToDocument(readWholeFile(path, kMaxDocumentBytes), path) : loadDocument(path);
+    document = loadDocumentForRendering(path);
   } catch (const HostError& e) {
     reportProblem(std::string(e.what()) + "; the frames show the placeholder colour until it is mended");
     return;

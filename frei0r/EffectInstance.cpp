@@ -155,7 +155,7 @@ void EffectInstance::setText(const EffectParameter& p, Value& v, const char* tex
                   "\" rejected: " + problem;
       return;
     }
-  } else if (given.empty()) {
+  } else if (p.kind != ParameterKind::Text && given.empty()) {
     v.problem = p.name + ": a file name is needed";
     return;
   }

@@ -13,16 +13,9 @@ namespace {
 
 int frei0rType(ParameterKind kind)
 {
-  switch (kind) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
+  if (isTextKind(kind))
     return F0R_PARAM_STRING;
-  case ParameterKind::Colour:
-    return F0R_PARAM_COLOR;
-  default:
-    return F0R_PARAM_DOUBLE;
-  }
+  return kind == ParameterKind::Colour ? F0R_PARAM_COLOR : F0R_PARAM_DOUBLE;
 }
 
 // "the number of samples along the line (samples; 1 to 1000)": the meaning, unit and

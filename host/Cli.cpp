@@ -289,6 +289,12 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--from", play.from, "Start of the span in seconds (default 0)")->type_name("S");
     sub->add_option("--to", play.to, "End of the span in seconds (default: the document's end)")->type_name("S");
     sub->add_flag("--paused", play.paused, "Start paused on the first frame");
+    sub->add_option("--audio", play.sound.audio, "Play this sound instead of the document's soundtrack")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", play.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "

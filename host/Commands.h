@@ -76,6 +76,7 @@ struct FrameOptions {
 struct PlayOptions {
   std::string file, size, fps, from, to, jobs;
   bool paused = false;
+  SoundtrackOptions sound;
 };
 
 struct ImportOptions {

@@ -3,7 +3,7 @@
 double PlaybackClock::position() const
 {
   std::lock_guard lock(mutex);
-  return isRunning ? base + source.elapsed() : base;
+  return isRunning ? base + source->elapsed() : base;
 }
 
 bool PlaybackClock::running() const
@@ -12,12 +12,25 @@ bool PlaybackClock::running() const
   return isRunning;
 }
 
+void PlaybackClock::setSource(TimeSource& next)
+{
+  std::lock_guard lock(mutex);
+  if (&next == source)
+    return;
+  if (isRunning) {
+    base += source->elapsed();
+    source->end();
+    next.begin(base);
+  }
+  source = &next;
+}
+
 void PlaybackClock::run()
 {
   std::lock_guard lock(mutex);
   if (isRunning)
     return;
-  source.begin(base);
+  source->begin(base);
   isRunning = true;
 }
 
@@ -26,8 +39,8 @@ void PlaybackClock::hold()
   std::lock_guard lock(mutex);
   if (!isRunning)
     return;
-  base += source.elapsed();
-  source.end();
+  base += source->elapsed();
+  source->end();
   isRunning = false;
 }
 
@@ -36,7 +49,7 @@ void PlaybackClock::set(double position)
   std::lock_guard lock(mutex);
   base = position;
   if (isRunning) {
-    source.end();
-    source.begin(base);
+    source->end();
+    source->begin(base);
   }
 }

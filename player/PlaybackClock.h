@@ -35,7 +35,10 @@ private:
 // which looks at it to stay ahead.
 class PlaybackClock {
 public:
-  explicit PlaybackClock(TimeSource& source) : source(source) {}
+  explicit PlaybackClock(TimeSource& source) : source(&source) {}
+
+  // Measures with `source` from now on, from the present position.
+  void setSource(TimeSource& source);
 
   double position() const;
   bool running() const;
@@ -47,7 +50,7 @@ public:
   void set(double position);
 
 private:
-  TimeSource& source;
+  TimeSource* source;
   mutable std::mutex mutex;
   double base = 0;
   bool isRunning = false;

@@ -10,6 +10,7 @@
 #include "PlaybackClock.h"
 #include "PlayerWindow.h"
 #include "PreparedDocument.h"
+#include "SoundOutput.h"
 #include "TextParse.h"
 
 #include <FL/Fl.H>
@@ -67,6 +68,7 @@ private:
   // On the FLTK thread:
   void documentLoaded(std::shared_ptr<PreparedDocument> loaded);
   void documentFailed(const std::string& why);
+  void playSound(const PreparedDocument& loaded, const SoundChoice* before);
   void frameArrived();
   void tick();
   void show(PlayerFrame& frame);
@@ -99,6 +101,8 @@ private:
   FrameRing ring;
   SteadyTimeSource steady;
   PlaybackClock clock;
+  std::unique_ptr<SoundOutput> sound; // while a sound device is open
+  bool noSoundDevice = false;         // said once
   std::unique_ptr<FrameProducer> producer;
   FileWatcher watcher;
   PlaySpan watchedSpan; // the span of the last good load, on the watcher's thread
@@ -152,7 +156,13 @@ std::shared_ptr<PreparedDocument> Player::prepare(const PlaySpan* previous)
                                                                 (!settings.to && loaded->duration() == 0
                                                                      ? " (the document is empty; give --to)"
                                                                      : "")));
-  return std::make_shared<PreparedDocument>(std::move(loaded), span);
+  SoundChoice sound = hooks.sound ? hooks.sound(*loaded) : SoundChoice{};
+  auto prepared = std::make_shared<PreparedDocument>(std::move(loaded), span, std::move(sound));
+  if (hooks.warnings)
+    prepared->setWarnings(hooks.warnings(prepared->document()));
+  for (const std::string& warning : prepared->warnings())
+    std::fprintf(stderr, "trovix: %s\n", warning.c_str());
+  return prepared;
 }
 
 // The watcher's thread: reads the file anew and hands it to the window's thread.
@@ -203,6 +213,8 @@ PlayStats Player::run()
     std::fprintf(stderr, "trovix: warning: %s: changes to %s are not shown\n", watchProblem.c_str(),
                  settings.file.c_str());
 
+  playSound(*document, nullptr);
+
   producer = std::make_unique<FrameProducer>(
       ring, clock, settings.width, settings.height, settings.jobs, [this] { post(&Player::frameArrived); },
       [this](const std::string& why) {
@@ -220,6 +232,7 @@ PlayStats Player::run()
     wanted = 0;
     restartAt(0);
     updateTitle();
+    updateMessage();
     window->show();
     Fl::add_timeout(0.1, watchTimeout, this);
     tick();
@@ -253,6 +266,9 @@ PlayStats Player::run()
   });
   watcher.stop();
   producer.reset();
+  clock.hold();
+  clock.setSource(steady);
+  sound.reset();
   FltkThread::instance().runSync([this] {
     window->hide();
     delete window;
@@ -270,7 +286,9 @@ void Player::documentLoaded(std::shared_ptr<PreparedDocument> loaded)
   if (closing)
     return;
   const PlaySpan old = document->span();
+  const SoundChoice oldSound = document->sound();
   document = std::move(loaded);
+  playSound(*document, &oldSound);
   const PlaySpan& span = document->span();
   const int64_t last = span.frames - 1;
   loadError.clear();
@@ -291,6 +309,38 @@ void Player::documentLoaded(std::shared_ptr<PreparedDocument> loaded)
     restartAt(wanted);
   }
   tick();
+}
+
+// Opens the sound device for the first sound, and follows the document's soundtrack as
+// it changes. Without a device the player plays silently, by the system's clock.
+void Player::playSound(const PreparedDocument& loaded, const SoundChoice* before)
+{
+  const SoundChoice& choice = loaded.sound();
+  if (!sound && !choice.file.empty() && !noSoundDevice) {
+    auto opened = std::make_unique<SoundOutput>();
+    std::string why;
+    if (opened->open(&why)) {
+      sound = std::move(opened);
+      sound->setLoop(loop);
+      before = nullptr;
+    } else {
+      noSoundDevice = true;
+      std::fprintf(stderr, "trovix: warning: no audio device (%s): playing without sound\n", why.c_str());
+    }
+  }
+  if (!sound)
+    return;
+  sound->setSpan(loaded.span().from, loaded.span().lapSeconds());
+  if (before != nullptr && *before == choice)
+    return;
+  std::string why;
+  if (!sound->setSound(choice.file, choice.offset, &why)) {
+    const std::string line = "cannot play the soundtrack: " + why;
+    std::fprintf(stderr, "trovix: %s: warning: %s\n", choice.file.c_str(), line.c_str());
+    if (window != nullptr)
+      notify(aboutFile(choice.file, line));
+  }
+  clock.setSource(*sound);
 }
 
 void Player::documentFailed(const std::string& why)
@@ -490,6 +540,8 @@ void Player::toggleLoop()
 {
   loop = !loop;
   producer->setLoop(loop);
+  if (sound)
+    sound->setLoop(loop);
   updateTitle();
 }
 
@@ -524,6 +576,11 @@ void Player::quit(bool interrupted)
     printStats(stats);
     std::fprintf(stderr, "trovix: interrupted\n");
     _exit(kExitInterrupted);
+  }
+  if (mode == Mode::Playing && continuous) {
+    // The frames whose time has gone since the last one shown were dropped too.
+    const int64_t due = document->span().sequenceAt(clock.position());
+    stats.dropped += std::max<int64_t>(0, due - shownSequence - 1);
   }
   stats.interrupted = interrupted;
   closing = true;
@@ -603,8 +660,14 @@ void Player::notify(const std::string& text)
 
 void Player::updateMessage()
 {
-  if (window != nullptr)
-    window->setMessage(loadError.empty() ? notice : loadError);
+  if (window == nullptr)
+    return;
+  if (!loadError.empty())
+    window->setMessage(loadError);
+  else if (!notice.empty() || document->warnings().empty())
+    window->setMessage(notice);
+  else
+    window->setMessage(document->warnings().front());
 }
 
 void Player::updateTitle()

@@ -1,11 +1,14 @@
 #ifndef TROVIX_PLAYER_H
 #define TROVIX_PLAYER_H
 
+#include "PreparedDocument.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DemoProject;
 
@@ -22,8 +25,13 @@ struct PlayerSettings {
 
 // What the player asks of the host.
 struct PlayerHooks {
-  // Reads the file as it is now; throws HostError.
+  // Reads the file as it is now, ready to be prepared for rendering; throws HostError.
   std::function<std::unique_ptr<DemoProject>()> load;
+  // Once the document is prepared for rendering: what could not be made ready, a line
+  // each ("a.demo: warning: ...").
+  std::function<std::vector<std::string>(const DemoProject&)> warnings;
+  // The sound to play with the document (empty file: none); throws HostError.
+  std::function<SoundChoice(const DemoProject&)> sound;
   // Opens the parameter form of the event with that number, and saves the file when the
   // form is closed; throws HostError. Runs on a thread that may block.
   std::function<void(int event)> edit;

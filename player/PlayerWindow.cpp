@@ -154,20 +154,21 @@ void PlayerWindow::drawStrip()
   const auto xOf = [&](double t) {
     return static_cast<int>(std::lround(std::clamp((t - from) / length, 0.0, 1.0) * width));
   };
-  // A row per layer that holds events, the top layer first; 2 pixels of the strip stay
-  // free above and below.
+  // A row per layer that holds events, the top layer first, sharing the strip but for 2
+  // pixels above and below; a gap of a pixel between rows that have the room.
   const std::vector<int>& layers = timeline.usedLayers();
-  if (!layers.empty() && length > 0) {
-    const int rows = static_cast<int>(layers.size());
-    const int rowHeight = std::max(1, (kStripHeight - 4) / rows);
+  const int rows = static_cast<int>(layers.size());
+  const int room = kStripHeight - 4;
+  if (rows > 0 && length > 0) {
     for (const TimelineBlock& block : timeline.blocks()) {
       const int row = static_cast<int>(std::find(layers.begin(), layers.end(), block.layer) - layers.begin());
-      const int y = top + 2 + row * rowHeight;
-      if (y + rowHeight > top + kStripHeight - 2 || block.end <= from || block.start >= to)
+      const int y0 = top + 2 + row * room / rows;
+      const int y1 = top + 2 + (row + 1) * room / rows;
+      if (y1 <= y0 || block.end <= from || block.start >= to)
         continue;
       const int x0 = xOf(block.start);
       const int x1 = std::max(x0 + 1, xOf(block.end));
-      fl_rectf(x0, y, x1 - x0, std::max(1, rowHeight - (rowHeight > 2 ? 1 : 0)), effectColour(block.effect));
+      fl_rectf(x0, y0, x1 - x0, y1 - y0 > 2 ? y1 - y0 - 1 : y1 - y0, effectColour(block.effect));
     }
   }
   const int x = std::clamp(static_cast<int>(std::lround(playPosition * width)), 0, width - 1);

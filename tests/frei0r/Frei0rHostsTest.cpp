@@ -172,6 +172,34 @@ TEST_F(Frei0rHosts, DocumentFramesInFfmpegAreTrovixFrames)
   }
 }
 
+// A picture named in a scene is found beside the scene, wherever the host runs.
+TEST_F(Frei0rHosts, DocumentPicturesAreFoundBesideTheScene)
+{
+  std::filesystem::create_directories(dir.path("show/pictures"));
+  std::filesystem::create_directory(dir.path("elsewhere"));
+  std::filesystem::copy_file(std::string(TROVIX_SOURCE_DIR) + "/examples/pictures/testcard.png",
+                             dir.path("show/pictures/card.png"));
+  writeText(dir.path("show/pictured.json"), R"({"layers": 2, "events": [
+    {"layer": 0, "start": 0, "duration": 1, "effect": "Draw bitmap", "parameters": {"FILENAME": "pictures/card.png"}},
+    {"layer": 1, "start": 0, "duration": 1, "effect": "Zoomer", "parameters": {"START": 0.5, "END": 1.5}}]})");
+  const RunResult r = runHost("ffmpeg",
+                              {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                               "frei0r_src=size=64x16:framerate=25:filter_name=trovix_document:filter_params=" +
+                                   dir.path("show/pictured.json"),
+                               "-frames:v", "2", "-f", "rawvideo", "-pix_fmt", "rgba", "-y", dir.path("out.rgba")},
+                              dir, TROVIX_ADDON_DIR, hostEnvironment(), "elsewhere");
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
+  ASSERT_EQ(frames.size(), 2u);
+  for (int k = 0; k < 2; k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "show/pictured.json", k / 25.0))) << "frame " << k;
+  std::set<std::string> colours; // the test card's bars, not a plain frame
+  for (size_t i = 0; i < frames[0].size(); i += 4)
+    colours.insert(frames[0].substr(i, 4));
+  EXPECT_GT(colours.size(), 8u);
+}
+
 TEST_F(Frei0rHosts, DocumentTrackInMelt)
 {
   writeDocument(dir, "scene", kScene);

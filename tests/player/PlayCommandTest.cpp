@@ -10,7 +10,10 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -311,30 +314,46 @@ TEST_F(PlayCommand, EveryChangeToTheFileOrItsPicturesShows)
 }
 
 // A document that does not load leaves the last good one on screen with the error line
-// over it, until it loads again.
-TEST_F(PlayCommand, ABrokenDocumentKeepsTheLastGoodOneAndShowsTheError)
+// over it, until it loads again; a picture that cannot be read is said there too.
+TEST_F(PlayCommand, ABrokenDocumentOrPictureIsSaidInTheWindowUntilMended)
 {
-  const std::string good = fileText(dir.path("a.demo"));
-  Session player(dir.path(""), "a.demo", {"--fps", "10", "--paused"});
-  ASSERT_TRUE(player.appeared()) << player.errors();
-  ASSERT_TRUE(player.showsTitle(titleOf("a.demo", 0, 10, true)));
-  const std::vector<unsigned char> before = player.frame();
+  ASSERT_EQ(shell("convert -size 8x8 xc:red pic.png", dir.path("")).code, 0);
+  trovixOk({"new", "b.demo", "--layers", "1"}, dir.path(""));
+  trovixOk({"add", "b.demo", "--layer", "0", "--at", "0", "--duration", "30", "--effect", "Draw bitmap", "--set",
+            "FILENAME=pic.png"},
+           dir.path(""));
+  struct Case {
+    const char* document;
+    const char* broken; // the file written with garbage, then put back
+    const char* error;  // on standard error
+  };
+  const Case cases[] = {
+      {"a.demo", "a.demo", "trovix: a.demo: not a Trovix document, or damaged\n"},
+      {"b.demo", "pic.png", "trovix: b.demo: warning: event 0 (Draw bitmap): cannot read \"pic.png\": "},
+  };
   const auto at = [](const std::vector<unsigned char>& rgb, int x, int y) {
     const size_t i = (size_t(y) * kWidth + x) * 3;
     return rgb.size() > i + 2 ? (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2] : -1;
   };
-  constexpr int kErrorBand = (96 << 16); // the error line's dark red
-  writeText(dir.path("a.demo"), "this is no document");
-  ASSERT_TRUE(eventually([&] { return at(player.frame(), 1, kHeight - 2) == kErrorBand; }));
-  const std::vector<unsigned char> broken = player.frame();
-  EXPECT_EQ(at(broken, 0, 0), at(before, 0, 0)) << "the last good frame stays";
-  EXPECT_EQ(player.title(), titleOf("a.demo", 0, 10, true));
-  EXPECT_NE(player.errors().find("trovix: a.demo: not a Trovix document, or damaged\n"), std::string::npos)
-      << player.errors();
-  writeText(dir.path("a.demo"), good);
-  EXPECT_TRUE(eventually([&] { return player.frame() == before; }));
-  player.key("q");
-  EXPECT_EQ(player.finish().code, 0);
+  constexpr int kMessageBand = (96 << 16); // the dark red under the message line
+  for (const Case& c : cases) {
+    const std::string good = fileText(dir.path(c.broken));
+    Session player(dir.path(""), c.document, {"--fps", "10", "--paused"});
+    ASSERT_TRUE(player.appeared()) << player.errors();
+    ASSERT_TRUE(player.showsTitle(titleOf(c.document, 0, 10, true)));
+    const std::vector<unsigned char> before = player.frame();
+    writeText(dir.path(c.broken), "this is no document and no picture");
+    EXPECT_TRUE(eventually([&] { return at(player.frame(), 1, kHeight - 2) == kMessageBand; })) << c.broken;
+    EXPECT_EQ(player.title(), titleOf(c.document, 0, 10, true)) << c.broken;
+    EXPECT_NE(player.errors().find(c.error), std::string::npos) << player.errors();
+    if (std::string(c.document) == c.broken) {
+      EXPECT_EQ(at(player.frame(), 0, 0), at(before, 0, 0)) << "the last good frame stays";
+    }
+    writeText(dir.path(c.broken), good);
+    EXPECT_TRUE(eventually([&] { return player.frame() == before; })) << c.broken;
+    player.key("q");
+    EXPECT_EQ(player.finish().code, 0) << c.broken;
+  }
 }
 
 // `e` opens the parameter form of the topmost event at the play position; Close saves
@@ -368,6 +387,100 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   const RunResult r = player.finish();
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
+}
+
+// A stereo WAV of `seconds` at 48000 Hz whose samples tell their own time: 0.05 + t / 32
+// in both channels (16 bits: a step is about a millisecond).
+void writeTimeRamp(const std::string& path, double seconds)
+{
+  const uint32_t rate = 48000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
+  std::string wav = "RIFF";
+  const auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+  const auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+  u32(36 + bytes);
+  wav += "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(rate);
+  u32(rate * 4);
+  u16(4);
+  u16(16);
+  wav += "data";
+  u32(bytes);
+  for (uint32_t i = 0; i < frames; i++) {
+    const int16_t v = static_cast<int16_t>(std::lround((0.05 + double(i) / rate / 32) * 32767));
+    u16(static_cast<uint16_t>(v));
+    u16(static_cast<uint16_t>(v));
+  }
+  writeText(path, wav);
+}
+
+// The runs of sound that SDL's disk driver wrote (float samples, two channels), as the
+// times of writeTimeRamp: silence (pauses) left out, a new run where the time jumps.
+struct SoundRun {
+  double first, last;
+};
+std::vector<SoundRun> soundRuns(const std::string& raw)
+{
+  std::vector<SoundRun> runs;
+  const size_t frames = raw.size() / 8;
+  double previous = 0;
+  for (size_t i = 0; i < frames; i++) {
+    float left;
+    std::memcpy(&left, raw.data() + i * 8, 4);
+    if (left == 0)
+      continue;
+    const double t = (double(left) - 0.05) * 32;
+    if (runs.empty() || std::fabs(t - previous) > 0.01)
+      runs.push_back(SoundRun{t, t});
+    runs.back().last = t;
+    previous = t;
+  }
+  return runs;
+}
+
+// The soundtrack plays with the picture and moves with it: after a pause and a seek 10 s
+// on, the sound goes on from the frame shown. Without a sound device the player plays on
+// silently with one warning.
+TEST_F(PlayCommand, TheSoundFollowsThePlayPosition)
+{
+  writeTimeRamp(dir.path("ramp.wav"), 15);
+  {
+    Session player(dir.path(""), "a.demo", {"--fps", "10", "--audio", "ramp.wav"}, {"SDL_AUDIODRIVER=none"});
+    ASSERT_TRUE(player.appeared()) << player.errors();
+    player.key("q");
+    const RunResult r = player.finish();
+    EXPECT_EQ(r.code, 0);
+    // The warning, then the stats line (a sanitizer's report may follow).
+    const std::string warning =
+        "trovix: warning: no audio device (Audio target 'none' not available): playing without sound\nplayed ";
+    EXPECT_EQ(r.err.substr(0, warning.size()), warning) << r.err;
+  }
+  const std::string raw = tools.path("sound.raw");
+  Session player(dir.path(""), "a.demo", {"--fps", "10", "--audio", "ramp.wav"},
+                 {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= 5; })) << player.title();
+  player.key("space");
+  ASSERT_TRUE(eventually([&] { return player.title().find("paused") != std::string::npos; }));
+  const int64_t paused = player.frameOnScreen();
+  player.key("Down");
+  ASSERT_TRUE(player.showsTitle(titleOf("a.demo", paused + 100, 10, true)));
+  player.key("space");
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= paused + 105; })) << player.title();
+  player.key("q");
+  EXPECT_EQ(player.finish().code, 0);
+
+  const std::vector<SoundRun> runs = soundRuns(fileText(raw));
+  ASSERT_EQ(runs.size(), 2u) << "one run before the pause, one after the seek";
+  EXPECT_NEAR(runs[0].first, 0, 0.005);
+  // Played up to the pause: the sound card's clock is the player's.
+  EXPECT_GE(runs[0].last, double(paused) / 10 - 0.01);
+  EXPECT_LE(runs[0].last, double(paused) / 10 + 0.2);
+  // On from the frame shown after the seek.
+  EXPECT_NEAR(runs[1].first, double(paused + 100) / 10, 0.005);
+  EXPECT_GE(runs[1].last, double(paused + 105) / 10 - 0.01);
 }
 
 // Without a display, or with a span that holds no frame: one clear line, exit 1.

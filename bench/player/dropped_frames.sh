@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Frames `trovix play` drops over 20 s of the showcase (examples/showcase.json, looping)
+# at 25 frames/s: at 640x480 and 1280x720, on 2 threads and on all cores. Each run has a
+# virtual X display of its own (xvfb-run) and no sound; the player's own line "played N
+# frames, dropped M" is the figure. The frames of 20 s are 500: played + dropped is about
+# that.
+#   bench/player/dropped_frames.sh [BUILD_DIR] [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build}
+seconds=${2:-20}
+trovix=$build/bin/trovix
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$trovix" import "$root/examples/showcase.json" "$work/showcase.demo" >/dev/null
+cd "$root" # the showcase names its pictures from the project's top directory
+
+# Inside the virtual display: starts the player, turns loop on when its window is up,
+# lets it play, quits with q and prints the player's last line.
+cat >"$work/run.sh" <<'RUN'
+set -euo pipefail
+trovix=$1 document=$2 size=$3 jobs=$4 seconds=$5 errors=$6
+"$trovix" play "$document" --size "$size" --jobs "$jobs" --fps 25 --no-audio 2>"$errors" &
+player=$!
+window=""
+for _ in $(seq 600); do
+  window=$(xdotool search --name '^showcase.demo - ' 2>/dev/null | head -1 || true)
+  [ -n "$window" ] && break
+  sleep 0.05
+done
+[ -n "$window" ] || { kill "$player"; echo "no window" >&2; exit 1; }
+xdotool mousemove --window "$window" 5 5 key l
+sleep "$seconds"
+xdotool key q
+wait "$player"
+tail -1 "$errors"
+RUN
+
+cores=$(nproc)
+printf "%-10s %8s %8s %8s\n" size threads played dropped
+for size in 640x480 1280x720; do
+  for jobs in 2 "$cores"; do
+    line=$(xvfb-run -a -s "-screen 0 1920x1200x24" bash "$work/run.sh" "$trovix" "$work/showcase.demo" "$size" "$jobs" \
+      "$seconds" "$work/errors.txt")
+    # "played N frames, dropped M"
+    played=$(sed -E 's/played ([0-9]+) frames.*/\1/' <<<"$line")
+    dropped=$(sed -E 's/.*dropped ([0-9]+).*/\1/' <<<"$line")
+    printf "%-10s %8s %8s %8s\n" "$size" "$jobs" "$played" "$dropped"
+  done
+done
