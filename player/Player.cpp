@@ -252,7 +252,8 @@ PlayStats Player::run()
     try {
       hooks.edit(request.second);
     } catch (const std::exception& e) {
-      const std::string why = e.what();
+      // Values the form could not keep are named on standard error, one line each.
+      const std::string why = e.what()[0] != '\0' ? e.what() : "some values were not kept (see standard error)";
       FltkThread::instance().post([this, why] { notify(why); });
     }
     editing = false;
