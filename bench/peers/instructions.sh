@@ -1,0 +1,35 @@
+#!/bin/bash
+# Instructions per pixel of each bench/peers scene on one thread, counted by valgrind's
+# callgrind (a count does not depend on the machine's load, unlike a time): a render of
+# three frames minus a render of one, divided by the pixels of two frames.
+#
+#   bench/peers/instructions.sh [BUILD_DIR] [CASES] [SIZE]
+#
+# BUILD_DIR: a Release build (default build-perf). CASES: an extended regular expression
+# of scene names (default: all). SIZE: WxH (default 640x480).
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=$(cd "${1:-$root/build-perf}" && pwd)
+only=${2:-.}
+size=${3:-640x480}
+pixels=$(( ${size%x*} * ${size#*x} ))
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$root" # scenes name pictures relative to the repository
+
+collected() { # scene frames: the instructions of a whole render of that many frames from 1 s
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/bin/trovix" render "$work/$1.demo" \
+    --output null --jobs 1 --size "$size" --fps 25 --from 1 --to "$(awk "BEGIN {print 1 + $2 / 25 - 0.001}")" 2>&1 |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+printf "%-16s %12s\n" scene "instr/pixel"
+for scene in "$here"/*.json; do
+  name=$(basename "$scene" .json)
+  [[ $name =~ $only ]] || continue
+  "$build/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
+  one=$(collected "$name" 1)
+  three=$(collected "$name" 3)
+  printf "%-16s %12.1f\n" "$name" "$(awk "BEGIN {print ($three - $one) / (2 * $pixels)}")"
+done
