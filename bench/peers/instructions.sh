@@ -1,7 +1,8 @@
 #!/bin/bash
 # Instructions per pixel of each bench/peers scene on one thread, counted by valgrind's
 # callgrind (a count does not depend on the machine's load, unlike a time): a render of
-# three frames minus a render of one, divided by the pixels of two frames.
+# three frames minus a render of one, divided by the pixels of two frames; beside it the
+# same for the scene's native loop (bench_native), and the ratio.
 #
 #   bench/peers/instructions.sh [BUILD_DIR] [CASES] [SIZE]
 #
@@ -24,12 +25,17 @@ collected() { # scene frames: the instructions of a whole render of that many fr
     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
-printf "%-16s %12s\n" scene "instr/pixel"
+native() { # case frames: the instructions of the native loop over that many frames
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/bin/bench_native" --case "$1" --frames "$2" \
+    --size "$size" 2>&1 | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+printf "%-16s %14s %14s %8s\n" scene "trovix instr/px" "native instr/px" ratio
 for scene in "$here"/*.json; do
   name=$(basename "$scene" .json)
   [[ $name =~ $only ]] || continue
   "$build/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
-  one=$(collected "$name" 1)
-  three=$(collected "$name" 3)
-  printf "%-16s %12.1f\n" "$name" "$(awk "BEGIN {print ($three - $one) / (2 * $pixels)}")"
+  t=$(awk "BEGIN {print ($(collected "$name" 3) - $(collected "$name" 1)) / (2 * $pixels)}")
+  n=$(awk "BEGIN {print ($(native "${name%16}" 3) - $(native "${name%16}" 1)) / (2 * $pixels)}")
+  printf "%-16s %14.1f %14.1f %8.2f\n" "$name" "$t" "$n" "$(awk "BEGIN {print $t / $n}")"
 done
