@@ -13,6 +13,11 @@ TrovixAddOnConfiguration* TrovixAddOn::newConfigurationInstance() { return nullp
 int TrovixLayerRendererAddOn::getType() { return TROVIX_LAYER_RENDERER_ADDON; }
 void TrovixLayerRendererAddOn::generateRealtimeABSSource(BDirectory&) const {}
 void TrovixLayerRendererAddOn::generateRealtimeSource(BDirectory&, const DemoScriptEvent&) const {}
+bool TrovixLayerRendererAddOn::renderRun(const PointRun&, const TrovixAddOnConfiguration&, double, Color*,
+                                         const DemoScriptEvent&)
+{
+  return false;
+}
 
 int TrovixOutputAddOn::getType() { return TROVIX_OUTPUT_ADDON; }
 bool TrovixOutputAddOn::open() { return true; }

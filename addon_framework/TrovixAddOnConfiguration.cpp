@@ -1,7 +1,6 @@
 #include "TrovixAddOnConfiguration.h"
 
 #include "ColorMessage.h"
-#include "FormulaMemo.h"
 #include "parser.h"
 
 #include <cstring>
@@ -68,7 +67,8 @@ int32 TrovixAddOnConfiguration::getIndexOf(const char* name) const
 
 double TrovixAddOnConfiguration::FindFormular(const char* name, double time) const
 {
-  return memoizedField(*this, name, time);
+  const char* text = name != nullptr ? FindString(name, 0) : nullptr;
+  return text != nullptr ? parse(text, time) : 0.0;
 }
 
 Color TrovixAddOnConfiguration::FindColor(const char* name) const

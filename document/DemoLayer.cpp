@@ -3,7 +3,9 @@
 #include "Color.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "Requests.h"
 
+#include <algorithm>
 #include <cmath>
 
 DemoLayer::DemoLayer() = default;
@@ -12,30 +14,57 @@ DemoLayer::DemoLayer(DemoProject* owner) : document(owner) {}
 
 DemoLayer::~DemoLayer() { delete firstEvent; }
 
-DemoScriptEvent* DemoLayer::getLastEvent() const
+std::atomic<uint64_t> DemoLayer::steps{0};
+
+void DemoLayer::setFirstEvent(DemoScriptEvent* event)
 {
-  DemoScriptEvent* e = firstEvent;
-  while (e != nullptr && e->getNextEvent() != nullptr)
-    e = e->getNextEvent();
-  return e;
+  firstEvent = event;
+  eventsChanged();
 }
 
-int DemoLayer::getNumberOfEvents() const
+const DemoLayer::Index& DemoLayer::index() const
 {
-  int count = 0;
-  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->getNextEvent())
-    count++;
-  return count;
+  if (indexed.load(std::memory_order_acquire))
+    return events;
+  const std::lock_guard<std::mutex> lock(indexing);
+  if (indexed.load(std::memory_order_relaxed))
+    return events;
+  events.events.clear();
+  events.ordered = true;
+  double previousEnd = -HUGE_VAL;
+  int position = 0;
+  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->next, position++) {
+    e->indexPosition = position;
+    events.events.push_back(e);
+    const double start = e->startTime();
+    const double length = e->getDuration();
+    if (!(std::isfinite(start) && std::isfinite(length) && length >= 0 && start >= previousEnd))
+      events.ordered = false;
+    previousEnd = start + length;
+  }
+  countSteps(position);
+  indexed.store(true, std::memory_order_release);
+  return events;
 }
+
+bool DemoLayer::holds(const DemoScriptEvent* event) const
+{
+  const std::vector<DemoScriptEvent*>& list = index().events;
+  const size_t position = static_cast<size_t>(event->indexPosition);
+  return position < list.size() && list[position] == event;
+}
+
+DemoScriptEvent* DemoLayer::getLastEvent() const
+{
+  const std::vector<DemoScriptEvent*>& list = index().events;
+  return list.empty() ? nullptr : list.back();
+}
+
+int DemoLayer::getNumberOfEvents() const { return static_cast<int>(index().events.size()); }
 
 int DemoLayer::getIndexOf(const DemoScriptEvent* event) const
 {
-  int index = 0;
-  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->getNextEvent(), index++) {
-    if (e == event)
-      return index;
-  }
-  return 0;
+  return event != nullptr && holds(event) ? event->indexPosition : 0;
 }
 
 int DemoLayer::getFirstEventNumber() const
@@ -57,22 +86,34 @@ double DemoLayer::duration() const
   return last != nullptr ? last->endTime() : 0.0;
 }
 
-DemoScriptEvent* DemoLayer::eventAt(double t, double* startOut) const
+DemoLayer::Found DemoLayer::find(double t) const
 {
-  // Start times accumulate along the list exactly as startTime() sums them.
-  double start = 0.0;
-  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->getNextEvent()) {
-    start = (e == firstEvent) ? e->getDistance() : start + e->getDistance();
+  const Index& ix = index();
+  if (ix.ordered) {
+    // The last event that starts at or before t is the only one that can cover it.
+    const auto after = std::upper_bound(ix.events.begin(), ix.events.end(), t,
+                                        [](double time, const DemoScriptEvent* e) { return time < e->start; });
+    if (after != ix.events.begin()) {
+      DemoScriptEvent* e = *(after - 1);
+      if (t < e->start + e->duration)
+        return {e, t - e->start};
+    }
+    return {nullptr, 0.0};
+  }
+  int searched = 0;
+  for (DemoScriptEvent* e : ix.events) {
+    searched++;
+    const double start = e->startTime();
     if (start <= t && t < start + e->getDuration()) {
-      if (startOut != nullptr)
-        *startOut = start;
-      return e;
+      countSteps(searched);
+      return {e, t - start};
     }
   }
-  return nullptr;
+  countSteps(searched);
+  return {nullptr, 0.0};
 }
 
-DemoScriptEvent* DemoLayer::eventAt(double t) const { return eventAt(t, nullptr); }
+DemoScriptEvent* DemoLayer::eventAt(double t) const { return find(t).event; }
 
 bool DemoLayer::addEventAt(double t)
 {
@@ -152,23 +193,22 @@ bool DemoLayer::reorderEvent(double, double) { return false; }
 
 void DemoLayer::getPixel(double x, double y, double t, Color& out) const
 {
-  double start = 0.0;
-  const DemoScriptEvent* event = eventAt(t, &start);
-  if (event == nullptr) {
+  const Found found = find(t);
+  if (found.event == nullptr || Requests::ofThisThread().runPoints() > 0) {
     out = placeholderColor();
     return;
   }
-  event->answer(x, y, t, start, out);
+  found.event->answerPoint(x, y, t, found.local, out);
 }
 
 void DemoLayer::initializeForRendering(double from, double to)
 {
-  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->getNextEvent())
+  for (DemoScriptEvent* e : index().events)
     e->initializeForRendering(from, to);
 }
 
 void DemoLayer::deinitializeRendering()
 {
-  for (DemoScriptEvent* e = firstEvent; e != nullptr; e = e->getNextEvent())
+  for (DemoScriptEvent* e : index().events)
     e->deinitializeRendering();
 }

@@ -3,6 +3,11 @@
 
 #include "Document.h"
 
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
 class Color;
 class DemoProject;
 class DemoScriptEvent;
@@ -21,7 +26,7 @@ public:
   void setNumber(int n) { number = n; }
   DemoProject* getDocument() const { return document; }
   DemoScriptEvent* getFirstEvent() const { return firstEvent; }
-  void setFirstEvent(DemoScriptEvent* event) { firstEvent = event; }
+  void setFirstEvent(DemoScriptEvent* event);
   DemoScriptEvent* getLastEvent() const;
   int getNumberOfEvents() const;
   // Position of the event in this layer's list; 0 when it is not in the list.
@@ -49,13 +54,45 @@ public:
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
 
-  // The event that covers t, with its start time (computed once on the way).
-  DemoScriptEvent* eventAt(double t, double* start) const;
+  // The event that covers t and t as its local time (t minus its start), found in one
+  // search; event null when none covers t.
+  struct Found {
+    DemoScriptEvent* event;
+    double local;
+  };
+  Found find(double t) const;
+
+  // Steps from one event of a list to another that the document library has taken
+  // since the program started (walks along lists, getNextEvent, getPreviousEvent): what
+  // a command costs in its events, for the tests that keep that cost linear.
+  static uint64_t listSteps() { return steps.load(std::memory_order_relaxed); }
 
 private:
+  friend class DemoScriptEvent;
+
+  // The layer's events in list order, with the positions kept in them, made anew after
+  // any change. `ordered`: the starts and spans follow each other without overlap, so
+  // that an event is found by bisection; otherwise it is looked for from the head.
+  struct Index {
+    std::vector<DemoScriptEvent*> events;
+    bool ordered = true;
+  };
+  const Index& index() const;
+  void eventsChanged() { indexed.store(false, std::memory_order_release); }
+  bool holds(const DemoScriptEvent* event) const;
+  static void countSteps(int64_t n)
+  {
+    if (n > 0)
+      steps.fetch_add(uint64_t(n), std::memory_order_relaxed);
+  }
+
   int number = -1;
   DemoProject* document = nullptr;
   DemoScriptEvent* firstEvent = nullptr;
+  mutable Index events;
+  mutable std::atomic<bool> indexed{false};
+  mutable std::mutex indexing;
+  static std::atomic<uint64_t> steps;
 };
 
 #endif

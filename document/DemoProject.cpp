@@ -4,7 +4,8 @@
 #include "DemoScriptEvent.h"
 #include "List.h"
 #include "Message.h"
-#include "RequestGuard.h"
+#include "RandomSequence.h"
+#include "Requests.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
 
@@ -93,59 +94,80 @@ void DemoProject::getUsedRenderers(BList& renderers)
 
 const char* DemoProject::getDefaultExtension() const { return "demo"; }
 
-const DemoScriptEvent* DemoProject::answeringEvent(double t, int layer, double* start) const
+DemoLayer::Found DemoProject::answeringEvent(double t, int layer) const
 {
   if (layer >= 0 && layer < numberOfLayers) {
     DemoLayer* const* const bottom = layers;
     for (DemoLayer* const* l = bottom + layer; l >= bottom; --l) {
       if ((*l)->getFirstEvent() == nullptr) // most layers of a document are empty
         continue;
-      const DemoScriptEvent* event = (*l)->eventAt(t, start);
-      if (event != nullptr)
-        return event;
+      const DemoLayer::Found found = (*l)->find(t);
+      if (found.event != nullptr)
+        return found;
     }
   }
-  return nullptr;
+  return {nullptr, 0.0};
 }
 
 void DemoProject::getPixel(double x, double y, double t, int layer, Color& out) const
 {
-  double start = 0.0;
-  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
-  if (event != nullptr)
-    event->answer(x, y, t, start, out);
+  if (Requests::ofThisThread().runPoints() > 0) {
+    out = placeholderColor(); // a run form asks for runs
+    return;
+  }
+  askPoint(x, y, t, layer, out);
+}
+
+void DemoProject::askPoint(double x, double y, double t, int layer, Color& out) const
+{
+  const DemoLayer::Found found = answeringEvent(t, layer);
+  if (found.event != nullptr)
+    found.event->answerPoint(x, y, t, found.local, out);
   else
     out = placeholderColor();
 }
 
-void DemoProject::getRow(const PointRow& row, double t, int layer, Color* out) const
+void DemoProject::getRun(const PointRun& run, double t, int layer, Color* out) const
 {
-  if (!RequestGuard::idle()) {
-    for (int i = 0; i < row.count; i++)
-      getPixel(row.x(i), row.y, t, layer, out[i]);
+  Requests& requests = Requests::ofThisThread();
+  if (!requests.idle()) {
+    askRun(requests, run, t, layer, out);
     return;
   }
-  double start = 0.0;
-  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
-  if (event != nullptr) {
-    event->answerRow(row, t, start, out);
-    return;
+  // Outermost: every point a pixel of its own, in pieces of at most kMaxRunPoints.
+  for (int done = 0; done < run.count; done += kMaxRunPoints) {
+    const PointRun piece{run.x + done, run.y + done, std::min(kMaxRunPoints, run.count - done)};
+    requests.beginRun(piece.count);
+    askRun(requests, piece, t, layer, out + done);
+    requests.endRun();
+    if (!requests.drawsInOrder()) {
+      // Random numbers were drawn in another order than the points asked one by one
+      // would draw them (effects that draw them on top of each other): the numbers go
+      // back, and the points are asked one by one.
+      RandomSequence::ofThisThread().rewind();
+      for (int i = 0; i < piece.count; i++)
+        askPoint(piece.x[i], piece.y[i], t, layer, out[done + i]);
+    }
   }
-  const Color placeholder = placeholderColor();
-  for (int i = 0; i < row.count; i++)
-    out[i] = placeholder;
 }
 
-bool DemoProject::requestRow(const PointRow& row, double t, int layer, Color* out) const
+void DemoProject::askRun(Requests& requests, const PointRun& run, double t, int layer, Color* out) const
 {
-  double start = 0.0;
-  const DemoScriptEvent* event = answeringEvent(t, layer, &start);
-  if (event != nullptr)
-    return event->answerRowAskingNothing(row, t, start, out);
-  const Color placeholder = placeholderColor();
-  for (int i = 0; i < row.count; i++)
-    out[i] = placeholder;
-  return true;
+  if (requests.runPoints() == 0) {
+    // Asked while one point is being answered: the points one after another.
+    for (int i = 0; i < run.count; i++)
+      askPoint(run.x[i], run.y[i], t, layer, out[i]);
+    return;
+  }
+  if (run.count != requests.runPoints()) { // not the points of the run being answered
+    fillPlaceholder(run.count, out);
+    return;
+  }
+  const DemoLayer::Found found = answeringEvent(t, layer);
+  if (found.event != nullptr)
+    found.event->answerRun(run, t, found.local, out);
+  else
+    fillPlaceholder(run.count, out);
 }
 
 DemoLayer* DemoProject::getFirstLayerWithEvent(double t, int layer) const

@@ -2,6 +2,7 @@
 #define TROVIX_DEMO_PROJECT_H
 
 #include "Color.h"
+#include "DemoLayer.h"
 #include "Document.h"
 #include "String.h"
 
@@ -13,7 +14,8 @@ class BList;
 class DemoLayer;
 class DemoScriptEvent;
 class TrovixLayerRendererAddOn;
-struct PointRow;
+struct PointRun;
+class Requests;
 
 // The answer wherever no layer, event or configuration answers a pixel: opaque red.
 inline Color placeholderColor() { return Color(1, 0, 0, 0); }
@@ -43,11 +45,14 @@ public:
   const char* getDefaultExtension() const override;
 
   void getPixel(double x, double y, double t, int layer, Color& out) const;
-  // out[i] = the colour getPixel(row.x(i), row.y, t, layer) gives, for every point of
-  // the row. Asked outside any request (as the host asks for frames), the layer walk,
-  // the event and the request guard are done once for the row; inside a request the
-  // points are asked one by one.
-  void getRow(const PointRow& row, double t, int layer, Color* out) const;
+  // out[i] = the colour getPixel(run.x[i], run.y[i], t, layer) gives, for every point of
+  // the run. Asked outside any request (as the host asks for a row of a frame), each
+  // point is a pixel of its own: the layer walk, the event, the request guard and the
+  // parameters are done once for a piece of up to kMaxRunPoints points, which the
+  // renderers' run forms answer together. Asked by a run form, the points are those of
+  // the run it renders (see TrovixLayerRendererAddOn::renderRun); asked while a single
+  // point is being answered, the points are asked one after another.
+  void getRun(const PointRun& run, double t, int layer, Color* out) const;
   DemoLayer* getFirstLayerWithEvent(double t, int layer) const;
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
@@ -84,10 +89,10 @@ private:
 
   void releaseLayers();
   // The event that answers layer `layer` at time t (walking down past layers without
-  // one) and its start; null when none does.
-  const DemoScriptEvent* answeringEvent(double t, int layer, double* start) const;
-  // A request for a row made by a renderer's row form (DemoScriptEvent::getUnderlyingRow).
-  bool requestRow(const PointRow& row, double t, int layer, Color* out) const;
+  // one) with t as its local time; event null when none does.
+  DemoLayer::Found answeringEvent(double t, int layer) const;
+  void askPoint(double x, double y, double t, int layer, Color& out) const;
+  void askRun(Requests& requests, const PointRun& run, double t, int layer, Color* out) const;
 
   BString text;
   int numberOfLayers = 0;

@@ -3,11 +3,13 @@
 #include "Color.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
-#include "RequestGuard.h"
+#include "RandomSequence.h"
+#include "Requests.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
 
 #include <cstdio>
+#include <cstring>
 
 DemoScriptEvent::DemoScriptEvent() = default;
 
@@ -28,24 +30,52 @@ DemoScriptEvent::~DemoScriptEvent()
   }
 }
 
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
 double DemoScriptEvent::startTime() const
 {
-  // The sum runs back along the chain; added from the first event forward so that
-  // the result is the same as previous->startTime() + distance at every step.
-  double start = 0.0;
-  const DemoScriptEvent* first = this;
-  while (first->previous != nullptr)
-    first = first->previous;
-  start = first->distance;
-  for (const DemoScriptEvent* e = first; e != this; e = e->next)
-    start = start + e->next->distance;
+  // An event taken out of its list keeps its previous pointer: its start follows that
+  // event's, as the sum along the chain does.
+  if (previous != nullptr && previous->next != this)
+    return previous->startTime() + distance;
   return start;
+}
+
+void DemoScriptEvent::renewStartTimes(int changed)
+{
+  int steps = 0;
+  for (DemoScriptEvent* e = this; e != nullptr; e = e->next, steps++) {
+    const double renewed = e->previous != nullptr && e->previous->next == e ? e->previous->start + e->distance
+                                                                             : e->distance;
+    if (steps >= changed && sameBits(renewed, e->start))
+      break;
+    e->start = renewed;
+  }
+  DemoLayer::countSteps(steps);
+  if (layer != nullptr)
+    layer->eventsChanged();
 }
 
 bool DemoScriptEvent::intersects(double t) const
 {
-  const double start = startTime();
-  return start <= t && t < start + duration;
+  const double s = startTime();
+  return s <= t && t < s + duration;
+}
+
+DemoScriptEvent* DemoScriptEvent::getPreviousEvent() const
+{
+  DemoLayer::countSteps(1);
+  return previous;
+}
+
+DemoScriptEvent* DemoScriptEvent::getNextEvent() const
+{
+  DemoLayer::countSteps(1);
+  return next;
 }
 
 DemoProject* DemoScriptEvent::getDocument() const
@@ -57,9 +87,12 @@ int DemoScriptEvent::layerNumber() const { return layer ? layer->getNumber() : -
 
 int DemoScriptEvent::getOffsetInLayer() const
 {
+  if (layer != nullptr && layer->holds(this))
+    return indexPosition;
   int offset = 0;
   for (const DemoScriptEvent* e = previous; e != nullptr; e = e->previous)
     offset++;
+  DemoLayer::countSteps(offset);
   return offset;
 }
 
@@ -106,18 +139,15 @@ bool DemoScriptEvent::hasPlaceBetweenNext() const
 
 DemoScriptEvent* DemoScriptEvent::findEventBefore(double t) const
 {
+  int steps = 0;
   const DemoScriptEvent* first = this;
-  while (first->previous != nullptr)
+  for (; first->previous != nullptr; steps++)
     first = first->previous;
   DemoScriptEvent* found = nullptr;
-  double start = first->distance;
-  for (DemoScriptEvent* e = const_cast<DemoScriptEvent*>(first); e != nullptr; e = e->next) {
-    if (e != first)
-      start = start + e->distance;
-    if (!(start < t))
-      break;
+  for (DemoScriptEvent* e = const_cast<DemoScriptEvent*>(first); e != nullptr && e->startTime() < t;
+       e = e->next, steps++)
     found = e;
-  }
+  DemoLayer::countSteps(steps);
   return found;
 }
 
@@ -139,6 +169,13 @@ void DemoScriptEvent::setStartTime(double t)
   if (next != nullptr)
     next->distance -= delta;
   distance += delta;
+  renewStartTimes(2);
+}
+
+void DemoScriptEvent::addDistance(double d)
+{
+  distance += d;
+  renewStartTimes(1);
 }
 
 void DemoScriptEvent::addToList(DemoScriptEvent** head, double t)
@@ -154,17 +191,23 @@ void DemoScriptEvent::addToList(DemoScriptEvent** head, double t)
     }
     setDuration(0.5);
     *head = this;
+    renewStartTimes(2);
     return;
   }
-  DemoScriptEvent* last = first;
-  while (last->next != nullptr)
-    last = last->next;
+  DemoScriptEvent* last = layer != nullptr && layer->getFirstEvent() == first ? layer->getLastEvent() : nullptr;
+  if (last == nullptr) {
+    int steps = 0;
+    for (last = first; last->next != nullptr; steps++)
+      last = last->next;
+    DemoLayer::countSteps(steps);
+  }
   if (t > last->endTime()) {
     distance = t - last->startTime();
     next = nullptr;
     setDuration(0.5);
     previous = last;
     last->next = this;
+    renewStartTimes(1);
   }
 }
 
@@ -172,6 +215,7 @@ void DemoScriptEvent::removeFromList()
 {
   if (previous == nullptr && layer != nullptr && layer->getFirstEvent() == this)
     layer->setFirstEvent(next);
+  DemoScriptEvent* following = next;
   if (next != nullptr) {
     next->distance += distance;
     next->previous = previous;
@@ -179,12 +223,17 @@ void DemoScriptEvent::removeFromList()
   if (previous != nullptr)
     previous->next = next;
   next = nullptr;
+  if (following != nullptr)
+    following->renewStartTimes(1);
+  if (layer != nullptr)
+    layer->eventsChanged();
 }
 
 void DemoScriptEvent::removeFromList(DemoScriptEvent** head)
 {
   if (head != nullptr && *head == this)
     *head = next;
+  DemoScriptEvent* following = next;
   if (next != nullptr) {
     next->distance += distance;
     next->previous = previous;
@@ -193,6 +242,10 @@ void DemoScriptEvent::removeFromList(DemoScriptEvent** head)
     previous->next = next;
   next = nullptr;
   previous = nullptr;
+  if (following != nullptr)
+    following->renewStartTimes(1);
+  if (layer != nullptr)
+    layer->eventsChanged();
   delete this;
 }
 
@@ -231,92 +284,55 @@ void DemoScriptEvent::linkAfter(DemoScriptEvent* before, DemoScriptEvent** head,
   }
   if (next != nullptr)
     next->previous = this;
+  renewStartTimes(2);
 }
 
 void DemoScriptEvent::getPixel(double x, double y, double t, Color& out) const
 {
-  answer(x, y, t, startTime(), out);
+  if (Requests::ofThisThread().runPoints() > 0) {
+    out = placeholderColor(); // a run form asks for runs
+    return;
+  }
+  answerPoint(x, y, t, t - startTime(), out);
 }
 
-void DemoScriptEvent::answer(double x, double y, double t, double start, Color& out) const
+void DemoScriptEvent::answerPoint(double x, double y, double t, double local, Color& out) const
 {
   if (configuration == nullptr || renderer == nullptr) {
     out = placeholderColor();
     return;
   }
-  RequestGuard guard(this, t);
-  if (!guard.admitted()) {
+  Requests& requests = Requests::ofThisThread();
+  if (!requests.enterPoint(this, t)) {
     out = placeholderColor();
     return;
   }
-  renderer->render(x, y, *configuration, t - start, out, *this);
+  renderer->render(x, y, *configuration, local, out, *this);
+  requests.leave();
 }
 
-namespace {
-
-void fillPlaceholder(const PointRow& row, Color* out)
-{
-  const Color placeholder = placeholderColor();
-  for (int i = 0; i < row.count; i++)
-    out[i] = placeholder;
-}
-
-} // namespace
-
-void DemoScriptEvent::answerRow(const PointRow& row, double t, double start, Color* out) const
+void DemoScriptEvent::answerRun(const PointRun& run, double t, double local, Color* out) const
 {
   if (configuration == nullptr || renderer == nullptr) {
-    fillPlaceholder(row, out);
+    fillPlaceholder(run.count, out);
     return;
   }
-  // The event, its start and the guard's checks depend on the time only: the same for
-  // every point of the row.
-  RequestGuard guard(this, t);
-  if (!guard.admitted()) {
-    fillPlaceholder(row, out);
+  Requests& requests = Requests::ofThisThread();
+  switch (requests.enterRun(this, t)) {
+  case Requests::Admission::Refused:
+    fillPlaceholder(run.count, out);
     return;
-  }
-  const double local = t - start;
-  if (renderer->renderRow(row, *configuration, local, out, *this))
+  case Requests::Admission::PointByPoint:
+    requests.eachPoint([&](int i) { answerPoint(run.x[i], run.y[i], t, local, out[i]); });
     return;
-  for (int i = 0; i < row.count; i++) {
-    guard.nextPoint();
-    renderer->render(row.x(i), row.y, *configuration, local, out[i], *this);
+  case Requests::Admission::Admitted:
+    break;
   }
-}
-
-bool DemoScriptEvent::answerRowAskingNothing(const PointRow& row, double t, double start,
-                                             Color* out) const
-{
-  if (configuration == nullptr || renderer == nullptr) {
-    fillPlaceholder(row, out);
-    return true;
+  if (requests.nesting() > Requests::kMaxRunDepth ||
+      !renderer->renderRun(run, *configuration, local, out, *this)) {
+    requests.eachPoint([&](int i) { renderer->render(run.x[i], run.y[i], *configuration, local, out[i], *this); });
   }
-  if (!renderer->rowsAskNothing())
-    return false;
-  // Every point of the row has made the same requests before this one, so the guard
-  // decides the same for all of them; the renderer asks for nothing further.
-  RequestGuard guard(this, t);
-  if (!guard.admitted()) {
-    fillPlaceholder(row, out);
-    return true;
-  }
-  const double local = t - start;
-  if (!renderer->renderRow(row, *configuration, local, out, *this)) {
-    for (int i = 0; i < row.count; i++)
-      renderer->render(row.x(i), row.y, *configuration, local, out[i], *this);
-  }
-  return true;
-}
-
-bool DemoScriptEvent::getUnderlyingRow(const PointRow& row, int layerIndex, double t, Color* out) const
-{
-  const DemoProject* document = getDocument();
-  if (document == nullptr) {
-    fillPlaceholder(row, out);
-    return true;
-  }
-  return document->requestRow(row, startTime() + t, layerIndex, out);
+  requests.leave();
 }
 
 void DemoScriptEvent::getColor(double x, double y, int layerIndex, double t, Color& out) const
@@ -337,15 +353,36 @@ void DemoScriptEvent::getUnderlyingColor(double x, double y, int layerIndex, dou
 
 void DemoScriptEvent::getUnderlyingColor(double x, double y, double t, Color& out) const
 {
-  getUnderlyingColor(x, y, layerNumber() - 1, t, out);
+  getColor(x, y, layerNumber() - 1, startTime() + t, out);
+}
+
+void DemoScriptEvent::getUnderlyingRun(const PointRun& run, int layerIndex, double t, Color* out) const
+{
+  const DemoProject* document = getDocument();
+  if (document == nullptr) {
+    fillPlaceholder(run.count, out);
+    return;
+  }
+  document->getRun(run, startTime() + t, layerIndex, out);
+}
+
+void DemoScriptEvent::getUnderlyingRun(const PointRun& run, double t, Color* out) const
+{
+  getUnderlyingRun(run, layerNumber() - 1, t, out);
+}
+
+void DemoScriptEvent::drawRandom(int points, int perPoint, double* values) const
+{
+  const bool first = Requests::ofThisThread().noteDraws(points);
+  RandomSequence::ofThisThread().draw(values, points * perPoint, first);
 }
 
 void DemoScriptEvent::initializeForRendering(double from, double to)
 {
   if (configuration == nullptr)
     return;
-  const double start = startTime();
-  if (start < to && start + duration >= from)
+  const double s = startTime();
+  if (s < to && s + duration >= from)
     configuration->startRendering();
 }
 

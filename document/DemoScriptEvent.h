@@ -2,13 +2,13 @@
 #define TROVIX_DEMO_SCRIPT_EVENT_H
 
 #include "Document.h"
+#include "TrovixLayerRendererAddOn.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 class Color;
-struct PointRow;
 class DemoLayer;
 class DemoProject;
 class TrovixAddOnConfiguration;
@@ -16,7 +16,8 @@ class TrovixLayerRendererAddOn;
 
 // One effect on a layer's timeline: a renderer with its configuration over a span of
 // time. The events of a layer form a doubly linked list in time order; each stores
-// its start relative to the start of the event before it.
+// its start relative to the start of the event before it, and keeps its start time
+// (that sum along the list), renewed by every change that moves it.
 class DemoScriptEvent : public Document {
 public:
   DemoScriptEvent();
@@ -36,8 +37,9 @@ public:
   bool intersects(double t) const;
   bool isFirst() const { return previous == nullptr; }
   bool isLast() const { return next == nullptr; }
-  DemoScriptEvent* getPreviousEvent() const { return previous; }
-  DemoScriptEvent* getNextEvent() const { return next; }
+  // (Each step counts for DemoLayer::listSteps.)
+  DemoScriptEvent* getPreviousEvent() const;
+  DemoScriptEvent* getNextEvent() const;
   DemoLayer* getLayer() const { return layer; }
   DemoProject* getDocument() const;
   int layerNumber() const;
@@ -63,7 +65,7 @@ public:
   // Changes.
   void setDuration(double d);
   void setStartTime(double t);
-  void addDistance(double d) { distance += d; }
+  void addDistance(double d);
   void addToList(DemoScriptEvent** head, double t);
   void removeFromList();
   // Unlinks the event from the list at *head and destroys it.
@@ -88,12 +90,28 @@ public:
   void getColor(double x, double y, int layer, double t, Color& out) const;
   void getUnderlyingColor(double x, double y, int layer, double t, Color& out) const;
   void getUnderlyingColor(double x, double y, double t, Color& out) const;
-  // For a renderer's row form: out[i] = what getUnderlyingColor(row.x(i), row.y, layer,
-  // t, out[i]) gives, for every point of the row, with the same requests. Returns false
-  // (out then holds nothing of use) when the event that answers has no row form that
-  // asks for nothing (TrovixLayerRendererAddOn::rowsAskNothing); the caller then asks
-  // point by point.
-  bool getUnderlyingRow(const PointRow& row, int layer, double t, Color* out) const;
+  // For a renderer's run form (TrovixLayerRendererAddOn::renderRun): out[i] becomes what
+  // getUnderlyingColor(run.x[i], run.y[i], layer, t, out[i]) gives the point i of the
+  // run being rendered, for every point. Asked while one point is being answered, the
+  // points are asked one after another.
+  void getUnderlyingRun(const PointRun& run, int layer, double t, Color* out) const;
+  void getUnderlyingRun(const PointRun& run, double t, Color* out) const;
+  // getUnderlyingRun(run', t, out) for the run' of the points that source(x, y, u, v)
+  // maps the run's points (x, y) to (u, v): what an effect that moves or scales
+  // coordinates asks beneath.
+  template <class Source>
+  void getUnderlyingRunOf(const PointRun& run, double t, Color* out, Source source) const
+  {
+    double us[kMaxRunPoints], vs[kMaxRunPoints];
+    for (int i = 0; i < run.count; i++)
+      source(run.x[i], run.y[i], us[i], vs[i]);
+    getUnderlyingRun(PointRun{us, vs, run.count}, t, out);
+  }
+  // values[i * perPoint + j] becomes the j-th random number that point i draws, for the
+  // `points` points being answered (every point of the run in a run form, or the one
+  // point in render), in the order in which the points asked one by one would draw
+  // them: drand48's numbers (see RandomSequence.h).
+  void drawRandom(int points, int perPoint, double* values) const;
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
 
@@ -109,19 +127,22 @@ private:
   friend class DemoLayer;
   friend class DemoProject;
 
-  // getPixel with the start time already known (the layer walk computes it).
-  void answer(double x, double y, double t, double start, Color& out) const;
-  // answer for a row of points, as the outermost request of the thread.
-  void answerRow(const PointRow& row, double t, double start, Color* out) const;
-  // answer for a row of points inside a request, when the renderer's rows ask for
-  // nothing; false (nothing asked) otherwise.
-  bool answerRowAskingNothing(const PointRow& row, double t, double start, Color* out) const;
+  // The request for a point, or for the points of the run being answered, at document
+  // time t, which is `local` in this event.
+  void answerPoint(double x, double y, double t, double local, Color& out) const;
+  void answerRun(const PointRun& run, double t, double local, Color* out) const;
+  // The kept start times from this event on: this event and the `changed` - 1 after it
+  // have a new distance or a new previous event; the later ones change when the start
+  // before them did.
+  void renewStartTimes(int changed);
 
   TrovixAddOnConfiguration* configuration = nullptr;
   TrovixLayerRendererAddOn* renderer = nullptr;
   std::string storedRendererName; // renderer name of a loaded event without its add-on
   double duration = 0.0;
   double distance = 0.0;
+  double start = 0.0;            // the start time: distance plus the previous event's start
+  mutable int indexPosition = 0; // where the layer's index last found this event
   DemoLayer* layer = nullptr;
   DemoScriptEvent* previous = nullptr;
   DemoScriptEvent* next = nullptr;

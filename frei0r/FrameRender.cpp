@@ -31,9 +31,13 @@ WorkerPool* renderThreads()
 void renderRow(const DemoProject& document, double t, int width, int height, int row, uint8_t* out)
 {
   thread_local std::vector<Color> colours;
+  thread_local std::vector<double> xs, ys;
   colours.resize(size_t(width));
-  const PointRow points{static_cast<double>(row) / height, width, 0, width};
-  document.getRow(points, t, document.getNumberOfLayers() - 1, colours.data());
+  xs.resize(size_t(width));
+  ys.assign(size_t(width), static_cast<double>(row) / height);
+  for (int c = 0; c < width; c++)
+    xs[size_t(c)] = static_cast<double>(c) / width;
+  document.getRun(PointRun{xs.data(), ys.data(), width}, t, document.getNumberOfLayers() - 1, colours.data());
   coloursToRgba(colours.data(), colours.size(), out + size_t(row) * size_t(width) * 4);
 }
 

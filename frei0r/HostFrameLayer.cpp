@@ -78,17 +78,11 @@ void HostFrameLayer::render(double x, double y, const TrovixAddOnConfiguration& 
   out = sampleFrame(static_cast<const HostFrameConfiguration&>(configuration).frame, x, y);
 }
 
-bool HostFrameLayer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration, double,
+bool HostFrameLayer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double,
                                Color* out, const DemoScriptEvent&)
 {
   const HostFrame& frame = static_cast<const HostFrameConfiguration&>(configuration).frame;
-  if (!usable(frame)) {
-    for (int i = 0; i < row.count; i++)
-      out[i] = placeholderColor();
-    return true;
-  }
-  const Between down = between(row.y, frame.height);
-  for (int i = 0; i < row.count; i++)
-    out[i] = sampleBetween(frame, between(row.x(i), frame.width), down);
+  for (int i = 0; i < run.count; i++)
+    out[i] = sampleFrame(frame, run.x[i], run.y[i]);
   return true;
 }

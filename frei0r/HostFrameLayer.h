@@ -45,9 +45,8 @@ public:
   }
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override;
-  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration, double time, Color* out,
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override;
-  bool rowsAskNothing() const override { return true; }
 };
 
 #endif

@@ -266,44 +266,10 @@ private:
 
 } // namespace
 
-// Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
-// configurations are prepared for the run, each event whose picture could not be read is
-// named once on stderr; those whose pictures went beyond --picture-memory in one line.
 void warnAboutPictures(const DemoProject& document, const std::string& file)
 {
-  using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
-  std::string overBudget; // events whose pictures did not fit: named in one line
-  for (int i = 0; i < document.getNumberOfLayers(); i++) {
-    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
-      const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
-      const TrovixAddOnConfiguration* configuration = e->getConfiguration();
-      void* symbol = nullptr;
-      if (addOn == nullptr || configuration == nullptr ||
-          get_image_symbol(addOn->image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-        continue;
-      const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
-      if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
-        continue;
-      if (status == B_TRANSLATION_OVER_BUDGET) {
-        overBudget += (overBudget.empty() ? "" : ", ") + std::to_string(e->getNumber());
-        continue;
-      }
-      std::string pictures;
-      for (const std::string& field : parameterNames(*configuration)) {
-        const char* name = configuration->FindString(field.c_str());
-        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && name != nullptr)
-          pictures += (pictures.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-      }
-      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read %s: %s\n", file.c_str(),
-                   static_cast<int>(e->getNumber()), e->getRendererName(), pictures.c_str(),
-                   pictureStatusText(status).c_str());
-    }
-  }
-  if (!overBudget.empty())
-    std::fprintf(stderr,
-                 "trovix: %s: warning: the pictures of this document need more than the %lld MiB that pictures "
-                 "may take together (--picture-memory); events without their picture: %s\n",
-                 file.c_str(), static_cast<long long>(pictureMemory() >> 20), overBudget.c_str());
+  for (const std::string& warning : pictureLoadWarnings(document, file))
+    std::fprintf(stderr, "trovix: %s\n", warning.c_str());
 }
 
 namespace {

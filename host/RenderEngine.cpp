@@ -157,6 +157,12 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
         bandColours.resize(bandPoints);
       if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
         bandBytes.resize(bandPoints * 3);
+      // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
+      thread_local std::vector<double> xs, ys;
+      xs.resize(size_t(width));
+      ys.resize(size_t(width));
+      for (int c = 0; c < width; c++)
+        xs[size_t(c)] = static_cast<double>(c) / width;
       for (int first = job.nextRow.fetch_add(band, std::memory_order_relaxed); first < height;
            first = job.nextRow.fetch_add(band, std::memory_order_relaxed)) {
         if (first > 0 && height - first < shortestBand)
@@ -172,8 +178,8 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
             job.unfinished.store(true, std::memory_order_relaxed);
             return job.group.done();
           }
-          const PointRow pointRow{static_cast<double>(row) / height, width, 0, width};
-          document.getRow(pointRow, t, top, rows + int64_t(row - first) * width);
+          std::fill(ys.begin(), ys.end(), static_cast<double>(row) / height);
+          document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, rows + int64_t(row - first) * width);
         }
         // Converted while the band's colours are still in this processor's cache.
         if (bytes != nullptr)

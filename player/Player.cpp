@@ -157,7 +157,12 @@ std::shared_ptr<PreparedDocument> Player::prepare(const PlaySpan* previous)
                                                                      ? " (the document is empty; give --to)"
                                                                      : "")));
   SoundChoice sound = hooks.sound ? hooks.sound(*loaded) : SoundChoice{};
-  return std::make_shared<PreparedDocument>(std::move(loaded), span, std::move(sound));
+  auto prepared = std::make_shared<PreparedDocument>(std::move(loaded), span, std::move(sound));
+  if (hooks.warnings)
+    prepared->setWarnings(hooks.warnings(prepared->document()));
+  for (const std::string& warning : prepared->warnings())
+    std::fprintf(stderr, "trovix: %s\n", warning.c_str());
+  return prepared;
 }
 
 // The watcher's thread: reads the file anew and hands it to the window's thread.
@@ -227,6 +232,7 @@ PlayStats Player::run()
     wanted = 0;
     restartAt(0);
     updateTitle();
+    updateMessage();
     window->show();
     Fl::add_timeout(0.1, watchTimeout, this);
     tick();
@@ -246,7 +252,8 @@ PlayStats Player::run()
     try {
       hooks.edit(request.second);
     } catch (const std::exception& e) {
-      const std::string why = e.what();
+      // Values the form could not keep are named on standard error, one line each.
+      const std::string why = e.what()[0] != '\0' ? e.what() : "some values were not kept (see standard error)";
       FltkThread::instance().post([this, why] { notify(why); });
     }
     editing = false;
@@ -654,8 +661,14 @@ void Player::notify(const std::string& text)
 
 void Player::updateMessage()
 {
-  if (window != nullptr)
-    window->setMessage(loadError.empty() ? notice : loadError);
+  if (window == nullptr)
+    return;
+  if (!loadError.empty())
+    window->setMessage(loadError);
+  else if (!notice.empty() || document->warnings().empty())
+    window->setMessage(notice);
+  else
+    window->setMessage(document->warnings().front());
 }
 
 void Player::updateTitle()

@@ -5,21 +5,27 @@
 #   bench/digest/compare.sh BUILD_A BUILD_B [JOBS_A [JOBS_B]]
 #
 # BUILD_* are build directories holding bin/trovix, bin/bench_frame_digest and bin/addons.
+# DIGEST_ARGS_A and DIGEST_ARGS_B add options to one side's bench_frame_digest (for
+# example --points, to compare points asked one by one with runs).
 # The scenes: every renderer at its defaults over a gradient and a colour (Add noice is
-# left out: its noise differs on every run), the benchmark scenes of bench/peers and the
-# showcase (the noise scene only when both sides render on the same number of threads:
-# on one thread it is the drand48 sequence). Exit status 0 when every frame of every scene is the same.
+# left out: its noise differs on every run), the scenes of bench/digest/scenes (effects
+# over pictures, with parameters away from their defaults, at the edges of their ranges,
+# in time and in recursion), the benchmark scenes of bench/peers and the showcase. The
+# scenes with noise (named noise*) only when both sides render on one thread: there it is
+# the drand48 sequence, on several threads it differs from run to run. Scenes run from the repository root,
+# where their pictures are named. Exit status 0 when every frame of every scene is the
+# same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-a=$1
-b=$2
+a=$(cd "$1" && pwd)
+b=$(cd "$2" && pwd)
 jobs_a=${3:-1}
 jobs_b=${4:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-scenes=("$root"/bench/peers/*.json "$root"/examples/showcase.json)
+scenes=("$root"/bench/digest/scenes/*.json "$root"/bench/peers/*.json "$root"/examples/showcase.json)
 mapfile -t effects < <("$a/bin/trovix" addons | awk -F'  +' 'NR > 1 && $2 == "renderer" {print $1}')
 for effect in "${effects[@]}"; do
   [[ $effect == "Add noice" ]] && continue
@@ -38,17 +44,18 @@ done
 status=0
 for scene in "${scenes[@]}"; do
   name=$(basename "$scene" .json)
-  if [[ $name == noise && $jobs_a != "$jobs_b" ]]; then
-    echo "skipped   noise (Add noice is random on several threads)"
+  if [[ $name == noise* && ($jobs_a != 1 || $jobs_b != 1) ]]; then
+    echo "skipped   $name (Add noice is random on several threads)"
     continue
   fi
-  # A scene that needs files of its own directory (pictures) is imported beside it.
-  "$a/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
+  (cd "$root" && "$a/bin/trovix" import "$scene" "$work/$name.demo") > /dev/null
   for side in a b; do
     build=${!side}
     jobs_var=jobs_$side
-    (cd "$(dirname "$scene")" && "$build/bin/bench_frame_digest" "$work/$name.demo" --size 160x120 --fps 10 \
-       --from 0 --to 2 --jobs "${!jobs_var}" --addons "$build/bin/addons") > "$work/$name.$side"
+    args_var=DIGEST_ARGS_${side^^}
+    # shellcheck disable=SC2086
+    (cd "$root" && "$build/bin/bench_frame_digest" "$work/$name.demo" --size 160x120 --fps 10 \
+       --from 0 --to 2 --jobs "${!jobs_var}" --addons "$build/bin/addons" ${!args_var:-}) > "$work/$name.$side"
   done
   if cmp -s "$work/$name.a" "$work/$name.b"; then
     echo "same      $name ($(tail -1 "$work/$name.a"))"

@@ -4,7 +4,10 @@
 // every frame, one line per frame and one for the whole span.
 //
 //   bench_frame_digest DOC.demo [--size WxH] [--fps F] [--from S] [--to S] [--jobs N]
-//                      [--addons DIR]
+//                      [--addons DIR] [--points]
+//
+// Rows are asked as runs of points (DemoProject::getRun), as the host asks for them;
+// --points asks every pixel on its own (getPixel) instead.
 //
 // Two builds, or two thread counts, that print the same lines rendered the same frames.
 
@@ -18,6 +21,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -55,14 +59,24 @@ uint64_t fnv(uint64_t h, const void* data, size_t n)
 int main(int argc, char** argv)
 {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s DOC.demo [--size WxH] [--fps F] [--from S] [--to S] [--jobs N] [--addons DIR]\n",
+    std::fprintf(stderr, "usage: %s DOC.demo [--size WxH] [--fps F] [--from S] [--to S] [--jobs N] [--addons DIR] [--points]\n",
                  argv[0]);
     return 1;
   }
   int width = 640, height = 480, jobs = 1;
   double fps = 25, from = 0, to = -1;
-  for (int i = 2; i + 1 < argc; i += 2) {
+  bool points = false;
+  for (int i = 2; i < argc; i += 2) {
     const char* option = argv[i];
+    if (std::strcmp(option, "--points") == 0) {
+      points = true;
+      i--;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "bench_frame_digest: %s needs a value\n", option);
+      return 1;
+    }
     const char* value = argv[i + 1];
     if (std::strcmp(option, "--size") == 0)
       std::sscanf(value, "%dx%d", &width, &height);
@@ -102,12 +116,21 @@ int main(int argc, char** argv)
 
   std::vector<Color> frame(size_t(width) * size_t(height));
   const int top = document.getNumberOfLayers() - 1;
+  std::vector<double> xs(static_cast<size_t>(width));
+  for (int column = 0; column < width; column++)
+    xs[size_t(column)] = static_cast<double>(column) / width;
   auto rows = [&](double t, int first, int last) {
+    std::vector<double> ys(static_cast<size_t>(width));
     for (int row = first; row < last; row++) {
       const double y = static_cast<double>(row) / height;
       Color* line = frame.data() + size_t(row) * size_t(width);
-      for (int column = 0; column < width; column++)
-        document.getPixel(static_cast<double>(column) / width, y, t, top, line[column]);
+      if (points) {
+        for (int column = 0; column < width; column++)
+          document.getPixel(xs[size_t(column)], y, t, top, line[column]);
+      } else {
+        std::fill(ys.begin(), ys.end(), y);
+        document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, line);
+      }
     }
   };
 

@@ -11,6 +11,8 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                 Color* out, const DemoScriptEvent& event) override;
 };
 
 #endif

@@ -3,7 +3,10 @@
 #include "Color.h"
 #include "Configuration.h"
 #include "DemoScriptEvent.h"
+#include "EffectParameters.h"
 #include "RendererAddOn.h"
+
+TROVIX_RENDERER_ADDON_UNCATEGORISED(Renderer, Configuration, "Displace in time")
 
 namespace {
 
@@ -12,13 +15,28 @@ namespace {
 // layer 15 does not exist) every request answers the placeholder colour.
 constexpr int kTopLayer = 15;
 
-} // namespace
+struct Shown {
+  double time; // "DISPLACE": the local time shown
+};
 
-TROVIX_RENDERER_ADDON_UNCATEGORISED(Renderer, Configuration, "Displace in time")
+void resolve(const TrovixAddOnConfiguration& c, double time, Shown& shown)
+{
+  shown.time = c.FindFormular("DISPLACE", time);
+}
+
+thread_local EffectParameters<Shown> parameters;
+
+} // namespace
 
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent& event)
 {
-  const double shownTime = configuration.FindFormular("DISPLACE", time);
-  event.getUnderlyingColor(x, y, kTopLayer, shownTime, out);
+  event.getUnderlyingColor(x, y, kTopLayer, parameters.at(configuration, time, resolve).time, out);
+}
+
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent& event)
+{
+  event.getUnderlyingRun(run, kTopLayer, parameters.at(configuration, time, resolve).time, out);
+  return true;
 }

@@ -15,6 +15,18 @@ void TXLRDrawBitmap::render(double x, double y, const TrovixAddOnConfiguration& 
     out = picture.get(x, y);
 }
 
+bool TXLRDrawBitmap::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double,
+                               Color* out, const DemoScriptEvent&)
+{
+  const BitmapBuffer& picture =
+      static_cast<const TXLRDrawBitmapConfiguration&>(configuration).picture;
+  if (picture.isValid()) {
+    for (int i = 0; i < run.count; i++)
+      out[i] = picture.get(run.x[i], run.y[i]);
+  }
+  return true;
+}
+
 // Whether the configuration is one of ours is told by its class, never by its fields:
 // a document may hold any "ADDONNAME", of any type, or none.
 extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configuration)

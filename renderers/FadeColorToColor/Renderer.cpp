@@ -15,3 +15,15 @@ void Renderer::render(double, double,
   const double p = time / event.getDuration();
   out.gradiant(c.fromColor, c.toColor, p);
 }
+
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent& event)
+{
+  const auto& c = static_cast<const Configuration&>(configuration);
+  const double p = time / event.getDuration();
+  Color blend;
+  blend.gradiant(c.fromColor, c.toColor, p);
+  for (int i = 0; i < run.count; i++)
+    out[i] = blend;
+  return true;
+}

@@ -16,3 +16,14 @@ void Renderer::render(double x, double y,
   event.getUnderlyingColor(x, y, time, out);
   out.gradiant(c.fadeColor, out, p);
 }
+
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent& event)
+{
+  const auto& c = static_cast<const Configuration&>(configuration);
+  const double p = time / event.getDuration();
+  event.getUnderlyingRun(run, time, out);
+  for (int i = 0; i < run.count; i++)
+    out[i].gradiant(c.fadeColor, out[i], p);
+  return true;
+}

@@ -2,27 +2,33 @@
 
 #include "Color.h"
 #include "Configuration.h"
-#include "RememberedFormulas.h"
+#include "EffectParameters.h"
 #include "RendererAddOn.h"
 
 #include <cmath>
-
-namespace {
-
-constexpr const char* kFormulas[] = {"X", "Y", "RADIANCE"};
-thread_local constinit RememberedFormulas<3> remembered;
-
-} // namespace
 
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fill gradiant circle", "Single")
 
 namespace {
 
-// The colour at distance ratio d / radius; the same for a point and for a row.
-inline void shade(double cx, double cy, double radius, double x, double y, Color& out)
+struct Circle {
+  double x, y, radius;
+};
+
+void resolve(const TrovixAddOnConfiguration& c, double time, Circle& circle)
 {
-  const double d = std::sqrt((cx - x) * (cx - x) + (cy - y) * (cy - y));
-  double f = d / radius;
+  circle.x = c.FindFormular("X", time);
+  circle.y = c.FindFormular("Y", time);
+  circle.radius = c.FindFormular("RADIANCE", time);
+}
+
+thread_local EffectParameters<Circle> parameters;
+
+// The grey of distance ratio d / radius.
+inline void shade(const Circle& c, double x, double y, Color& out)
+{
+  const double d = std::sqrt((c.x - x) * (c.x - x) + (c.y - y) * (c.y - y));
+  double f = d / c.radius;
   if (f > 1)
     f = 1;
   else if (std::isnan(f)) // 0 / 0 at the centre of a zero radius, or a radius that is no number
@@ -35,18 +41,14 @@ inline void shade(double cx, double cy, double radius, double x, double y, Color
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent&)
 {
-  const double* values = remembered.at(configuration, kFormulas, time);
-  shade(values[0], values[1], values[2], x, y, out);
+  shade(parameters.at(configuration, time, resolve), x, y, out);
 }
 
-bool Renderer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration,
-                         double time, Color* out, const DemoScriptEvent&)
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent&)
 {
-  const double* values = remembered.at(configuration, kFormulas, time);
-  const double cx = values[0];
-  const double cy = values[1];
-  const double radius = values[2];
-  for (int i = 0; i < row.count; i++)
-    shade(cx, cy, radius, row.x(i), row.y, out[i]);
+  const Circle circle = parameters.at(configuration, time, resolve);
+  for (int i = 0; i < run.count; i++)
+    shade(circle, run.x[i], run.y[i], out[i]);
   return true;
 }

@@ -12,9 +12,8 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
-  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration, double time,
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
                  Color* out, const DemoScriptEvent& event) override;
-  bool rowsAskNothing() const override { return true; }
 };
 
 #endif

@@ -16,3 +16,13 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
   const double brightness = out.intens();
   out.gradiant(c.black, c.white, brightness);
 }
+
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent& event)
+{
+  const auto& c = static_cast<const Configuration&>(configuration);
+  event.getUnderlyingRun(run, time, out);
+  for (int i = 0; i < run.count; i++)
+    out[i].gradiant(c.black, c.white, out[i].intens());
+  return true;
+}

@@ -13,6 +13,8 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                 Color* out, const DemoScriptEvent& event) override;
 
   // More "TRACES" than this count as this many: each sample renders the layers beneath
   // again, and a hand-made document could otherwise ask for billions of them per point.

@@ -12,11 +12,11 @@ void TXLROneColor::render(double, double, const TrovixAddOnConfiguration& config
   out = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
 }
 
-bool TXLROneColor::renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration,
+bool TXLROneColor::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration,
                              double, Color* out, const DemoScriptEvent&)
 {
   const Color fill = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
-  for (int i = 0; i < row.count; i++)
+  for (int i = 0; i < run.count; i++)
     out[i] = fill;
   return true;
 }

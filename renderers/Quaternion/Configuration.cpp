@@ -13,22 +13,14 @@ Configuration::Configuration(const char* addOnName) : TrovixAddOnConfiguration(a
 
 void Configuration::fillDescriptor(QuaternionDescriptor* descriptor, double time) const
 {
-  double values[5];
-  for (int i = 0; i < 5; i++)
-    values[i] = FindFormular(kFormulas[i], time);
-  fillDescriptor(descriptor, values);
-}
-
-void Configuration::fillDescriptor(QuaternionDescriptor* descriptor, const double* values)
-{
   descriptor->angleX = 0;
   descriptor->angleY = 0;
   descriptor->angleZ = 0;
-  descriptor->cReal = float(values[0]);
-  descriptor->cI = float(values[1]);
-  descriptor->cJ = float(values[2]);
-  descriptor->cK = float(values[3]);
-  descriptor->w = float(values[4]);
+  descriptor->cReal = float(FindFormular("CR", time));
+  descriptor->cI = float(FindFormular("CI", time));
+  descriptor->cJ = float(FindFormular("CJ", time));
+  descriptor->cK = float(FindFormular("CK", time));
+  descriptor->w = float(FindFormular("WK", time));
 }
 
 void Configuration::startRendering() {}

@@ -2,41 +2,29 @@
 
 #include "Color.h"
 #include "Configuration.h"
+#include "EffectParameters.h"
 #include "QuaternionDescriptor.h"
 #include "QuaternionRenderer.h"
-#include "RememberedFormulas.h"
 #include "RendererAddOn.h"
-
-#include <cstring>
 
 namespace {
 
-// A render thread's core, set up (camera, rotation) for the descriptor of the formula
-// values it was last asked with; a frame sets it up once per thread instead of per point.
-class PreparedCore {
-public:
-  QuaternionRenderer& at(const TrovixAddOnConfiguration& configuration, double time)
-  {
-    QuaternionDescriptor wanted;
-    Configuration::fillDescriptor(&wanted, remembered.at(configuration, Configuration::kFormulas, time));
-    if (!ready || std::memcmp(&wanted, &descriptor, sizeof descriptor) != 0) {
-      descriptor = wanted;
-      core.setDescriptor(&descriptor);
-      core.setSize(1, 1);
-      core.preRender();
-      ready = true;
-    }
-    return core;
-  }
-
-private:
-  RememberedFormulas<5> remembered;
-  QuaternionDescriptor descriptor{0, 0, 0, 0, 0, 0, 0, 0};
+// The descriptor of the formulas' values at one time and a core set up for it (camera,
+// rotation); each call works on a copy of its own, whose working point the rays move.
+struct Prepared {
+  QuaternionDescriptor descriptor;
   QuaternionRenderer core;
-  bool ready = false;
 };
 
-thread_local PreparedCore prepared;
+void resolve(const TrovixAddOnConfiguration& configuration, double time, Prepared& p)
+{
+  static_cast<const Configuration&>(configuration).fillDescriptor(&p.descriptor, time);
+  p.core.setDescriptor(&p.descriptor);
+  p.core.setSize(1, 1);
+  p.core.preRender();
+}
+
+thread_local EffectParameters<Prepared> parameters;
 
 inline void shade(QuaternionRenderer& core, double x, double y, Color& out)
 {
@@ -51,14 +39,17 @@ TROVIX_RENDERER_ADDON(Renderer, Configuration, "Quaternion", "Zbuffer")
 void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
                       double time, Color& out, const DemoScriptEvent&)
 {
-  shade(prepared.at(configuration, time), x, y, out);
+  Prepared p = parameters.at(configuration, time, resolve);
+  p.core.setDescriptor(&p.descriptor);
+  shade(p.core, x, y, out);
 }
 
-bool Renderer::renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration,
-                         double time, Color* out, const DemoScriptEvent&)
+bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
+                         Color* out, const DemoScriptEvent&)
 {
-  QuaternionRenderer& core = prepared.at(configuration, time);
-  for (int i = 0; i < row.count; i++)
-    shade(core, row.x(i), row.y, out[i]);
+  Prepared p = parameters.at(configuration, time, resolve);
+  p.core.setDescriptor(&p.descriptor);
+  for (int i = 0; i < run.count; i++)
+    shade(p.core, run.x[i], run.y[i], out[i]);
   return true;
 }

@@ -4,7 +4,7 @@
 #include "TrovixLayerRendererAddOn.h"
 
 // A quaternion Julia slice as a grey depth image; transparent where a ray meets nothing.
-// Each render thread keeps a core of its own, so concurrent calls share nothing.
+// Every call works on a core of its own, so concurrent calls share nothing.
 class Renderer : public TrovixLayerRendererAddOn {
 public:
   const char* getName() const override;
@@ -12,9 +12,8 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
-  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration, double time,
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
                  Color* out, const DemoScriptEvent& event) override;
-  bool rowsAskNothing() const override { return true; }
 };
 
 #endif

@@ -11,7 +11,7 @@ public:
   TrovixAddOnConfiguration* newConfigurationInstance() override;
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
               Color& out, const DemoScriptEvent& event) override;
-  bool renderRow(const PointRow& row, const TrovixAddOnConfiguration& configuration, double time,
+  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
                  Color* out, const DemoScriptEvent& event) override;
 };
 

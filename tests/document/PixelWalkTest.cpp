@@ -12,18 +12,6 @@ namespace {
 
 const Color kPlaceholder(1, 0, 0, 0);
 
-DemoScriptEvent* place(DemoProject& doc, int layer, double start, double length,
-                       TrovixLayerRendererAddOn* renderer)
-{
-  DemoLayer* l = doc.getLayer(layer);
-  EXPECT_TRUE(l->addEventAt(start));
-  DemoScriptEvent* e = l->eventAt(start);
-  e->setDuration(length);
-  if (renderer)
-    e->changeLayerRenderer(renderer);
-  return e;
-}
-
 TEST(PixelWalk, EmptyDocumentAnswersPlaceholder)
 {
   DemoProject doc;

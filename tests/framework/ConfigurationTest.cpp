@@ -1,6 +1,6 @@
 #include "TrovixAddOnConfiguration.h"
 #include "ColorMessage.h"
-#include "RememberedFormulas.h"
+#include "EffectParameters.h"
 #include "parser.h"
 
 #include <gtest/gtest.h>
@@ -149,19 +149,42 @@ TEST(Configuration, RememberedValuesEqualTheEvaluatedText)
   }
 }
 
-TEST(Configuration, RememberedFormulasFollowTheConfigurationAndTheTime)
+TEST(Configuration, EffectParametersFollowTheConfigurationAndTheTime)
 {
-  static constexpr const char* names[] = {"DEGREE", "DISTANCE"};
-  RememberedFormulas<2> remembered;
+  struct Values {
+    double degree, distance;
+    int32 traces;
+  };
+  static int resolutions = 0;
+  auto resolve = [](const TrovixAddOnConfiguration& c, double time, Values& v) {
+    resolutions++;
+    v = {c.FindFormular("DEGREE", time), c.FindFormular("DISTANCE", time), c.FindInt32("TRACES", 0)};
+  };
+  EffectParameters<Values> parameters;
   BlurLikeConfiguration c;
-  EXPECT_EQ(remembered.at(c, names, 2.0)[0], 2.0);
-  EXPECT_EQ(remembered.at(c, names, 2.0)[1], 0.10);
-  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 3.0);
+  EXPECT_EQ(parameters.at(c, 2.0, resolve).degree, 2.0);
+  EXPECT_EQ(parameters.at(c, 2.0, resolve).distance, 0.10);
+  EXPECT_EQ(resolutions, 1); // once for the configuration at that time
+  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 3.0);
   c.ReplaceString("DEGREE", "x*5");
-  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 15.0);
+  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  c.ReplaceInt32("TRACES", 4);
+  EXPECT_EQ(parameters.at(c, 3.0, resolve).traces, 4);
+  // Another configuration, and many side by side, each answer their own values.
   BlurLikeConfiguration other;
-  EXPECT_EQ(remembered.at(other, names, 3.0)[0], 3.0);
-  EXPECT_EQ(remembered.at(c, names, 3.0)[0], 15.0);
+  EXPECT_EQ(parameters.at(other, 3.0, resolve).degree, 3.0);
+  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  std::vector<BlurLikeConfiguration> many(20);
+  for (size_t i = 0; i < many.size(); i++)
+    many[i].ReplaceString("DEGREE", ("x+" + std::to_string(i)).c_str());
+  for (int round = 0; round < 2; round++) {
+    for (size_t i = 0; i < many.size(); i++)
+      EXPECT_EQ(parameters.at(many[i], 1.0, resolve).degree, 1.0 + double(i));
+  }
+  const int before = resolutions;
+  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
+  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
+  EXPECT_LE(resolutions, before + 1);
 }
 
 TEST(Configuration, FormulasAreThreadSafe)

@@ -117,38 +117,42 @@ TEST(Quaternion, DefaultPixels)
   }
 }
 
-// A row answers what its points answer one by one, and both follow a changed formula
+// A run answers what its points answer one by one, and both follow a changed formula
 // and a changed time (the thread's set-up core is renewed, not reused).
-TEST(Quaternion, RowsAnswerTheirPointsAndFollowChanges)
+TEST(Quaternion, RunsAnswerTheirPointsAndFollowChanges)
 {
   TrovixLayerRendererAddOn* quaternion = loadRenderer("Quaternion");
   ASSERT_NE(quaternion, nullptr);
-  EXPECT_TRUE(quaternion->rowsAskNothing());
   DemoProject doc;
   DemoScriptEvent* e = placeEvent(doc, 0, 0.0, 10.0, quaternion);
   ASSERT_NE(e, nullptr);
   TrovixAddOnConfiguration& configuration = *e->getConfiguration();
   configuration.ReplaceString("CR", "0.3 + x/10");
-  const PointRow row{0.45, 40, 8, 24};
+  std::vector<double> xs, ys;
+  for (int i = 8; i < 32; i++) {
+    xs.push_back(i / 40.0);
+    ys.push_back(0.45);
+  }
+  const PointRun run{xs.data(), ys.data(), int(xs.size())};
   auto points = [&](double time) {
-    std::vector<Color> out(size_t(row.count));
-    for (int i = 0; i < row.count; i++)
-      quaternion->render(row.x(i), row.y, configuration, time, out[size_t(i)], *e);
+    std::vector<Color> out(xs.size());
+    for (int i = 0; i < run.count; i++)
+      quaternion->render(run.x[i], run.y[i], configuration, time, out[size_t(i)], *e);
     return out;
   };
-  auto rowOf = [&](double time) {
-    std::vector<Color> out(size_t(row.count), Color(9, 9, 9, 9));
-    EXPECT_TRUE(quaternion->renderRow(row, configuration, time, out.data(), *e));
+  auto runOf = [&](double time) {
+    std::vector<Color> out(xs.size(), Color(9, 9, 9, 9));
+    EXPECT_TRUE(quaternion->renderRun(run, configuration, time, out.data(), *e));
     return out;
   };
   const std::vector<Color> first = points(1.0);
-  EXPECT_EQ(rowOf(1.0), first);
-  EXPECT_NE(rowOf(4.0), first);
-  EXPECT_EQ(rowOf(4.0), points(4.0));
+  EXPECT_EQ(runOf(1.0), first);
+  EXPECT_NE(runOf(4.0), first);
+  EXPECT_EQ(runOf(4.0), points(4.0));
   configuration.ReplaceString("WK", "0.6");
   const std::vector<Color> changed = points(1.0);
   EXPECT_NE(changed, first);
-  EXPECT_EQ(rowOf(1.0), changed);
+  EXPECT_EQ(runOf(1.0), changed);
 }
 
 // Several render threads ask one add-on object for pixels at once; each gets what a

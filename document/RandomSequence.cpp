@@ -1,0 +1,125 @@
+#include "RandomSequence.h"
+
+#include <atomic>
+#include <cstdlib>
+
+namespace {
+
+std::atomic<bool> sharedSequenceTaken{false};
+std::atomic<uint32_t> ownSequences{0};
+
+thread_local RandomSequence sequence;
+
+// drand48's generator: x' = a x + c modulo 2^48; the number drawn is x' / 2^48.
+constexpr uint64_t kMultiplier = 0x5DEECE66Dull;
+constexpr uint64_t kAddend = 0xB;
+constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
+
+// Four steps at once, a^4 and c (a^3 + a^2 + a + 1): four interleaved chains give the
+// same numbers as one, without each step waiting for the multiplication before it.
+constexpr uint64_t kMultiplier4 = (kMultiplier * kMultiplier * kMultiplier * kMultiplier) & kMask;
+constexpr uint64_t kAddend4 =
+    (kAddend * (kMultiplier * kMultiplier * kMultiplier + kMultiplier * kMultiplier + kMultiplier + 1)) & kMask;
+
+uint64_t step(uint64_t x) { return (kMultiplier * x + kAddend) & kMask; }
+double value(uint64_t x) { return static_cast<double>(x) * 0x1p-48; }
+
+uint64_t fromShorts(const unsigned short s[3])
+{
+  return uint64_t(s[0]) | uint64_t(s[1]) << 16 | uint64_t(s[2]) << 32;
+}
+
+void toShorts(uint64_t x, unsigned short s[3])
+{
+  s[0] = static_cast<unsigned short>(x);
+  s[1] = static_cast<unsigned short>(x >> 16);
+  s[2] = static_cast<unsigned short>(x >> 32);
+}
+
+// The process's drand48 state, read by setting it (seed48 answers the former state) and
+// setting it back.
+uint64_t processState()
+{
+  unsigned short any[3] = {0, 0, 0};
+  const uint64_t x = fromShorts(seed48(any));
+  toShorts(x, any);
+  seed48(any);
+  return x;
+}
+
+void setProcessState(uint64_t x)
+{
+  unsigned short s[3];
+  toShorts(x, s);
+  seed48(s);
+}
+
+} // namespace
+
+RandomSequence& RandomSequence::ofThisThread() { return sequence; }
+
+RandomSequence::~RandomSequence()
+{
+  if (shared)
+    sharedSequenceTaken.store(false, std::memory_order_release);
+}
+
+void RandomSequence::start()
+{
+  bool expected = false;
+  shared = sharedSequenceTaken.compare_exchange_strong(expected, true, std::memory_order_acq_rel);
+  if (!shared) {
+    const uint32_t n = ownSequences.fetch_add(1, std::memory_order_relaxed) + 1;
+    own = 0x330E | uint64_t(n) << 16;
+  }
+  started = true;
+}
+
+uint64_t RandomSequence::state() const { return shared ? processState() : own; }
+
+void RandomSequence::setState(uint64_t x)
+{
+  if (shared)
+    setProcessState(x);
+  else
+    own = x;
+}
+
+void RandomSequence::draw(double* values, int count, bool remember)
+{
+  if (count <= 0)
+    return;
+  if (!started)
+    start();
+  uint64_t x = state();
+  if (remember) {
+    rememberedState = x;
+    remembered = true;
+  }
+  int i = 0;
+  if (count >= 8) {
+    uint64_t lane[4];
+    lane[0] = step(x);
+    for (int j = 1; j < 4; j++)
+      lane[j] = step(lane[j - 1]);
+    for (; i + 4 <= count; i += 4) {
+      for (int j = 0; j < 4; j++) {
+        values[i + j] = value(lane[j]);
+        x = lane[j];
+        lane[j] = (kMultiplier4 * lane[j] + kAddend4) & kMask;
+      }
+    }
+  }
+  for (; i < count; i++) {
+    x = step(x);
+    values[i] = value(x);
+  }
+  setState(x);
+}
+
+void RandomSequence::rewind()
+{
+  if (remembered)
+    setState(rememberedState);
+  remembered = false;
+}
