@@ -135,7 +135,7 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
       throw HostError(kExitBadInput, "--prefer: only for output add-ons (not " + o.output + ")");
     if (!o.assignments.empty())
       throw HostError(kExitBadInput, "--set: only for output add-ons (not " + o.output + ")");
-    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality},
+    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality}, {"--preset", o.preset},
                                         {"--pix-fmt", o.pixelFormat}, {"--audio", o.sound.audio},
                                         {"--audio-offset", o.sound.audioOffset}}) {
       if (!value.empty())
@@ -191,6 +191,8 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
     setOutputField(*sink, "--codec", "CODEC", o.codec);
   if (!o.pixelFormat.empty())
     setOutputField(*sink, "--pix-fmt", "PIXELFORMAT", o.pixelFormat);
+  if (!o.preset.empty())
+    setOutputField(*sink, "--preset", "PRESET", o.preset);
   if (!o.quality.empty()) {
     const double quality = numberOption("--quality", o.quality);
     if (quality < 0 || quality > 100)
