@@ -251,6 +251,9 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--quality", render.quality, "Movies: picture quality 0 to 100, mapped onto the codec's CRF or "
                                                   "quantiser (default 60)")
         ->type_name("Q");
+    sub->add_option("--preset", render.preset, "Movies: the encoder's speed preset (x264: ultrafast ... veryslow; "
+                                                "default veryfast)")
+        ->type_name("NAME");
     sub->add_option("--pix-fmt", render.pixelFormat, "Movies: the pixel format to encode in (yuv420p, yuv444p ...)")
         ->type_name("NAME");
     sub->add_option("--audio", render.sound.audio, "Movies: the soundtrack, instead of the document's (wav, flac, "

@@ -56,7 +56,7 @@ struct InfoOptions {
 struct RenderOptions {
   std::string file, from, to, fps, size, jobs, output, target, prefer;
   std::string frames, chunk, pattern, progress;
-  std::string codec, quality, pixelFormat; // movies
+  std::string codec, quality, preset, pixelFormat; // movies
   SoundtrackOptions sound;
   bool noWait = false;
   bool force = false;  // -o may name the document or another document

@@ -76,3 +76,41 @@ void applyPictureMemory(const DemoProject& document)
         reinterpret_cast<SetPictureBudget>(symbol)(pictureBytes);
     }
 }
+
+std::vector<std::string> pictureLoadWarnings(const DemoProject& document, const std::string& file)
+{
+  using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
+  std::vector<std::string> warnings;
+  std::string overBudget; // events whose pictures did not fit: named in one line
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
+      const TrovixAddOnConfiguration* configuration = e->getConfiguration();
+      void* symbol = nullptr;
+      if (addOn == nullptr || configuration == nullptr ||
+          get_image_symbol(addOn->image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
+        continue;
+      const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
+      if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
+        continue;
+      if (status == B_TRANSLATION_OVER_BUDGET) {
+        overBudget += (overBudget.empty() ? "" : ", ") + std::to_string(e->getNumber());
+        continue;
+      }
+      std::string pictures;
+      for (const std::string& field : parameterNames(*configuration)) {
+        const char* name = configuration->FindString(field.c_str());
+        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && name != nullptr)
+          pictures += (pictures.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+      }
+      warnings.push_back(file + ": warning: event " + std::to_string(e->getNumber()) + " (" + e->getRendererName() +
+                         "): cannot read " + pictures + ": " + pictureStatusText(status));
+    }
+  }
+  if (!overBudget.empty())
+    warnings.push_back(file + ": warning: the pictures of this document need more than the " +
+                       std::to_string(pictureMemory() >> 20) +
+                       " MiB that pictures may take together (--picture-memory); events without their picture: " +
+                       overBudget);
+  return warnings;
+}

@@ -23,6 +23,12 @@ std::string pictureProblem(const std::string& path);
 // Relative names are looked for as a render looks for them (findNamedFile).
 std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std::string& documentPath);
 
+// After the configurations are prepared for a run: a line for each event whose pictures
+// could not be read, and one for the events whose pictures went beyond the picture
+// memory ("show.demo: warning: event 3 (Draw bitmap): cannot read \"logo.png\": file not
+// found"). Add-ons that read picture files (Draw bitmap) export getPictureLoadStatus.
+std::vector<std::string> pictureLoadWarnings(const DemoProject& document, const std::string& file);
+
 // What the decoded pictures of a rendering run may take together, in bytes
 // (--picture-memory; B_TRANSLATION_MAX_HELD_BYTES unless set).
 void setPictureMemory(int64 bytes);

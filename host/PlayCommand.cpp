@@ -4,6 +4,7 @@
 #include "DocumentFile.h"
 #include "HostError.h"
 #include "Interrupt.h"
+#include "PictureCheck.h"
 #include "Player.h"
 #include "RenderEngine.h"
 #include "RenderSettings.h"
@@ -26,7 +27,12 @@ void playDocument(const PlayOptions& o)
   settings.paused = o.paused;
 
   PlayerHooks hooks;
-  hooks.load = [file = o.file] { return loadDocumentForRendering(file); };
+  hooks.load = [file = o.file] {
+    auto document = loadDocumentForRendering(file);
+    applyPictureMemory(*document);
+    return document;
+  };
+  hooks.warnings = [file = o.file](const DemoProject& document) { return pictureLoadWarnings(document, file); };
   hooks.sound = [file = o.file, options = o.sound](const DemoProject& document) {
     const Soundtrack sound = effectiveSoundtrack(document, file, options);
     return SoundChoice{sound.file, sound.offset};

@@ -135,7 +135,7 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
       throw HostError(kExitBadInput, "--prefer: only for output add-ons (not " + o.output + ")");
     if (!o.assignments.empty())
       throw HostError(kExitBadInput, "--set: only for output add-ons (not " + o.output + ")");
-    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality},
+    for (const auto& [option, value] : {std::pair{"--codec", o.codec}, {"--quality", o.quality}, {"--preset", o.preset},
                                         {"--pix-fmt", o.pixelFormat}, {"--audio", o.sound.audio},
                                         {"--audio-offset", o.sound.audioOffset}}) {
       if (!value.empty())
@@ -191,6 +191,8 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
     setOutputField(*sink, "--codec", "CODEC", o.codec);
   if (!o.pixelFormat.empty())
     setOutputField(*sink, "--pix-fmt", "PIXELFORMAT", o.pixelFormat);
+  if (!o.preset.empty())
+    setOutputField(*sink, "--preset", "PRESET", o.preset);
   if (!o.quality.empty()) {
     const double quality = numberOption("--quality", o.quality);
     if (quality < 0 || quality > 100)
@@ -266,44 +268,10 @@ private:
 
 } // namespace
 
-// Add-ons that read a picture file (Draw bitmap) export getPictureLoadStatus: after the
-// configurations are prepared for the run, each event whose picture could not be read is
-// named once on stderr; those whose pictures went beyond --picture-memory in one line.
 void warnAboutPictures(const DemoProject& document, const std::string& file)
 {
-  using PictureLoadStatus = status_t (*)(const TrovixAddOnConfiguration*);
-  std::string overBudget; // events whose pictures did not fit: named in one line
-  for (int i = 0; i < document.getNumberOfLayers(); i++) {
-    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
-      const LoadedAddOn* addOn = AddOnRegistry::instance().entryOf(e->getRenderer());
-      const TrovixAddOnConfiguration* configuration = e->getConfiguration();
-      void* symbol = nullptr;
-      if (addOn == nullptr || configuration == nullptr ||
-          get_image_symbol(addOn->image, "getPictureLoadStatus", B_SYMBOL_TYPE_TEXT, &symbol) != B_OK)
-        continue;
-      const status_t status = reinterpret_cast<PictureLoadStatus>(symbol)(configuration);
-      if (status == B_OK || status == B_NO_INIT) // loaded, or not needed in this run
-        continue;
-      if (status == B_TRANSLATION_OVER_BUDGET) {
-        overBudget += (overBudget.empty() ? "" : ", ") + std::to_string(e->getNumber());
-        continue;
-      }
-      std::string pictures;
-      for (const std::string& field : parameterNames(*configuration)) {
-        const char* name = configuration->FindString(field.c_str());
-        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && name != nullptr)
-          pictures += (pictures.empty() ? "\"" : ", \"") + std::string(name) + "\"";
-      }
-      std::fprintf(stderr, "trovix: %s: warning: event %d (%s): cannot read %s: %s\n", file.c_str(),
-                   static_cast<int>(e->getNumber()), e->getRendererName(), pictures.c_str(),
-                   pictureStatusText(status).c_str());
-    }
-  }
-  if (!overBudget.empty())
-    std::fprintf(stderr,
-                 "trovix: %s: warning: the pictures of this document need more than the %lld MiB that pictures "
-                 "may take together (--picture-memory); events without their picture: %s\n",
-                 file.c_str(), static_cast<long long>(pictureMemory() >> 20), overBudget.c_str());
+  for (const std::string& warning : pictureLoadWarnings(document, file))
+    std::fprintf(stderr, "trovix: %s\n", warning.c_str());
 }
 
 namespace {

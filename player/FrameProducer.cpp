@@ -3,9 +3,20 @@
 #include "HostError.h"
 #include "RenderEngine.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <new>
+
+namespace {
+
+// Frames being rendered for a start that was superseded (a seek, a reload, the end) are
+// left at their next row: a frame of a heavy document may take seconds. The render
+// threads ask a plain function; one producer renders at a time.
+std::atomic<bool> rowsAbandoned{false};
+bool abandonRows() { return rowsAbandoned.load(std::memory_order_relaxed); }
+
+} // namespace
 
 // Puts each finished frame into the ring under its sequence number.
 class FrameProducer::RingSink : public FrameSink {
@@ -74,6 +85,7 @@ FrameProducer::~FrameProducer()
   {
     std::lock_guard lock(mutex);
     stopping = true;
+    rowsAbandoned = true;
   }
   wake.notify_all();
   ring.close(); // a frame waiting for room is turned away
@@ -85,6 +97,7 @@ void FrameProducer::start(std::shared_ptr<const PreparedDocument> document, uint
   {
     std::lock_guard lock(mutex);
     work = Work{std::move(document), generation, sequence, true};
+    rowsAbandoned = true;
   }
   wake.notify_all();
 }
@@ -119,29 +132,33 @@ int64_t FrameProducer::aheadOf(const PlaySpan& span, int64_t sequence) const
   return std::max(sequence, due + lead);
 }
 
-int64_t FrameProducer::renderLap(const Work& work)
+int64_t FrameProducer::renderLap(const Work& todo)
 {
-  const PlaySpan& span = work.document->span();
+  const PlaySpan& span = todo.document->span();
   bool looping;
   {
     std::lock_guard lock(mutex);
+    if (stopping || work.generation != todo.generation)
+      return todo.sequence; // superseded already
     looping = loop;
+    rowsAbandoned = false; // for this start's frames
   }
-  const int64_t first = aheadOf(span, work.sequence);
-  const int64_t lapEnd = (span.lapOf(work.sequence) + 1) * span.frames;
+  const int64_t first = aheadOf(span, todo.sequence);
+  const int64_t lapEnd = (span.lapOf(todo.sequence) + 1) * span.frames;
   if (!looping && first >= lapEnd)
     return lapEnd;
   const int64_t lapStart = span.lapOf(first) * span.frames;
-  if (engineDocument != work.document) {
+  if (engineDocument != todo.document) {
     engine.reset();
-    engineDocument = work.document;
+    engineDocument = todo.document;
     engine = std::make_unique<RenderEngine>(engineDocument->document(), jobs);
+    engine->stopRowsWhen(abandonRows);
   }
-  RingSink sink(*this, work, lapStart);
+  RingSink sink(*this, todo, lapStart);
   sink.next = first;
   bool behind = false;
   const auto stop = [&] {
-    if (sink.turnedAway || superseded(work.generation))
+    if (sink.turnedAway || superseded(todo.generation))
       return true;
     behind = sink.late || (clock.running() && sink.next < span.sequenceAt(clock.position()));
     return behind;

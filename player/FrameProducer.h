@@ -46,9 +46,9 @@ private:
   class RingSink;
 
   void run();
-  // Renders frames from work.sequence up to the end of its lap; answers the sequence
+  // Renders frames from todo.sequence up to the end of its lap; answers the sequence
   // number of the frame that would come next.
-  int64_t renderLap(const Work& work);
+  int64_t renderLap(const Work& todo);
   // The first frame worth rendering from `sequence` on while the clock runs.
   int64_t aheadOf(const PlaySpan& span, int64_t sequence) const;
   bool superseded(uint64_t generation);

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -26,12 +27,13 @@
 
 namespace {
 
-// Frames rendered ahead: enough to ride out a slow frame, and never more than about
-// 48 MB of them.
-size_t ringCapacity(int width, int height)
+// Frames rendered ahead: up to two seconds of them, which carries playback through a
+// stretch of frames that render slower than real time, and never more than 64 MB.
+size_t ringCapacity(int width, int height, double fps)
 {
   const size_t frameBytes = size_t(width) * size_t(height) * 3;
-  return std::clamp<size_t>((size_t(48) << 20) / frameBytes, 2, 12);
+  const size_t twoSeconds = static_cast<size_t>(std::ceil(2 * fps));
+  return std::max<size_t>(2, std::min((size_t(64) << 20) / frameBytes, twoSeconds));
 }
 
 // How long a notice stays in the window.
@@ -133,7 +135,7 @@ private:
 
 Player::Player(const PlayerSettings& settings, const PlayerHooks& hooks)
   : settings(settings), hooks(hooks), name(std::filesystem::path(settings.file).filename().string()),
-    ring(ringCapacity(settings.width, settings.height)), clock(steady), watcher([this] { fileChanged(); })
+    ring(ringCapacity(settings.width, settings.height, settings.fps)), clock(steady), watcher([this] { fileChanged(); })
 {
 }
 
@@ -157,7 +159,12 @@ std::shared_ptr<PreparedDocument> Player::prepare(const PlaySpan* previous)
                                                                      ? " (the document is empty; give --to)"
                                                                      : "")));
   SoundChoice sound = hooks.sound ? hooks.sound(*loaded) : SoundChoice{};
-  return std::make_shared<PreparedDocument>(std::move(loaded), span, std::move(sound));
+  auto prepared = std::make_shared<PreparedDocument>(std::move(loaded), span, std::move(sound));
+  if (hooks.warnings)
+    prepared->setWarnings(hooks.warnings(prepared->document()));
+  for (const std::string& warning : prepared->warnings())
+    std::fprintf(stderr, "trovix: %s\n", warning.c_str());
+  return prepared;
 }
 
 // The watcher's thread: reads the file anew and hands it to the window's thread.
@@ -227,6 +234,7 @@ PlayStats Player::run()
     wanted = 0;
     restartAt(0);
     updateTitle();
+    updateMessage();
     window->show();
     Fl::add_timeout(0.1, watchTimeout, this);
     tick();
@@ -246,7 +254,8 @@ PlayStats Player::run()
     try {
       hooks.edit(request.second);
     } catch (const std::exception& e) {
-      const std::string why = e.what();
+      // Values the form could not keep are named on standard error, one line each.
+      const std::string why = e.what()[0] != '\0' ? e.what() : "some values were not kept (see standard error)";
       FltkThread::instance().post([this, why] { notify(why); });
     }
     editing = false;
@@ -654,8 +663,14 @@ void Player::notify(const std::string& text)
 
 void Player::updateMessage()
 {
-  if (window != nullptr)
-    window->setMessage(loadError.empty() ? notice : loadError);
+  if (window == nullptr)
+    return;
+  if (!loadError.empty())
+    window->setMessage(loadError);
+  else if (!notice.empty() || document->warnings().empty())
+    window->setMessage(notice);
+  else
+    window->setMessage(document->warnings().front());
 }
 
 void Player::updateTitle()

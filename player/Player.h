@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class DemoProject;
 
@@ -24,8 +25,11 @@ struct PlayerSettings {
 
 // What the player asks of the host.
 struct PlayerHooks {
-  // Reads the file as it is now; throws HostError.
+  // Reads the file as it is now, ready to be prepared for rendering; throws HostError.
   std::function<std::unique_ptr<DemoProject>()> load;
+  // Once the document is prepared for rendering: what could not be made ready, a line
+  // each ("a.demo: warning: ...").
+  std::function<std::vector<std::string>(const DemoProject&)> warnings;
   // The sound to play with the document (empty file: none); throws HostError.
   std::function<SoundChoice(const DemoProject&)> sound;
   // Opens the parameter form of the event with that number, and saves the file when the

@@ -3,6 +3,8 @@
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "Parameters.h"
+#include "PictureCheck.h"
 #include "TrovixAddOnConfiguration.h"
 
 #include <algorithm>
@@ -13,12 +15,17 @@ PreparedDocument::PreparedDocument(std::unique_ptr<DemoProject> document, const 
   for (int i = 0; i < fDocument->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = fDocument->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       const TrovixAddOnConfiguration* configuration = e->getConfiguration();
-      const char* file = configuration != nullptr ? configuration->FindString("FILENAME") : nullptr;
-      if (file != nullptr && file[0] != '\0' &&
-          std::find(fReadFiles.begin(), fReadFiles.end(), file) == fReadFiles.end())
-        fReadFiles.emplace_back(file);
+      if (configuration == nullptr)
+        continue;
+      for (const std::string& field : parameterNames(*configuration)) {
+        const char* file = configuration->FindString(field.c_str());
+        if (parameterKind(*configuration, field) == ParameterKind::PictureFile && file != nullptr &&
+            file[0] != '\0' && std::find(fReadFiles.begin(), fReadFiles.end(), file) == fReadFiles.end())
+          fReadFiles.emplace_back(file);
+      }
     }
   }
+  applyPictureMemory(*fDocument); // --picture-memory, as for render
   fDocument->initializeForRendering(fSpan.from, fSpan.to);
 }
 

@@ -31,9 +31,12 @@ public:
   const DemoProject& document() const { return *fDocument; }
   const PlaySpan& span() const { return fSpan; }
   const TimelineBlocks& timeline() const { return fTimeline; }
-  // The files that the effects read (their FILENAME parameters): pictures.
+  // The picture files that the effects read, as they open them.
   const std::vector<std::string>& readFiles() const { return fReadFiles; }
   const SoundChoice& sound() const { return fSound; }
+  // What could not be made ready (pictures that cannot be read), a line each.
+  const std::vector<std::string>& warnings() const { return fWarnings; }
+  void setWarnings(std::vector<std::string> lines) { fWarnings = std::move(lines); }
 
 private:
   std::unique_ptr<DemoProject> fDocument;
@@ -41,6 +44,7 @@ private:
   TimelineBlocks fTimeline;
   std::vector<std::string> fReadFiles;
   SoundChoice fSound;
+  std::vector<std::string> fWarnings;
 };
 
 #endif

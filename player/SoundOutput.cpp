@@ -116,6 +116,7 @@ void SoundOutput::begin(double position)
   {
     std::lock_guard lock(mutex);
     startPosition = position;
+    begun = std::chrono::steady_clock::now();
     framesGiven = 0;
     lastElapsed = 0;
     running = true;
@@ -132,18 +133,20 @@ void SoundOutput::end()
 }
 
 // The sample the sound card plays now: the frames given but the buffer just filled,
-// and the time since that buffer was asked for (at most a buffer's worth).
+// and the time since that buffer was asked for (at most a buffer's worth); never more
+// than the time since begin (a device may ask for several buffers at once to start with)
+// and never back.
 double SoundOutput::elapsed()
 {
   std::lock_guard lock(mutex);
   if (framesGiven == 0)
     return lastElapsed;
-  const double sinceCallback =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - lastCallback).count();
+  const auto now = std::chrono::steady_clock::now();
+  const double sinceCallback = std::chrono::duration<double>(now - lastCallback).count();
+  const double sinceBegin = std::chrono::duration<double>(now - begun).count();
   const double buffer = static_cast<double>(bufferFrames) / rate;
-  const double playing =
-      static_cast<double>(framesGiven) / rate - buffer + std::min(sinceCallback, buffer);
-  lastElapsed = std::max(lastElapsed, playing); // never back
+  const double playing = static_cast<double>(framesGiven) / rate - buffer + std::min(sinceCallback, buffer);
+  lastElapsed = std::max(lastElapsed, std::min(playing, sinceBegin));
   return lastElapsed;
 }
 

@@ -55,6 +55,7 @@ private:
   bool running = false;
   double startPosition = 0; // the play position of the first frame given since begin
   int64_t framesGiven = 0;  // since begin
+  std::chrono::steady_clock::time_point begun;
   std::chrono::steady_clock::time_point lastCallback;
   double lastElapsed = 0;
 };

@@ -13,6 +13,7 @@ TXOPMovieFileConfiguration::TXOPMovieFileConfiguration(const char* addOnName)
   AddString("CODEC", "");
   AddString("PIXELFORMAT", "");
   AddDouble("QUALITY", 60.0);
+  AddString("PRESET", "");
   AddString("SOUNDTRACK", "");
   AddDouble("SOUNDTRACKOFFSET", 0.0);
   AddInt32("FIRSTFRAME", 0);
@@ -33,6 +34,7 @@ MovieSettings TXOPMovieFileConfiguration::settingsOf(const BMessage& c)
   s.codec = text("CODEC");
   s.pixelFormat = text("PIXELFORMAT");
   s.quality = c.FindDouble("QUALITY");
+  s.preset = text("PRESET");
   s.soundtrack = text("SOUNDTRACK");
   s.soundtrackOffset = c.FindDouble("SOUNDTRACKOFFSET");
   s.firstFrame = c.FindInt32("FIRSTFRAME");

@@ -46,7 +46,7 @@ const char* const kFormatList = ".mp4, .webm, .mov, .mkv, .avi or .y4m";
 
 // Frames waiting for the encoder: enough to ride out its uneven pace, few enough that
 // 4K frames stay within memory.
-constexpr size_t kQueuedPictures = 3;
+constexpr size_t kQueuedPictures = 8;
 
 std::string averrorText(int error)
 {
@@ -92,6 +92,11 @@ std::string codecName(const std::string& ffmpegName)
     if (ffmpegName == ffmpeg)
       return usual;
   return ffmpegName;
+}
+
+bool isX264(const AVCodec* codec)
+{
+  return std::string(codec->name) == "libx264" || std::string(codec->name) == "libx264rgb";
 }
 
 bool isLosslessOnly(const AVCodec* codec)
@@ -241,6 +246,7 @@ struct MovieWriter::Impl {
   bool openSound();
   bool startFile();
   void applyQuality(AVCodecContext* c);
+  bool applyPreset(AVCodecContext* c);
 
   void recycle(Picture* p)
   {
@@ -314,6 +320,24 @@ bool MovieWriter::Impl::chooseVideo()
   return true;
 }
 
+bool MovieWriter::Impl::applyPreset(AVCodecContext* c)
+{
+  const std::string preset = !settings.preset.empty() ? settings.preset : isX264(videoCodec) ? "veryfast" : "";
+  if (preset.empty())
+    return true;
+  if (av_opt_find(c->priv_data, "preset", nullptr, 0, 0) == nullptr)
+    return fail(kBadSettings, std::string(videoCodec->name) + " has no presets");
+  // x264 and x265 take these, and say nothing useful of others.
+  const char* const kX26xPresets = "ultrafast, superfast, veryfast, faster, fast, medium, slow, slower, veryslow, placebo";
+  const std::string name = videoCodec->name;
+  if ((isX264(videoCodec) || name == "libx265") &&
+      (preset.find(',') != std::string::npos || (", " + std::string(kX26xPresets) + ",").find(", " + preset + ",") == std::string::npos))
+    return fail(kBadSettings, "no preset \"" + preset + "\" of " + name + " (" + kX26xPresets + ")");
+  if (av_opt_set(c->priv_data, "preset", preset.c_str(), 0) < 0)
+    return fail(kBadSettings, "no preset \"" + preset + "\" of " + videoCodec->name);
+  return true;
+}
+
 void MovieWriter::Impl::applyQuality(AVCodecContext* c)
 {
   const double q = settings.quality;
@@ -353,6 +377,17 @@ bool MovieWriter::Impl::openVideo()
   if (output->oformat->flags & AVFMT_GLOBALHEADER)
     c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   applyQuality(c);
+  if (!applyPreset(c))
+    return false;
+  if (isX264(videoCodec)) {
+    // At most eight threads and 20 frames of look-ahead: x264's own choice (1.5 threads a
+    // core, 40 frames) holds over 1 GB of frames at 1920x1080. Larger frames are coded in
+    // slices by the threads at once, which keeps no frames between them (4K stays under
+    // 1 GB), though it is slower than a frame a thread.
+    c->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const bool large = int64_t(settings.width) * settings.height > int64_t(1920) * 1088;
+    av_opt_set(c->priv_data, "x264-params", large ? "sliced-threads=1:rc-lookahead=10" : "rc-lookahead=20", 0);
+  }
   if (videoCodec->id == AV_CODEC_ID_PRORES)
     av_opt_set(c->priv_data, "profile", pixelFormat == AV_PIX_FMT_YUV422P10LE ? "hq" : "4444", 0);
   if (std::string(videoCodec->name) == "libvpx-vp9")

@@ -17,6 +17,8 @@ struct MovieSettings {
   std::string pixelFormat; // empty: the codec's for the format
   double quality = 60;     // 0 (smallest) to 100 (best), mapped per codec; negative: the
                            // encoder's own default
+  std::string preset;      // the encoder's speed preset (x264's ultrafast ... veryslow);
+                           // empty: veryfast for H.264, else the encoder's own
   // The sound: a file, the time in it at frame 0 of the span the movie is part of, and
   // the number of the movie's first frame in that span (0 for a whole render). Frames
   // k to k + n - 1 carry the sound from sample round(k * rate / fps) to before
@@ -31,7 +33,7 @@ struct MovieSettings {
 // caller's threads, band by band, and encoded on a thread of the writer's own (with the
 // encoder's threads) behind a short queue.
 //
-//   .mp4  H.264 (libx264), yuv420p, AAC sound, the index at the front (+faststart)
+//   .mp4  H.264 (libx264, preset veryfast), yuv420p, AAC sound, the index at the front
 //   .webm VP9 (libvpx-vp9), yuv420p, Opus sound
 //   .mov  ProRes (prores_ks), 422 HQ in yuv422p10le or 4444 in yuv444p10le, AAC sound
 //   .mkv  FFV1, lossless RGB (bgr0), Opus sound

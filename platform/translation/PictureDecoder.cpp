@@ -41,7 +41,9 @@ struct DecodeState {
 };
 
 // A frame within the side limit; the pixel limit is the decoder's max_pixels, which it
-// checks (and logs) before allocating anything of the picture's size.
+// checks (and logs) before allocating anything of the picture's size. The frame starts
+// zeroed: a decoder that stops early in damaged data leaves rows unwritten, which must
+// not show whatever the memory held before.
 int getBuffer(AVCodecContext* context, AVFrame* frame, int flags)
 {
   auto* state = static_cast<DecodeState*>(context->opaque);
@@ -49,7 +51,10 @@ int getBuffer(AVCodecContext* context, AVFrame* frame, int flags)
     state->tooLarge = true;
     return AVERROR(EINVAL);
   }
-  return avcodec_default_get_buffer2(context, frame, flags);
+  const int result = avcodec_default_get_buffer2(context, frame, flags);
+  for (int i = 0; result >= 0 && i < AV_NUM_DATA_POINTERS && frame->buf[i] != nullptr; i++)
+    std::memset(frame->buf[i]->data, 0, frame->buf[i]->size);
+  return result;
 }
 
 // The size check of libavutil's image functions says so in its log, with the decoder's
@@ -79,7 +84,7 @@ status_t decodeFrame(AVCodecID id, uint8* data, size_t size, const PictureLimits
   if (avcodec_open2(context.get(), codec, nullptr) < 0)
     return B_NO_MEMORY;
 
-  // The packet borrows the bytes; the context, and with it every reference, goes first.
+  // The packet borrows the bytes, which outlive it, the context and the frame.
   packet->buf = av_buffer_create(data, int(size) + AV_INPUT_BUFFER_PADDING_SIZE, [](void*, uint8_t*) {}, nullptr,
                                  AV_BUFFER_FLAG_READONLY);
   if (packet->buf == nullptr)
@@ -313,11 +318,11 @@ status_t decodePicture(std::vector<uint8>& data, std::unique_ptr<BBitmap>& pictu
   const PictureFormat format = identifyPicture(data.data(), size);
   if (format == PictureFormat::Unknown)
     return B_NO_TRANSLATOR;
-  if (format == PictureFormat::Png) {
-    const status_t inflation = checkPngInflation(data.data(), size, limits.maxSide, limits.maxPixels);
-    if (inflation != B_OK)
-      return inflation;
-  }
+  const status_t checked = format == PictureFormat::Png    ? checkPngInflation(data.data(), size, limits.maxSide, limits.maxPixels)
+                           : format == PictureFormat::Tiff ? checkTiffStrips(data.data(), size)
+                                                           : status_t(B_OK);
+  if (checked != B_OK)
+    return checked;
   data.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
   FramePtr frame;
   status_t status = decodeFrame(codecFor(format), data.data(), size, limits, frame);

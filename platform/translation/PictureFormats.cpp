@@ -4,7 +4,11 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <initializer_list>
+#include <map>
 #include <vector>
 
 namespace {
@@ -137,4 +141,159 @@ status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 
   }
   inflateEnd(&stream);
   return status;
+}
+
+namespace {
+
+// The first image directory of a classic TIFF: the tags that decide what a strip holds,
+// each of which must be given once, with values of an integer type, in the file.
+class TiffImage {
+public:
+  TiffImage(const uint8* bytes, size_t length) : data(bytes), size(length), little(bytes[0] == 'I') {}
+
+  // A tag's values: their type, count and first byte.
+  struct Values {
+    uint32 type = 0, count = 0;
+    size_t at = 0;
+  };
+
+  // Reads the directory; false when it is not all in the file (the decoder then refuses it).
+  bool read()
+  {
+    const uint32 directory = get32(4);
+    if (directory > size - 2)
+      return false;
+    const uint32 entries = get16(directory);
+    if ((size - directory - 2) / 12 < entries)
+      return false;
+    static const uint32 decisive[] = {256, 257, 258, 259, 262, 273, 277, 278, 279, 284, 322, 323, 324, 325, 530};
+    for (uint32 i = 0; i < entries; i++) {
+      const size_t entry = directory + 2 + 12 * size_t(i);
+      const uint32 tag = get16(entry), type = get16(entry + 2), count = get32(entry + 4);
+      if (tag == 259) // a compression given in any form counts, whatever else is wrong
+        for (uint32 value : {get16(entry + 8), get32(entry + 8)})
+          compressions.push_back(value);
+      if (std::find(std::begin(decisive), std::end(decisive), tag) == std::end(decisive))
+        continue;
+      const uint64 bytes = uint64(count) * (type == 3 ? 2 : type == 4 ? 4 : 1);
+      const Values v{type, count, bytes <= 4 ? entry + 8 : get32(entry + 8)};
+      unclear = unclear || tags.count(tag) != 0 || (type != 1 && type != 3 && type != 4) || count == 0 ||
+                bytes > size || v.at > size - bytes;
+      tags[tag] = v;
+    }
+    return true;
+  }
+
+  // Whether some Compression of the directory reads as one of these.
+  bool compressed(std::initializer_list<uint32> codes) const
+  {
+    for (uint32 c : compressions)
+      if (std::find(codes.begin(), codes.end(), c) != codes.end())
+        return true;
+    return false;
+  }
+  // A decisive tag given twice, of another type, or with values outside the file.
+  bool isUnclear() const { return unclear; }
+  bool has(uint32 tag) const { return tags.count(tag) != 0; }
+
+  // The one value of a tag; `absent` when it is not there, `many` when it has several.
+  uint32 single(uint32 tag, uint32 absent, uint32 many = UINT32_MAX) const
+  {
+    const auto found = tags.find(tag);
+    if (found == tags.end())
+      return absent;
+    return found->second.count == 1 ? element(found->second, 0) : many;
+  }
+  Values values(uint32 tag) const
+  {
+    const auto found = tags.find(tag);
+    return found == tags.end() ? Values{} : found->second;
+  }
+  uint32 element(const Values& v, uint32 i) const
+  {
+    return v.type == 1 ? data[v.at + i] : v.type == 3 ? get16(v.at + 2 * size_t(i)) : get32(v.at + 4 * size_t(i));
+  }
+
+private:
+  uint32 get16(size_t at) const
+  {
+    return little ? uint32(data[at]) | uint32(data[at + 1]) << 8 : uint32(data[at]) << 8 | data[at + 1];
+  }
+  uint32 get32(size_t at) const
+  {
+    return little ? get16(at) | get16(at + 2) << 16 : get16(at) << 16 | get16(at + 2);
+  }
+
+  const uint8* data;
+  size_t size;
+  bool little;
+  std::map<uint32, Values> tags;
+  std::vector<uint32> compressions;
+  bool unclear = false;
+};
+
+// How many bytes a Deflate stream inflates to, counting no further than `wanted`.
+uint64 inflatedBytes(const uint8* data, size_t size, uint64 wanted)
+{
+  z_stream stream = {};
+  if (inflateInit(&stream) != Z_OK)
+    return 0;
+  std::vector<Bytef> scratch(64 << 10);
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = uInt(size);
+  while (stream.total_out < wanted) {
+    stream.next_out = scratch.data();
+    stream.avail_out = uInt(std::min<uint64>(scratch.size(), wanted - stream.total_out));
+    if (inflate(&stream, Z_NO_FLUSH) != Z_OK)
+      break;
+  }
+  const uint64 produced = stream.total_out;
+  inflateEnd(&stream);
+  return produced;
+}
+
+} // namespace
+
+status_t checkTiffStrips(const uint8* data, size_t size)
+{
+  if (size < 8)
+    return B_OK;
+  TiffImage image(data, size);
+  if (!image.read() || !image.compressed({8, 32946, 34925}))
+    return B_OK; // the decoder refuses what is not there; other compressions fill strips whole
+  // LZMA, tiles, and YCbCr with its chroma subsampled, have strips the checks here cannot
+  // tell; a directory that is not clear could be read otherwise by the decoder.
+  const bool tiled = image.has(322) || image.has(323) || image.has(324) || image.has(325);
+  if (image.compressed({34925}) || tiled || image.single(262, 2) == 6)
+    return B_NO_TRANSLATOR;
+  const uint32 width = image.single(256, 0, 0), height = image.single(257, 0, 0);
+  const uint32 samples = image.single(277, 1, 0);
+  const TiffImage::Values bits = image.values(258), offsets = image.values(273), counts = image.values(279);
+  const uint32 given = bits.type == 0 ? 1 : bits.count;
+  if (image.isUnclear() || width == 0 || height == 0 || samples == 0 || offsets.type == 0 || counts.type == 0 ||
+      (given != 1 && given != samples))
+    return B_ILLEGAL_DATA;
+  // Bits of a pixel: one BitsPerSample for all samples, or one for each. A strip holds
+  // rows of all samples, or, when the samples lie in planes, of one.
+  uint64 pixelBits = 0;
+  for (uint32 i = 0; i < given; i++)
+    pixelBits += bits.type == 0 ? 1 : image.element(bits, i);
+  if (given == 1)
+    pixelBits *= samples;
+  const uint64 planes = image.single(284, 1) == 2 ? samples : 1;
+  const uint64 rowBytes = (uint64(width) * pixelBits + 7) / 8 / planes;
+  const uint32 rowsPerStrip = image.single(278, height);
+  const uint64 rows = rowsPerStrip == 0 ? height : std::min(rowsPerStrip, height);
+  // The strips, in the order the decoder takes them.
+  uint32 strip = 0;
+  for (uint64 plane = 0; plane < planes; plane++)
+    for (uint64 first = 0; first < height; first += rows, strip++) {
+      if (strip >= offsets.count || strip >= counts.count)
+        return B_ILLEGAL_DATA;
+      const uint64 wanted = std::min<uint64>(rows, height - first) * rowBytes;
+      const uint32 offset = image.element(offsets, strip), length = image.element(counts, strip);
+      if (offset > size || length > size - offset || inflatedBytes(data + offset, length, wanted) < wanted)
+        return B_ILLEGAL_DATA;
+    }
+  return B_OK;
 }

@@ -19,4 +19,12 @@ PictureFormat identifyPicture(const uint8* data, size_t size);
 // past that, into rows it no longer keeps, spends minutes on a file of a few MB.
 status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 maxPixels);
 
+// Checks a TIFF before decoding. FFmpeg's decoder (5.1) takes a Deflate strip that ends
+// early for a whole one and copies the rest from memory that nothing wrote, so the
+// picture would show whatever that memory held. A Deflate TIFF is read only when its
+// first directory says clearly what each strip holds and every strip inflates to that
+// (else B_ILLEGAL_DATA); LZMA, tiles and subsampled YCbCr, which are not checked here,
+// are not read (B_NO_TRANSLATOR).
+status_t checkTiffStrips(const uint8* data, size_t size);
+
 #endif

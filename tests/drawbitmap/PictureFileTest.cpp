@@ -301,6 +301,68 @@ TEST_F(PictureFiles, InterlacedPngDecodesLikeThePlainOne)
   }
 }
 
+// A little-endian TIFF of w × h RGB pixels in one Deflate strip of those rows, the
+// last `cut` bytes of the compressed strip left out; `compression` and `extra` (tag and
+// LONG value) go into its directory.
+std::vector<uint8> deflateTiff(uint32 w, uint32 h, size_t cut, uint16 compression = 8, uint16 extraTag = 0)
+{
+  std::vector<uint8> rows(size_t(w) * h * 3);
+  for (size_t i = 0; i < rows.size(); i++)
+    rows[i] = uint8(i * 7);
+  std::vector<uint8> strip(compressBound(uLong(rows.size())));
+  uLongf length = uLongf(strip.size());
+  compress2(strip.data(), &length, rows.data(), uLong(rows.size()), 9);
+  strip.resize(length - cut);
+  std::vector<uint8> tiff = {'I', 'I', 42, 0};
+  auto put = [&tiff](uint32 v, int bytes) {
+    for (int i = 0; i < bytes; i++)
+      tiff.push_back(uint8(v >> (8 * i)));
+  };
+  put(uint32(8 + strip.size()), 4);
+  tiff.insert(tiff.end(), strip.begin(), strip.end());
+  const std::vector<std::pair<uint16, uint32>> tags = {
+      {256, w}, {257, h}, {258, 8}, {259, compression}, {262, 2}, {273, 8}, {277, 3}, {278, h},
+      {279, uint32(strip.size())}, {extraTag, 16}};
+  put(extraTag ? 10 : 9, 2);
+  for (const auto& [tag, value] : tags) {
+    if (tag == 0)
+      continue;
+    put(tag, 2);
+    put(4, 2); // LONG
+    put(1, 4);
+    put(value, 4);
+  }
+  put(0, 4);
+  return tiff;
+}
+
+// FFmpeg's TIFF decoder takes a Deflate strip that ends early for a whole one and fills
+// the rest from memory nothing wrote: such a strip is refused before decoding, and the
+// forms that it decodes alike without a check here are not read.
+TEST_F(PictureFiles, TiffStripsMustHoldTheirRows)
+{
+  const struct {
+    const char* name;
+    std::vector<uint8> bytes;
+    status_t status;
+  } cases[] = {
+    {"whole.tif", deflateTiff(5, 3, 0), B_OK},
+    {"short.tif", deflateTiff(64, 48, 40), B_ILLEGAL_DATA},
+    {"lzma.tif", deflateTiff(5, 3, 0, 34925), B_NO_TRANSLATOR},
+    {"tiled.tif", deflateTiff(5, 3, 0, 8, 322), B_NO_TRANSLATOR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    status_t status = B_ERROR;
+    std::unique_ptr<BBitmap> b(loadBitmap(writeBytes(c.name, c.bytes).c_str(), &status));
+    EXPECT_EQ(status, c.status) << translation_status_text(status);
+    if (c.status == B_OK && b) {
+      const uint8 second[3] = {3 * 7, 4 * 7, 5 * 7}; // bytes 3, 4, 5: the second pixel
+      expectColor(pixel(*b, 1, 0), Color(second[0] / 255.0, second[1] / 255.0, second[2] / 255.0, 0), 1e-12);
+    }
+  }
+}
+
 TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
 {
   TXLRDrawBitmapConfiguration c("Draw bitmap");

@@ -38,12 +38,12 @@ RunResult runHost(const std::string& program, const std::vector<std::string>& ar
   return finishProgram(startProgram("timeout", command, dir.path(in), addOnPath, environment), dir.path(in));
 }
 
-// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders run on one thread:
-// their own frame threads share memory in ways ThreadSanitizer cannot follow.
+// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders and filters run on
+// one thread: their own threads share memory in ways ThreadSanitizer cannot follow.
 RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input, int frames,
                        const std::string& out = "out.rgba")
 {
-  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1"};
+  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1", "-filter_threads", "1"};
   args.insert(args.end(), input.begin(), input.end());
   args.insert(args.end(), {"-frames:v", std::to_string(frames), "-f", "rawvideo", "-pix_fmt", "rgba", "-y", out});
   return runHost("ffmpeg", args, dir);

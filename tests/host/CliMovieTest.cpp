@@ -93,6 +93,18 @@ TEST_F(CliMovie, EachExtensionGivesItsCodecSizeRateAndFrames)
     EXPECT_EQ(video["nb_read_frames"], "6");
     EXPECT_EQ(probe(path(c.file), "a:0")["codec_name"], c.sound);
   }
+  // H.264 at the veryfast preset unless --preset says otherwise, looking 20 frames ahead
+  // (x264 writes its settings into the stream).
+  for (const auto& [preset, subme] : {std::pair{"", "subme=2 "}, {"medium", "subme=7 "}}) {
+    std::vector<std::string> args = {"render", "a.demo", "--output", "movie", "--size", "320x240", "--to", "0.2",
+                                     "-o", "p.mp4"};
+    if (preset[0] != '\0')
+      args.insert(args.end(), {"--preset", preset});
+    trovixOk(args, path(""));
+    const std::string bytes = fileText(path("p.mp4"));
+    EXPECT_NE(bytes.find(subme), std::string::npos) << preset;
+    EXPECT_NE(bytes.find("rc_lookahead=20"), std::string::npos) << preset;
+  }
   // --codec, --pix-fmt and --quality reach the encoder.
   trovixOk({"render", "a.demo", "--output", "movie", "--size", "64x48", "--to", "0.2", "--codec", "libx265",
             "--pix-fmt", "yuv444p", "-o", "h265.mkv"},

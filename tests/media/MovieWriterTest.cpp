@@ -316,6 +316,10 @@ TEST_F(Movies, SettingsThatMakeNoMovieAreRefusedWithAReason)
        "frame size 65x48: libx264 in yuv420p needs an even width"},
       {"a.mp4", [](MovieSettings& s) { s.width = 63; s.height = 47; }, MovieWriter::kBadSettings,
        "frame size 63x47: libx264 in yuv420p needs an even width and height"},
+      {"a.mp4", [](MovieSettings& s) { s.preset = "warp"; }, MovieWriter::kBadSettings,
+       "no preset \"warp\" of libx264 (ultrafast, superfast, veryfast, faster, fast, medium, slow, slower, veryslow, "
+       "placebo)"},
+      {"a.mkv", [](MovieSettings& s) { s.preset = "fast"; }, MovieWriter::kBadSettings, "ffv1 has no presets"},
       {"a.y4m", [](MovieSettings& s) { s.soundtrack = "x.wav"; }, MovieWriter::kBadSettings,
        "the YUV4MPEG2 format holds no sound"},
       {"a.mp4", [](MovieSettings& s) { s.soundtrack = "/nowhere/x.wav"; }, MovieWriter::kBadSettings,

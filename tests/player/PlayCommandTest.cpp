@@ -314,30 +314,46 @@ TEST_F(PlayCommand, EveryChangeToTheFileOrItsPicturesShows)
 }
 
 // A document that does not load leaves the last good one on screen with the error line
-// over it, until it loads again.
-TEST_F(PlayCommand, ABrokenDocumentKeepsTheLastGoodOneAndShowsTheError)
+// over it, until it loads again; a picture that cannot be read is said there too.
+TEST_F(PlayCommand, ABrokenDocumentOrPictureIsSaidInTheWindowUntilMended)
 {
-  const std::string good = fileText(dir.path("a.demo"));
-  Session player(dir.path(""), "a.demo", {"--fps", "10", "--paused"});
-  ASSERT_TRUE(player.appeared()) << player.errors();
-  ASSERT_TRUE(player.showsTitle(titleOf("a.demo", 0, 10, true)));
-  const std::vector<unsigned char> before = player.frame();
+  ASSERT_EQ(shell("convert -size 8x8 xc:red pic.png", dir.path("")).code, 0);
+  trovixOk({"new", "b.demo", "--layers", "1"}, dir.path(""));
+  trovixOk({"add", "b.demo", "--layer", "0", "--at", "0", "--duration", "30", "--effect", "Draw bitmap", "--set",
+            "FILENAME=pic.png"},
+           dir.path(""));
+  struct Case {
+    const char* document;
+    const char* broken; // the file written with garbage, then put back
+    const char* error;  // on standard error
+  };
+  const Case cases[] = {
+      {"a.demo", "a.demo", "trovix: a.demo: not a Trovix document, or damaged\n"},
+      {"b.demo", "pic.png", "trovix: b.demo: warning: event 0 (Draw bitmap): cannot read \"pic.png\": "},
+  };
   const auto at = [](const std::vector<unsigned char>& rgb, int x, int y) {
     const size_t i = (size_t(y) * kWidth + x) * 3;
     return rgb.size() > i + 2 ? (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2] : -1;
   };
-  constexpr int kErrorBand = (96 << 16); // the error line's dark red
-  writeText(dir.path("a.demo"), "this is no document");
-  ASSERT_TRUE(eventually([&] { return at(player.frame(), 1, kHeight - 2) == kErrorBand; }));
-  const std::vector<unsigned char> broken = player.frame();
-  EXPECT_EQ(at(broken, 0, 0), at(before, 0, 0)) << "the last good frame stays";
-  EXPECT_EQ(player.title(), titleOf("a.demo", 0, 10, true));
-  EXPECT_NE(player.errors().find("trovix: a.demo: not a Trovix document, or damaged\n"), std::string::npos)
-      << player.errors();
-  writeText(dir.path("a.demo"), good);
-  EXPECT_TRUE(eventually([&] { return player.frame() == before; }));
-  player.key("q");
-  EXPECT_EQ(player.finish().code, 0);
+  constexpr int kMessageBand = (96 << 16); // the dark red under the message line
+  for (const Case& c : cases) {
+    const std::string good = fileText(dir.path(c.broken));
+    Session player(dir.path(""), c.document, {"--fps", "10", "--paused"});
+    ASSERT_TRUE(player.appeared()) << player.errors();
+    ASSERT_TRUE(player.showsTitle(titleOf(c.document, 0, 10, true)));
+    const std::vector<unsigned char> before = player.frame();
+    writeText(dir.path(c.broken), "this is no document and no picture");
+    EXPECT_TRUE(eventually([&] { return at(player.frame(), 1, kHeight - 2) == kMessageBand; })) << c.broken;
+    EXPECT_EQ(player.title(), titleOf(c.document, 0, 10, true)) << c.broken;
+    EXPECT_NE(player.errors().find(c.error), std::string::npos) << player.errors();
+    if (std::string(c.document) == c.broken) {
+      EXPECT_EQ(at(player.frame(), 0, 0), at(before, 0, 0)) << "the last good frame stays";
+    }
+    writeText(dir.path(c.broken), good);
+    EXPECT_TRUE(eventually([&] { return player.frame() == before; })) << c.broken;
+    player.key("q");
+    EXPECT_EQ(player.finish().code, 0) << c.broken;
+  }
 }
 
 // `e` opens the parameter form of the topmost event at the play position; Close saves

@@ -349,4 +349,44 @@ TEST_F(Producer, SkipsAheadOfARunningClockInsteadOfHoldingItBack)
   }
 }
 
+// Slow before 0.5 s (a millisecond a point), counting those points; quick after.
+class SlowStart : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Slow start"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override { return new TrovixAddOnConfiguration(getName()); }
+  void render(double, double, const TrovixAddOnConfiguration&, double time, Color& out,
+              const DemoScriptEvent&) override
+  {
+    if (time < 0.5) {
+      slowPoints++;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    out = Color(0, 0, time, 0);
+  }
+  std::atomic<int> slowPoints{0};
+};
+
+// A seek in the middle of a frame that takes long leaves it at its next row: the frames
+// of the new place do not wait for it.
+TEST(ProducerOfAHeavyFrame, LeavesItWhenStartedElsewhere)
+{
+  SlowStart slow;
+  auto document = std::make_unique<DemoProject>(1);
+  place(*document, 0, 0, 100, &slow);
+  auto prepared = std::make_shared<PreparedDocument>(std::move(document), PlaySpan(0, 1, 10));
+  FrameRing ring(3);
+  ManualTime time;
+  PlaybackClock clock(time);
+  constexpr int kWidth = 8, kHeight = 400; // 3200 points: 1.6 s a frame on 2 threads
+  FrameProducer producer(ring, clock, kWidth, kHeight, 2, [] {}, [](const std::string&) {});
+  ring.restart(1);
+  producer.start(prepared, 1, 0);
+  ASSERT_TRUE(eventually([&] { return slow.slowPoints > 0; }));
+  ring.restart(2);
+  producer.start(prepared, 2, 7);
+  ASSERT_TRUE(eventually([&] { return ring.firstSequence() == 7; }));
+  EXPECT_LT(slow.slowPoints.load(), kWidth * kHeight) << "the slow frame was rendered to its end";
+}
+
 } // namespace
