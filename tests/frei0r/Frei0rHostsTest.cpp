@@ -396,6 +396,20 @@ TEST_F(Frei0rHosts, InstalledPluginsRunFromTheirPrefix)
     EXPECT_TRUE(loaded.count(prefix + file)) << file;
   for (const std::string& file : loaded)
     EXPECT_EQ(file.find(TROVIX_BUILD_DIR), std::string::npos) << file;
+
+  // An effect plug-in of the prefix knows its add-on's metadata there: Draw bitmap's
+  // FILENAME is a picture file, not a formula, and the picture shows.
+  const RunResult picture = runHost("ffmpeg",
+                                    {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                     "frei0r_src=size=64x16:framerate=25:filter_name=trovix_drawbitmap:filter_params=" +
+                                         std::string(TROVIX_SOURCE_DIR) + "/examples/pictures/testcard.png",
+                                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-y", "card.rgba"},
+                                    dir, "", hostEnvironment(dir.path("prefix/lib/frei0r-1")));
+  ASSERT_EQ(picture.code, 0) << picture.err;
+  EXPECT_EQ(picture.err, "");
+  const std::vector<std::string> card = rgbaFrames(dir.path("card.rgba"));
+  ASSERT_EQ(card.size(), 1u);
+  EXPECT_FALSE(isPlaceholder(card[0]));
 }
 
 } // namespace
