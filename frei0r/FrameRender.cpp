@@ -53,8 +53,13 @@ uint8_t alphaByte(double transparency)
 
 void coloursToRgba(const Color* colours, size_t count, uint8_t* out)
 {
+  thread_local std::vector<uint8_t> rgb;
+  rgb.resize(count * 3);
+  VisualLayer::toRGB24(colours, count, rgb.data());
   for (size_t i = 0; i < count; i++, out += 4) {
-    VisualLayer::toRGB24(colours + i, 1, out);
+    out[0] = rgb[i * 3];
+    out[1] = rgb[i * 3 + 1];
+    out[2] = rgb[i * 3 + 2];
     out[3] = alphaByte(colours[i].transparency);
   }
 }

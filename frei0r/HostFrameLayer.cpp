@@ -22,31 +22,35 @@ struct Between {
 // not a number counts as 0.
 Between between(double v, int pixels)
 {
-  const double position = std::isfinite(v) ? (v - std::floor(v)) * pixels : 0.0;
-  double index = std::floor(position);
-  double weight = position - index;
+  if (!(v >= 0 && v < 1))
+    v = std::isfinite(v) ? v - std::floor(v) : 0.0;
+  const double position = v * pixels;
+  int first = static_cast<int>(position);
+  double weight = position - first;
   if (weight < kSnap) {
     weight = 0;
   } else if (weight > 1 - kSnap) {
-    index += 1;
+    first++;
     weight = 0;
   }
-  const int first = std::clamp(static_cast<int>(index), 0, pixels) % pixels;
-  return Between{first, (first + 1) % pixels, weight};
+  if (first >= pixels) // the last bits of v took it to 1
+    first -= pixels;
+  return Between{first, first + 1 < pixels ? first + 1 : 0, weight};
 }
 
 double mix(double a, double b, double weight) { return weight == 0 ? a : a + (b - a) * weight; }
 
-} // namespace
-
-Color sampleFrame(const HostFrame& frame, double x, double y)
+Color colourOf(const uint8_t* pixel)
 {
-  if (frame.bytes == nullptr || frame.width < 1 || frame.height < 1)
-    return placeholderColor();
-  const Between across = between(x, frame.width);
-  const Between down = between(y, frame.height);
+  return Color(pixel[0] / 255.0, pixel[1] / 255.0, pixel[2] / 255.0, 1.0 - pixel[3] / 255.0);
+}
+
+Color sampleBetween(const HostFrame& frame, const Between& across, const Between& down)
+{
   const size_t rowBytes = size_t(frame.width) * 4;
   const uint8_t* top = frame.bytes + size_t(down.first) * rowBytes;
+  if (across.weight == 0 && down.weight == 0) // a pixel itself: its bytes
+    return colourOf(top + size_t(across.first) * 4);
   const uint8_t* bottom = frame.bytes + size_t(down.second) * rowBytes;
   double channel[4];
   for (int c = 0; c < 4; c++) {
@@ -55,6 +59,17 @@ Color sampleFrame(const HostFrame& frame, double x, double y)
     channel[c] = mix(upper, lower, down.weight);
   }
   return Color(channel[0] / 255.0, channel[1] / 255.0, channel[2] / 255.0, 1.0 - channel[3] / 255.0);
+}
+
+bool usable(const HostFrame& frame) { return frame.bytes != nullptr && frame.width >= 1 && frame.height >= 1; }
+
+} // namespace
+
+Color sampleFrame(const HostFrame& frame, double x, double y)
+{
+  if (!usable(frame))
+    return placeholderColor();
+  return sampleBetween(frame, between(x, frame.width), between(y, frame.height));
 }
 
 void HostFrameLayer::render(double x, double y, const TrovixAddOnConfiguration& configuration, double, Color& out,

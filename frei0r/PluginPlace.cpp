@@ -22,6 +22,17 @@ bool isDirectory(const std::string& path)
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// The path without "..", as messages name it; the path itself when it does not exist.
+std::string resolved(const std::string& path)
+{
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr)
+    return path;
+  const std::string result = real;
+  std::free(real);
+  return result;
+}
+
 } // namespace
 
 std::string pluginDirectory()
@@ -44,7 +55,7 @@ std::string addOnDirectory()
 {
   const std::string dir = pluginDirectory();
   const std::string installed = dir + "/../trovix/addons";
-  return isDirectory(installed) ? installed : dir + "/../../bin/addons";
+  return resolved(isDirectory(installed) ? installed : dir + "/../../bin/addons");
 }
 
 std::vector<std::string> documentAddOnDirectories()

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -26,12 +27,13 @@
 
 namespace {
 
-// Frames rendered ahead: enough to ride out a slow frame, and never more than about
-// 48 MB of them.
-size_t ringCapacity(int width, int height)
+// Frames rendered ahead: up to two seconds of them, which carries playback through a
+// stretch of frames that render slower than real time, and never more than 64 MB.
+size_t ringCapacity(int width, int height, double fps)
 {
   const size_t frameBytes = size_t(width) * size_t(height) * 3;
-  return std::clamp<size_t>((size_t(48) << 20) / frameBytes, 2, 12);
+  const size_t twoSeconds = static_cast<size_t>(std::ceil(2 * fps));
+  return std::max<size_t>(2, std::min((size_t(64) << 20) / frameBytes, twoSeconds));
 }
 
 // How long a notice stays in the window.
@@ -133,7 +135,7 @@ private:
 
 Player::Player(const PlayerSettings& settings, const PlayerHooks& hooks)
   : settings(settings), hooks(hooks), name(std::filesystem::path(settings.file).filename().string()),
-    ring(ringCapacity(settings.width, settings.height)), clock(steady), watcher([this] { fileChanged(); })
+    ring(ringCapacity(settings.width, settings.height, settings.fps)), clock(steady), watcher([this] { fileChanged(); })
 {
 }
 

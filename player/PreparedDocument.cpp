@@ -4,6 +4,7 @@
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
 #include "TrovixAddOnConfiguration.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ PreparedDocument::PreparedDocument(std::unique_ptr<DemoProject> document, const 
       }
     }
   }
+  applyPictureMemory(*fDocument); // --picture-memory, as for render
   fDocument->initializeForRendering(fSpan.from, fSpan.to);
 }
 

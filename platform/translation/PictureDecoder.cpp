@@ -84,7 +84,7 @@ status_t decodeFrame(AVCodecID id, uint8* data, size_t size, const PictureLimits
   if (avcodec_open2(context.get(), codec, nullptr) < 0)
     return B_NO_MEMORY;
 
-  // The packet borrows the bytes; the context, and with it every reference, goes first.
+  // The packet borrows the bytes, which outlive it, the context and the frame.
   packet->buf = av_buffer_create(data, int(size) + AV_INPUT_BUFFER_PADDING_SIZE, [](void*, uint8_t*) {}, nullptr,
                                  AV_BUFFER_FLAG_READONLY);
   if (packet->buf == nullptr)
