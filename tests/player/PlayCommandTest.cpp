@@ -38,6 +38,20 @@ std::string titleOf(const std::string& name, int64_t frame, double fps, bool pau
   return text;
 }
 
+// xdotool as a user's hands; tried again when it could not reach the X server (which,
+// under load, may turn a connection away that comes right after another one).
+void act(const std::string& arguments)
+{
+  const std::string command = "xdotool " + arguments;
+  int status = -1;
+  for (int i = 0; i < 10 && status != 0; i++) {
+    if (i > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = std::system(command.c_str());
+  }
+  EXPECT_EQ(status, 0) << command;
+}
+
 // One run of trovix play in `dir`, with its window.
 class Session {
 public:
@@ -59,6 +73,8 @@ public:
 
   bool appeared()
   {
+    if (!screen.ok())
+      return false;
     return eventually([&] {
       window = screen.find(prefix);
       return window != 0 || ended();
@@ -80,22 +96,18 @@ public:
     return at == std::string::npos ? -1 : std::strtoll(t.c_str() + at + 9, nullptr, 10);
   }
   // A key pressed with the pointer over the frame (the window has the keyboard then).
-  void key(const std::string& name)
-  {
-    xdotool("mousemove --window " + std::to_string(window) + " 5 5");
-    xdotool("key " + name);
-  }
+  void key(const std::string& name) { act("mousemove --window " + std::to_string(window) + " 5 5 key " + name); }
   void click(int x, int y)
   {
-    xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
-            " click 1");
+    act("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1");
   }
   void drag(int fromX, int toX, int y)
   {
     const std::string w = std::to_string(window);
-    xdotool("mousemove --window " + w + " " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1");
-    xdotool("mousemove --window " + w + " " + std::to_string((fromX + toX) / 2) + " " + std::to_string(y));
-    xdotool("mousemove --window " + w + " " + std::to_string(toX) + " " + std::to_string(y) + " mouseup 1");
+    act("mousemove --window " + w + " " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1 mousemove --window " +
+        w + " " + std::to_string((fromX + toX) / 2) + " " + std::to_string(y) + " mousemove --window " + w + " " +
+        std::to_string(toX) + " " + std::to_string(y) + " mouseup 1");
   }
   // The frame part of the window (without the strip).
   std::vector<unsigned char> frame() const { return screen.pixels(window, kWidth, kHeight); }
@@ -241,8 +253,9 @@ TEST_F(PlayCommand, PlaysTheSpanInRealTimeAndEveryWayOfQuittingEndsWithTheStats)
     ASSERT_TRUE(player.showsTitle(titleOf("a.demo", 9, 10, true, false, 2))) << c.how;
     EXPECT_EQ(player.frame(), rendered("a.demo", 9, 10, {"--from", "2", "--to", "3"}).rgb);
     if (std::string(c.how) == "close box") {
-      PlayerScreen screen;
-      requestClose(screen.find("a.demo - "));
+      const PlayerScreen screen;
+      const unsigned long window = screen.find("a.demo - ");
+      EXPECT_TRUE(eventually([&] { return requestClose(window); }));
     } else {
       player.key(c.how);
     }
@@ -374,7 +387,7 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   player.key("q"); // refused while the form is open
   // Probe gradient's rows: ADDONNAME, BLUE, LAYER, GAIN.
   typeInto(1, "1");
-  xdotool("mousemove " + kClose + " click 1");
+  act("mousemove " + kClose + " click 1");
   ASSERT_TRUE(eventually([&] { return forms.forms().empty(); }));
   const auto blue = [&] {
     const std::vector<unsigned char> rgb = player.frame();
