@@ -20,33 +20,11 @@ double solarizeChannel(double channel, double levels)
   return truncate32(channel * levels) / levels;
 }
 
-double clampUnit(double v)
-{
-  if (v < 0)
-    return 0;
-  if (v > 1)
-    return 1;
-  return v;
-}
-
-double maxOf(double a, double b)
-{
-  return b > a ? b : a;  // a wins ties and unordered pairs
-}
-
 } // namespace
 
 void Color::setColor(int r, int g, int b, int t)
 {
   setColor(r / 255.0, g / 255.0, b / 255.0, t / 255.0);
-}
-
-void Color::maxIntens(const Color& a, const Color& b)
-{
-  red = maxOf(a.red, b.red);
-  green = maxOf(a.green, b.green);
-  blue = maxOf(a.blue, b.blue);
-  transparency = maxOf(a.transparency, b.transparency);
 }
 
 void Color::solarize(double levels)
@@ -55,13 +33,6 @@ void Color::solarize(double levels)
   green = solarizeChannel(green, levels);
   blue = solarizeChannel(blue, levels);
   transparency = solarizeChannel(transparency, levels);
-}
-
-void Color::makeValid()
-{
-  red = clampUnit(red);
-  green = clampUnit(green);
-  blue = clampUnit(blue);
 }
 
 int32 Color::asRGB32() const

@@ -62,7 +62,13 @@ public:
     transparency = top.transparency + (transparency - top.transparency) * t;
   }
   // Channel-wise maximum; on a tie or an unordered pair (NaN) the value of `a`.
-  void maxIntens(const Color& a, const Color& b);
+  void maxIntens(const Color& a, const Color& b)
+  {
+    red = b.red > a.red ? b.red : a.red;
+    green = b.green > a.green ? b.green : a.green;
+    blue = b.blue > a.blue ? b.blue : a.blue;
+    transparency = b.transparency > a.transparency ? b.transparency : a.transparency;
+  }
   // Each channel becomes trunc(channel * levels) / levels.
   void solarize(double levels);
   void addIntens(double d)
@@ -80,7 +86,12 @@ public:
   }
   double intens() const { return (red + green + blue) / 3; }
   // Clamps red, green and blue to 0..1; transparency is left as it is.
-  void makeValid();
+  void makeValid()
+  {
+    red = clampedToUnit(red);
+    green = clampedToUnit(green);
+    blue = clampedToUnit(blue);
+  }
   // this = from + (to - from) * s, all four channels, s not clamped.
   void gradiant(Color from, Color to, double s)
   {
@@ -98,6 +109,9 @@ public:
   int32 transparityAsInteger() const;
 
   bool operator==(const Color& other) const = default;
+
+private:
+  static double clampedToUnit(double v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 };
 
 #endif

@@ -19,7 +19,7 @@ struct PointRun {
 
 // The most points in one run. The document answers longer runs in pieces of this many,
 // so a run form can keep what it needs per point in arrays of this size.
-inline constexpr int kMaxRunPoints = 128;
+inline constexpr int kMaxRunPoints = 256;
 
 // An effect: answers the colour of one point of its event's layer at a local time.
 class TrovixLayerRendererAddOn : public TrovixAddOn {

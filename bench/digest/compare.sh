@@ -12,9 +12,8 @@
 # over pictures, with parameters away from their defaults, at the edges of their ranges,
 # in time and in recursion), the benchmark scenes of bench/peers and the showcase. The
 # scenes with noise (named noise*) only when both sides render on one thread: there it is
-# the drand48 sequence, on several threads it differs from run to run. Scenes run from the repository root,
-# where their pictures are named. Exit status 0 when every frame of every scene is the
-# same.
+# the drand48 sequence, on several threads it differs from run to run. Exit status 0 when
+# every frame of every scene is the same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -48,7 +47,14 @@ for scene in "${scenes[@]}"; do
     echo "skipped   $name (Add noice is random on several threads)"
     continue
   fi
-  (cd "$root" && "$a/bin/trovix" import "$scene" "$work/$name.demo") > /dev/null
+  # The document is made by side a's trovix (an older build may not know every key of
+  # a newer scene: then the scene is left out), with the pictures named by their full
+  # paths, so that every build finds them however it reads relative names.
+  sed "s|\"examples/pictures/|\"$root/examples/pictures/|g" "$scene" > "$work/$name.full.json"
+  if ! "$a/bin/trovix" import "$work/$name.full.json" "$work/$name.demo" > /dev/null 2>&1; then
+    echo "skipped   $name (build a cannot read the scene)"
+    continue
+  fi
   for side in a b; do
     build=${!side}
     jobs_var=jobs_$side

@@ -17,6 +17,7 @@
 #include "TrovixLayerRendererAddOn.h"
 #include "File.h"
 #include "AddOnLoader.h"
+#include "NamedFile.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -111,6 +112,7 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "bench_frame_digest: %s: not a document\n", argv[1]);
     return 1;
   }
+  resolvePictureFiles(document, argv[1]); // beside the document, then in the current directory
   if (to < 0)
     to = document.duration();
 

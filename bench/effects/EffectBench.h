@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 inline TrovixLayerRendererAddOn* benchRenderer(const std::string& fileName)
 {
@@ -54,24 +56,29 @@ struct EffectDocument {
   }
 };
 
-// One 320x200 frame per iteration at time 2.5 s; reports megapixels per second.
+// One 320x200 frame per iteration at time 2.5 s, row by row as runs of points as the
+// host asks for them; reports megapixels per second and nanoseconds per pixel.
 inline void renderFrames(benchmark::State& state, EffectDocument& d)
 {
   constexpr int width = 320, height = 200;
   d.doc.initializeForRendering(0, 10);
-  Color out;
+  std::vector<double> xs(width), ys(width);
+  for (int x = 0; x < width; x++)
+    xs[size_t(x)] = x / double(width);
+  std::vector<Color> row(width);
   double sink = 0;
   for (auto _ : state) {
-    for (int y = 0; y < height; y++)
-      for (int x = 0; x < width; x++) {
-        d.doc.getPixel(x / double(width), y / double(height), 2.5, 1, out);
-        sink += out.red;
-      }
+    for (int y = 0; y < height; y++) {
+      std::fill(ys.begin(), ys.end(), y / double(height));
+      d.doc.getRun(PointRun{xs.data(), ys.data(), width}, 2.5, 1, row.data());
+      sink += row[size_t(y)].red;
+    }
   }
   benchmark::DoNotOptimize(sink);
   d.doc.deinitializeRendering();
-  state.counters["Mpixel/s"] = benchmark::Counter(double(width) * height * state.iterations() / 1e6,
-                                                  benchmark::Counter::kIsRate);
+  const double pixels = double(width) * height * state.iterations();
+  state.counters["Mpixel/s"] = benchmark::Counter(pixels / 1e6, benchmark::Counter::kIsRate);
+  state.counters["ns/pixel"] = benchmark::Counter(pixels / 1e9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 #endif

@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Combine", "Layer combiners")
 
@@ -41,8 +42,8 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
 {
   const Layers layers = parameters.at(configuration, time, resolve);
   event.getUnderlyingRun(run, layers.background, time, out);
-  Color front[kMaxRunPoints];
-  event.getUnderlyingRun(run, layers.foreground, time, front);
+  RunColors front(run.count);
+  event.getUnderlyingRun(run, layers.foreground, time, front.data());
   for (int i = 0; i < run.count; i++)
     out[i].putOnTop(front[i]);
   return true;

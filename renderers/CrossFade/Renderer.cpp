@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Cross fade", "Faders")
 
@@ -44,10 +45,9 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
   const Layers layers = parameters.at(configuration, time, resolve);
   const double p = time / event.getDuration();
   // "FROM" goes into `out`, cleared first as a fresh colour is.
-  Color to[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++)
-    out[i] = Color();
-  event.getUnderlyingRun(run, layers.to, time, to);
+  RunColors to(run.count);
+  RunColors::clear(out, run.count);
+  event.getUnderlyingRun(run, layers.to, time, to.data());
   event.getUnderlyingRun(run, layers.from, time, out);
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], to[i], p);

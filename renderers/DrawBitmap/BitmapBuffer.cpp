@@ -10,18 +10,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace {
 
+// floor(v) of a finite v without a call into the mathematics library: the truncation
+// toward zero (with the sign of v, so that -0 stays -0), one less for a negative v with
+// a fraction. From 2^52 on every double is a whole number.
+inline double floorOf(double v)
+{
+  if (!(std::fabs(v) < 0x1p52))
+    return v;
+  const double t = std::copysign(static_cast<double>(static_cast<int64>(v)), v);
+  return t > v ? t - 1 : t;
+}
+
 // The fractional part of a coordinate, in [0, 1). For a tiny negative v, v − floor(v)
 // rounds to 1.0, which would reach one past the last pixel; non-finite values count as 0.
-double wrap(double v)
+inline double wrap(double v)
 {
   if (!std::isfinite(v))
     return 0.0;
-  const double f = v - std::floor(v);
-  return f < 1.0 ? f : std::nextafter(1.0, 0.0);
+  const double f = v - floorOf(v);
+  return f < 1.0 ? f : 0x1.fffffffffffffp-1; // the double just below 1
 }
 
 // Pixels along an edge from the picture's bounds; 0 when unusable or beyond the limits.
@@ -87,23 +99,53 @@ void BitmapBuffer::share(const BitmapBuffer& other)
   pixels = other.pixels;
 }
 
+namespace {
+
+// Where a coordinate falls between two pixels of an edge of n: the pixels and the weight
+// of the second. The position lies in [0, n - 1): floor is the truncation, and ceil one
+// more where there is a fraction.
+struct Between {
+  int32 first;
+  int32 second;
+  double weight;
+};
+
+inline Between between(double v, int32 n)
+{
+  const double p = wrap(v) * (n - 1);
+  const int32 first = int32(p);
+  return Between{first, std::min(first + (p > first ? 1 : 0), n - 1), p - first};
+}
+
+inline Color sample(const Color* pixels, int32 width, const Between& across, const Between& down)
+{
+  const Color* row0 = &pixels[size_t(down.first) * size_t(width)];
+  const Color* row1 = &pixels[size_t(down.second) * size_t(width)];
+  Color left = row0[across.first];
+  mix(left, row1[across.first], down.weight);
+  Color right = row0[across.second];
+  mix(right, row1[across.second], down.weight);
+  mix(left, right, across.weight);
+  return left;
+}
+
+} // namespace
+
 Color BitmapBuffer::get(double x, double y) const
 {
-  const double px = wrap(x) * (width - 1);
-  const double py = wrap(y) * (height - 1);
-  const int32 x0 = int32(std::floor(px)), y0 = int32(std::floor(py));
-  const int32 x1 = std::min(int32(std::ceil(px)), width - 1);
-  const int32 y1 = std::min(int32(std::ceil(py)), height - 1);
-  const double dx = px - x0, dy = py - y0;
+  return sample(pixels.get(), width, between(x, width), between(y, height));
+}
 
-  const Color* row0 = &pixels[size_t(y0) * size_t(width)];
-  const Color* row1 = &pixels[size_t(y1) * size_t(width)];
-  Color left = row0[x0];
-  mix(left, row1[x0], dy);
-  Color right = row0[x1];
-  mix(right, row1[x1], dy);
-  mix(left, right, dx);
-  return left;
+void BitmapBuffer::get(const double* x, const double* y, int count, Color* out) const
+{
+  // The points of a run mostly share their y (a row of a frame, or a row moved or
+  // scaled): that part is worked out once for each y in a row.
+  Between down{0, 0, 0};
+  for (int i = 0; i < count; i++) {
+    if (i == 0 || std::memcmp(&y[i], &y[i - 1], sizeof(double)) != 0)
+      down = between(y[i], height);
+    out[i] = sample(pixels.get(), width, between(x[i], width), down);
+  }
 }
 
 Color BitmapBuffer::getNonSubpixel(double x, double y) const

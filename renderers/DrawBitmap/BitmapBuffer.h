@@ -28,6 +28,8 @@ public:
   // The bilinear sample at (x, y); the picture repeats with period 1 in both directions.
   // A non-finite coordinate counts as 0. Only for a valid buffer.
   Color get(double x, double y) const;
+  // out[i] = get(x[i], y[i]) for the `count` points. Only for a valid buffer.
+  void get(const double* x, const double* y, int count, Color* out) const;
   // The stored colour nearest below (x, y) for x, y in 0..1 (clamped to the picture).
   // Nothing in Trovix calls this one and get(int, int); kept for add-ons made elsewhere.
   Color getNonSubpixel(double x, double y) const;

@@ -20,10 +20,8 @@ bool TXLRDrawBitmap::renderRun(const PointRun& run, const TrovixAddOnConfigurati
 {
   const BitmapBuffer& picture =
       static_cast<const TXLRDrawBitmapConfiguration&>(configuration).picture;
-  if (picture.isValid()) {
-    for (int i = 0; i < run.count; i++)
-      out[i] = picture.get(run.x[i], run.y[i]);
-  }
+  if (picture.isValid())
+    picture.get(run.x, run.y, run.count, out);
   return true;
 }
 

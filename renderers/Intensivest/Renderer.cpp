@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Intensivest", "Layer combiners")
 
@@ -41,11 +42,10 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
 {
   const Layers layers = parameters.at(configuration, time, resolve);
   // The first layer's colours go into `out`, cleared first as a fresh colour is.
-  Color b[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++)
-    out[i] = Color();
+  RunColors b(run.count);
+  RunColors::clear(out, run.count);
   event.getUnderlyingRun(run, layers.first, time, out);
-  event.getUnderlyingRun(run, layers.second, time, b);
+  event.getUnderlyingRun(run, layers.second, time, b.data());
   for (int i = 0; i < run.count; i++)
     out[i].maxIntens(out[i], b[i]);
   return true;

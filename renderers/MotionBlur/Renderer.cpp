@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,16 +63,15 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
                          Color* out, const DemoScriptEvent& event)
 {
   const Line line = parameters.at(configuration, time, resolve);
-  Color sample[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++)
-    out[i] = Color(0, 0, 0, 0);
+  RunColors sample(run.count);
+  RunColors::clear(out, run.count);
   if (line.traces <= 0)
     return true;
   for (double d = -line.half; d < line.half; d = d + line.step) {
     const double weight = (line.half - std::fabs(d)) / line.half;
     const double moveX = line.dx * d;
     const double moveY = line.dy * d;
-    event.getUnderlyingRunOf(run, time, sample, [moveX, moveY](double x, double y, double& u, double& v) {
+    event.getUnderlyingRunOf(run, time, sample.data(), [moveX, moveY](double x, double y, double& u, double& v) {
       u = x + moveX;
       v = y + moveY;
     });

@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 #include <cmath>
 
@@ -58,10 +59,10 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
     above[i] = run.y[i] - half;
     below[i] = run.y[i] + half;
   }
-  Color upperLeft[kMaxRunPoints], lowerLeft[kMaxRunPoints], upperRight[kMaxRunPoints];
-  event.getUnderlyingRun(PointRun{left, above, run.count}, time, upperLeft);
-  event.getUnderlyingRun(PointRun{left, below, run.count}, time, lowerLeft);
-  event.getUnderlyingRun(PointRun{right, above, run.count}, time, upperRight);
+  RunColors upperLeft(run.count), lowerLeft(run.count), upperRight(run.count);
+  event.getUnderlyingRun(PointRun{left, above, run.count}, time, upperLeft.data());
+  event.getUnderlyingRun(PointRun{left, below, run.count}, time, lowerLeft.data());
+  event.getUnderlyingRun(PointRun{right, above, run.count}, time, upperRight.data());
   for (int i = 0; i < run.count; i++)
     brighten(out[i], upperLeft[i], lowerLeft[i], upperRight[i]);
   return true;

@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "EffectParameters.h"
 #include "RendererAddOn.h"
+#include "RunColors.h"
 
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Transparicy", "Layer combiners")
 
@@ -43,11 +44,10 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
 {
   const Values v = parameters.at(configuration, time, resolve);
   // The first layer's colours go into `out`, cleared first as a fresh colour is.
-  Color b[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++)
-    out[i] = Color();
+  RunColors b(run.count);
+  RunColors::clear(out, run.count);
   event.getUnderlyingRun(run, v.first, time, out);
-  event.getUnderlyingRun(run, v.second, time, b);
+  event.getUnderlyingRun(run, v.second, time, b.data());
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], b[i], v.weight);
   return true;

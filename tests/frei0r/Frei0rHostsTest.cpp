@@ -38,12 +38,12 @@ RunResult runHost(const std::string& program, const std::vector<std::string>& ar
   return finishProgram(startProgram("timeout", command, dir.path(in), addOnPath, environment), dir.path(in));
 }
 
-// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders run on one thread:
-// their own frame threads share memory in ways ThreadSanitizer cannot follow.
+// ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders and filters run on
+// one thread: their own threads share memory in ways ThreadSanitizer cannot follow.
 RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input, int frames,
                        const std::string& out = "out.rgba")
 {
-  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1"};
+  std::vector<std::string> args{"-nostdin", "-hide_banner", "-loglevel", "error", "-threads", "1", "-filter_threads", "1"};
   args.insert(args.end(), input.begin(), input.end());
   args.insert(args.end(), {"-frames:v", std::to_string(frames), "-f", "rawvideo", "-pix_fmt", "rgba", "-y", out});
   return runHost("ffmpeg", args, dir);
@@ -396,6 +396,20 @@ TEST_F(Frei0rHosts, InstalledPluginsRunFromTheirPrefix)
     EXPECT_TRUE(loaded.count(prefix + file)) << file;
   for (const std::string& file : loaded)
     EXPECT_EQ(file.find(TROVIX_BUILD_DIR), std::string::npos) << file;
+
+  // An effect plug-in of the prefix knows its add-on's metadata there: Draw bitmap's
+  // FILENAME is a picture file, not a formula, and the picture shows.
+  const RunResult picture = runHost("ffmpeg",
+                                    {"-nostdin", "-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                                     "frei0r_src=size=64x16:framerate=25:filter_name=trovix_drawbitmap:filter_params=" +
+                                         std::string(TROVIX_SOURCE_DIR) + "/examples/pictures/testcard.png",
+                                     "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgba", "-y", "card.rgba"},
+                                    dir, "", hostEnvironment(dir.path("prefix/lib/frei0r-1")));
+  ASSERT_EQ(picture.code, 0) << picture.err;
+  EXPECT_EQ(picture.err, "");
+  const std::vector<std::string> card = rgbaFrames(dir.path("card.rgba"));
+  ASSERT_EQ(card.size(), 1u);
+  EXPECT_FALSE(isPlaceholder(card[0]));
 }
 
 } // namespace
