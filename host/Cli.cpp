@@ -249,7 +249,7 @@ int runTrovix(int argc, char** argv)
                                               "libx265, libvpx-vp9, prores_ks, ffv1, mjpeg ...)")
         ->type_name("NAME");
     sub->add_option("--quality", render.quality, "Movies: picture quality 0 to 100, mapped onto the codec's CRF or "
-                                                  "quantiser (default 60)")
+                                                  "quantiser (default 65)")
         ->type_name("Q");
     sub->add_option("--preset", render.preset, "Movies: the encoder's speed preset (x264: ultrafast ... veryslow; "
                                                 "default veryfast)")

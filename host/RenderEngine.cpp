@@ -83,6 +83,11 @@ int framesInFlight(const FrameFormat& format, FrameContent content, int64_t fram
   int64_t wanted = std::clamp<int64_t>((int64_t(1) << 19) / points, 2, 32);
   if (frameMemory(format, content) > kFrameMemoryBudget)
     wanted = 1;
+  // A sink of pictures hands each frame to an encoder that keeps its own pace: more
+  // frames in flight let the render threads go on while the sink waits for room (each
+  // band's colours stay in the cache all the same; the pictures are the sink's).
+  if (content == FrameContent::Picture)
+    wanted = std::max<int64_t>(wanted, 4);
   return static_cast<int>(std::clamp<int64_t>(frames, 1, wanted));
 }
 

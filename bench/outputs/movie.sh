@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole renders of the showcase (examples/showcase.json, with its soundtrack) to movies.
 #   bench/outputs/movie.sh BUILD_DIR speed [REPETITIONS] [SPAN...]
-#     1920x1080 at 25 frames/s: --output crc, --output movie (.mp4: H.264 veryfast CRF 20.4
+#     1920x1080 at 25 frames/s: --output crc, --output movie (.mp4: H.264 veryfast CRF 17.85
 #     and AAC), and --output y4m | ffmpeg with the same x264 and AAC settings, alternated;
 #     the median of REPETITIONS (default 3) wall-clock times and processor times (user +
 #     system), and the movie's speed against the two others. SPAN: render options that
@@ -37,7 +37,7 @@ speed)
   shift || true
   span=("$@")
   size=1920x1080
-  x264=(-c:v libx264 -preset veryfast -crf 20.4 -threads 8 -x264-params rc-lookahead=20)
+  x264=(-c:v libx264 -preset veryfast -crf 17.85 -threads 8 -x264-params rc-lookahead=20)
   : >"$work/crc" && : >"$work/movie" && : >"$work/pipe"
   for _ in $(seq "$repetitions"); do
     measure "$trovix" render "$work/show.demo" --output crc --size $size "${span[@]}" -o "$work/a.crc" >>"$work/crc"

@@ -12,7 +12,7 @@ TXOPMovieFileConfiguration::TXOPMovieFileConfiguration(const char* addOnName)
   AddDouble("FRAMESPERSECOND", 25.0);
   AddString("CODEC", "");
   AddString("PIXELFORMAT", "");
-  AddDouble("QUALITY", 60.0);
+  AddDouble("QUALITY", 65.0);
   AddString("PRESET", "");
   AddString("SOUNDTRACK", "");
   AddDouble("SOUNDTRACKOFFSET", 0.0);

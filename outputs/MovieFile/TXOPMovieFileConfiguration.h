@@ -12,7 +12,7 @@ struct MovieSettings;
 //   "FRAMESPERSECOND" double 25
 //   "CODEC" string ""               a video encoder by name; "": the format's
 //   "PIXELFORMAT" string ""         "": the codec's for the format
-//   "QUALITY" double 60             0 to 100; negative: the encoder's own
+//   "QUALITY" double 65             0 to 100; negative: the encoder's own
 //   "PRESET" string ""              the encoder's speed preset; "": veryfast for H.264
 //   "SOUNDTRACK" string ""          a sound file; "": no sound
 //   "SOUNDTRACKOFFSET" double 0     the time in the sound at frame 0 of the span

@@ -6,6 +6,7 @@
 
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
@@ -44,9 +45,11 @@ constexpr MovieFormat kFormats[] = {
 
 const char* const kFormatList = ".mp4, .webm, .mov, .mkv, .avi or .y4m";
 
-// Frames waiting for the encoder: enough to ride out its uneven pace, few enough that
-// 4K frames stay within memory.
-constexpr size_t kQueuedPictures = 8;
+// Pictures waiting for the encoder: as many as fit in this, and at least eight. Render
+// and encoder take turns at setting the pace (a noisy scene costs the encoder five times
+// what a smooth one does, a fractal the render), so the longer the queue, the more of one's
+// slow stretch the other rides out: 40 frames at 1920x1080, 10 at 4K.
+constexpr size_t kQueuedBytes = size_t(128) << 20;
 
 std::string averrorText(int error)
 {
@@ -186,7 +189,8 @@ struct MovieWriter::Picture {
 };
 
 struct MovieWriter::Impl {
-  // The sound of the movie, encoded on the encoder thread as the frames go.
+  // The sound of the movie, encoded on a thread of its own as far as the frames handed
+  // over reach.
   struct Sound {
     SoundtrackReader reader;
     CodecContextPtr encoder;
@@ -194,6 +198,7 @@ struct MovieWriter::Impl {
     std::unique_ptr<SwrContext, ResamplerDeleter> converter; // float samples to the encoder's
     FramePtr frame;
     std::vector<float> samples;
+    PacketPtr packet;
     int frameSize = 1024;
     bool variableFrameSize = false;
     int64_t firstSample = 0; // the sample of the span where the movie begins
@@ -220,9 +225,21 @@ struct MovieWriter::Impl {
   std::mutex queueMutex;
   std::condition_variable queueChanged;
   std::deque<Picture*> queue;
+  size_t queueRoom = 8;
   bool ending = false;
   bool stopping = false;
   std::thread encoderThread;
+
+  // The sound thread encodes up to the frames handed over, and to the end once the last
+  // frame's number is known.
+  std::thread soundThread;
+  std::mutex soundMutex;
+  std::condition_variable soundChanged;
+  int64_t framesHanded = 0;
+  int64_t finalFrames = -1;
+  bool soundStopping = false;
+
+  std::mutex muxMutex; // the two threads write packets into one file
 
   mutable std::mutex failureMutex;
   std::atomic<Failure> failure{kNoFailure};
@@ -256,7 +273,9 @@ struct MovieWriter::Impl {
   void encodeLoop();
   bool encodePicture(Picture* p);
   bool sendVideo(const AVFrame* frame);
-  bool drain(AVCodecContext* encoder, AVStream* stream);
+  bool drain(AVCodecContext* encoder, AVStream* stream, AVPacket* packet);
+  void soundLoop();
+  void stopSound(bool finish);
   bool encodeSoundTo(int64_t spanFrame, bool last);
   int64_t spanSample(int64_t frame) const
   {
@@ -473,6 +492,9 @@ bool MovieWriter::Impl::openSound()
   s->frame->format = c->sample_fmt;
   s->frame->sample_rate = rate;
   s->frame->nb_samples = s->frameSize;
+  s->packet.reset(av_packet_alloc());
+  if (!s->packet)
+    return fail(kWriteFailed, "not enough memory");
   av_channel_layout_copy(&s->frame->ch_layout, &c->ch_layout);
   if (av_frame_get_buffer(s->frame.get(), 0) < 0)
     return fail(kWriteFailed, "not enough memory");
@@ -527,17 +549,18 @@ bool MovieWriter::Impl::startFile()
   return true;
 }
 
-bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream)
+bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream, AVPacket* packet)
 {
   for (;;) {
-    int error = avcodec_receive_packet(encoder, packet.get());
+    int error = avcodec_receive_packet(encoder, packet);
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF)
       return true;
     if (error < 0)
       return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
-    av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
+    av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
     packet->stream_index = stream->index;
-    error = av_interleaved_write_frame(output.get(), packet.get());
+    std::lock_guard<std::mutex> lock(muxMutex);
+    error = av_interleaved_write_frame(output.get(), packet);
     if (error < 0)
       return fail(kWriteFailed, "cannot write: " + averrorText(error));
   }
@@ -548,7 +571,7 @@ bool MovieWriter::Impl::sendVideo(const AVFrame* frame)
   const int error = avcodec_send_frame(video.get(), frame);
   if (error < 0 && error != AVERROR_EOF)
     return fail(kWriteFailed, std::string("the ") + videoCodec->name + " encoder failed: " + averrorText(error));
-  return drain(video.get(), videoStream);
+  return drain(video.get(), videoStream, packet.get());
 }
 
 // The sound up to the start of the span's frame `spanFrame`; all of it when last.
@@ -575,13 +598,13 @@ bool MovieWriter::Impl::encodeSoundTo(int64_t spanFrame, bool last)
     int error = avcodec_send_frame(s.encoder.get(), s.frame.get());
     if (error < 0)
       return fail(kWriteFailed, std::string("the sound encoder failed: ") + averrorText(error));
-    if (!drain(s.encoder.get(), s.stream))
+    if (!drain(s.encoder.get(), s.stream, s.packet.get()))
       return false;
     s.written += n;
   }
   if (last) {
     avcodec_send_frame(s.encoder.get(), nullptr);
-    return drain(s.encoder.get(), s.stream);
+    return drain(s.encoder.get(), s.stream, s.packet.get());
   }
   return true;
 }
@@ -592,7 +615,43 @@ bool MovieWriter::Impl::encodePicture(Picture* p)
   if (!sendVideo(p->frame.get()))
     return false;
   framesEncoded++;
-  return encodeSoundTo(settings.firstFrame + framesEncoded.load(), false);
+  return true;
+}
+
+void MovieWriter::Impl::soundLoop()
+{
+  int64_t done = 0;
+  for (;;) {
+    int64_t frames = 0;
+    bool last = false;
+    {
+      std::unique_lock<std::mutex> lock(soundMutex);
+      soundChanged.wait(lock, [&] { return soundStopping || finalFrames >= 0 || framesHanded > done; });
+      if (soundStopping)
+        return;
+      last = finalFrames >= 0;
+      frames = last ? finalFrames : framesHanded;
+    }
+    if (failed() || !encodeSoundTo(settings.firstFrame + frames, last) || last)
+      return;
+    done = frames;
+  }
+}
+
+// Ends the sound thread: with the sound up to the last frame and the encoder flushed, or
+// at once.
+void MovieWriter::Impl::stopSound(bool finish)
+{
+  {
+    std::lock_guard<std::mutex> lock(soundMutex);
+    if (finish)
+      finalFrames = framesEncoded.load();
+    else
+      soundStopping = true;
+  }
+  soundChanged.notify_all();
+  if (soundThread.joinable())
+    soundThread.join();
 }
 
 void MovieWriter::Impl::encodeLoop()
@@ -646,8 +705,12 @@ bool MovieWriter::open(const MovieSettings& settings)
     m.release();
     return false;
   }
+  const int pictureBytes = av_image_get_buffer_size(m.pixelFormat, settings.width, settings.height, 1);
+  m.queueRoom = std::max<size_t>(8, kQueuedBytes / size_t(std::max(pictureBytes, 1)));
   m.open = true;
   m.encoderThread = std::thread([&m] { m.encodeLoop(); });
+  if (m.sound)
+    m.soundThread = std::thread([&m] { m.soundLoop(); });
   return true;
 }
 
@@ -723,10 +786,15 @@ bool MovieWriter::write(Picture* picture)
   }
   {
     std::unique_lock<std::mutex> lock(m.queueMutex);
-    m.queueChanged.wait(lock, [&] { return m.queue.size() < kQueuedPictures || m.failed(); });
+    m.queueChanged.wait(lock, [&] { return m.queue.size() < m.queueRoom || m.failed(); });
     m.queue.push_back(picture);
   }
   m.queueChanged.notify_all();
+  {
+    std::lock_guard<std::mutex> lock(m.soundMutex);
+    m.framesHanded++;
+  }
+  m.soundChanged.notify_all();
   return !m.failed();
 }
 
@@ -746,7 +814,9 @@ bool MovieWriter::close()
   Impl& m = *impl;
   m.stopEncoder(true);
   m.open = false;
-  if (!m.failed() && m.sendVideo(nullptr) && m.encodeSoundTo(m.settings.firstFrame + m.framesEncoded.load(), true)) {
+  const bool flushed = !m.failed() && m.sendVideo(nullptr);
+  m.stopSound(flushed);
+  if (flushed && !m.failed()) {
     const int error = av_write_trailer(m.output.get());
     if (error < 0)
       m.fail(kWriteFailed, "cannot write: " + averrorText(error));
@@ -771,6 +841,7 @@ void MovieWriter::abandon()
   if (!impl || !impl->open)
     return;
   impl->stopEncoder(false);
+  impl->stopSound(false);
   impl->open = false;
   impl->release();
 }

@@ -15,7 +15,7 @@ struct MovieSettings {
   double framesPerSecond = 25;
   std::string codec;       // a video encoder of libavcodec by name; empty: the format's
   std::string pixelFormat; // empty: the codec's for the format
-  double quality = 60;     // 0 (smallest) to 100 (best), mapped per codec; negative: the
+  double quality = 65;     // 0 (smallest) to 100 (best), mapped per codec; negative: the
                            // encoder's own default
   std::string preset;      // the encoder's speed preset (x264's ultrafast ... veryslow);
                            // empty: veryfast for H.264, else the encoder's own
@@ -31,7 +31,8 @@ struct MovieSettings {
 // Writes a movie on FFmpeg: the container and codecs chosen by the format (the file
 // name's extension), frames converted from 8-bit RGB to the codec's pixel format by the
 // caller's threads, band by band, and encoded on a thread of the writer's own (with the
-// encoder's threads) behind a short queue.
+// encoder's threads) behind a short queue; the sound on another thread, as far as the
+// frames handed over reach.
 //
 //   .mp4  H.264 (libx264, preset veryfast), yuv420p, AAC sound, the index at the front
 //   .webm VP9 (libvpx-vp9), yuv420p, Opus sound
