@@ -49,15 +49,16 @@ RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input
   return runHost("ffmpeg", args, dir);
 }
 
-// melt playing `producers`, the frames out as raw RGBA8888 of the test's size. The frames
-// are rendered on the consumer's thread and none is dropped (real_time=-1); melt 7.12's
-// parallel rendering (real_time below -1) now and then hangs or writes nothing, with
-// MLT's own producers too.
-RunResult meltFrames(const TempDir& dir, const std::vector<std::string>& producers, const std::string& out)
+// melt playing `producers`, the frames out as raw RGBA8888 of the test's size. None is
+// dropped: the frames are rendered on the consumer's thread (real_time=-1), or on that
+// many threads of MLT's at once (-N).
+RunResult meltFrames(const TempDir& dir, const std::vector<std::string>& producers, const std::string& out,
+                     int realTime = -1)
 {
   std::vector<std::string> args{"-silent", "-quiet"};
   args.insert(args.end(), producers.begin(), producers.end());
-  args.insert(args.end(), {"-consumer", "avformat:" + out, "f=rawvideo", "pix_fmt=rgba", "real_time=-1",
+  args.insert(args.end(), {"-consumer", "avformat:" + out, "f=rawvideo", "pix_fmt=rgba",
+                           "real_time=" + std::to_string(realTime),
                            "width=" + std::to_string(kWidth), "height=" + std::to_string(kHeight)});
   return runHost("melt", args, dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
 }
@@ -230,6 +231,25 @@ TEST_F(Frei0rHosts, DocumentTrackInMelt)
   ASSERT_EQ(frames.size(), 6u);
   for (int k = 0; k < 6; k++)
     EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "scene.demo", k / 25.0))) << "frame " << k;
+}
+
+// MLT rendering four frames at once on its threads: a document track under a filter,
+// each frame as one render of the same stack in trovix.
+TEST_F(Frei0rHosts, MeltOnSeveralThreadsGivesTheSameFrames)
+{
+  writeDocument(dir, "scene", kScene);
+  writeDocument(dir, "solarized", std::string(kScene).replace(std::string(kScene).rfind("]}"), 2, R"(,
+    {"layer": 3, "start": 0, "duration": 2, "effect": "Solarize", "parameters": {"LEVELS": "4"}}]})"));
+  const RunResult r = meltFrames(dir,
+                                 {"frei0r.trovix_document", "document=scene.json", "out=11", "-filter",
+                                  "frei0r.trovix_solarize", "LEVELS=4"},
+                                 "threads.rgba", -4);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> frames = rgbaFrames(dir.path("threads.rgba"));
+  const std::vector<std::string> expected = trovixFrames(dir, "solarized.demo", 12);
+  ASSERT_EQ(frames.size(), expected.size());
+  for (size_t k = 0; k < frames.size(); k++)
+    EXPECT_TRUE(sameBytes(rgbOf(frames[k]), expected[k])) << "frame " << k;
 }
 
 // Kdenlive and Shotcut open MLT projects: one that melt writes with a document track and a
