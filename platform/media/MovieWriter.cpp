@@ -413,11 +413,14 @@ bool MovieWriter::Impl::openVideo()
     av_opt_set_int(c->priv_data, "row-mt", 1, 0);
   if (videoCodec->id == AV_CODEC_ID_FFV1)
     c->level = 3; // slices, coded by several threads
-  const int error = avcodec_open2(c, videoCodec, nullptr);
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixelFormat);
+  const bool oddWidth = d->log2_chroma_w > 0 && settings.width % 2 != 0;
+  const bool oddHeight = d->log2_chroma_h > 0 && settings.height % 2 != 0;
+  // prores_ks opens for an odd width in 4:2:2 but codes the last columns wrongly (FFmpeg's
+  // other ProRes encoders refuse such a width).
+  const bool wrongWhenOdd = videoCodec->id == AV_CODEC_ID_PRORES && oddWidth;
+  const int error = wrongWhenOdd ? AVERROR(EINVAL) : avcodec_open2(c, videoCodec, nullptr);
   if (error < 0) {
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixelFormat);
-    const bool oddWidth = d->log2_chroma_w > 0 && settings.width % 2 != 0;
-    const bool oddHeight = d->log2_chroma_h > 0 && settings.height % 2 != 0;
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (oddWidth || oddHeight)
       return fail(kBadSettings, "frame size " + size + ": " + videoCodec->name + " in " + d->name + " needs an even " +

@@ -226,6 +226,10 @@ TEST_F(CliMovie, NamesAndTheBitmapWriter)
       {{"--output", "Bitmap writer"}, "show.avi", "mjpeg", "352"},
       {{"--output", "Bitmap writer", "--prefer", "0", "-o", "p.avi"}, "p.avi", "mjpeg", "320"},
       {{"--output", "BitmapWriter", "--size", "640x480", "-o", "s.avi"}, "s.avi", "mjpeg", "640"},
+      // The name follows the format asked for; a FILENAME set is the file.
+      {{"--output", "movie", "--set", "FORMAT=webm", "--size", "64x48"}, "show.webm", "vp9", "64"},
+      {{"--output", "movie", "--set", "FILENAME=set.mkv", "--size", "64x48"}, "set.mkv", "ffv1", "64"},
+      {{"--output", "Bitmap writer", "--set", "FILENAME=set.avi"}, "set.avi", "mjpeg", "352"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -258,6 +262,10 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
       {{"-o", "no/such/dir/m.mp4"}, 3, "trovix: no/such/dir/m.mp4: cannot write: No such file or directory\n"},
       {{"-o", "a.demo"}, 1, "trovix: a.demo: is the document being read (use --force to replace it)\n"},
       {{"--prefer", "1", "-o", "old.mp4"}, 1, "trovix: --prefer: output \"Movie file\" has no PREFER parameter\n"},
+      {{"--size", "640x480", "--prefer", "1", "-o", "old.mp4"}, 1,
+       "trovix: --prefer: give either --size or --prefer, not both\n"},
+      {{"--set", "FILENAME=other.mp4", "-o", "old.mp4"}, 1,
+       "trovix: --set: FILENAME: give the file either with -o or with --set, not both\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"render", "a.demo", "--output", "movie", "--to", "0.2"};
