@@ -538,8 +538,13 @@ bool MovieWriter::Impl::startFile()
   error = avio_open(&context->pb, toStandardOutput ? "pipe:1" : settings.path.c_str(), AVIO_FLAG_WRITE);
   if (error < 0)
     return fail(kWriteFailed, "cannot write: " + averrorText(error));
+  const bool indexAtTheEnd = format->muxer == std::string("mp4") || format->muxer == std::string("mov");
+  // Their index is written after the frames and then moved before them.
+  if (indexAtTheEnd && (context->pb->seekable & AVIO_SEEKABLE_NORMAL) == 0)
+    return fail(kBadSettings, std::string("the ") + format->name +
+                                  " format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)");
   AVDictionary* options = nullptr;
-  if (format->muxer == std::string("mp4") || format->muxer == std::string("mov"))
+  if (indexAtTheEnd)
     av_dict_set(&options, "movflags", "+faststart", 0);
   error = avformat_write_header(context, &options);
   av_dict_free(&options);

@@ -210,6 +210,32 @@ TEST_F(CliMovie, Y4mPipeIsReadByFfmpeg)
   EXPECT_EQ(r.err, "trovix: -o -: the YUV4MPEG2 format holds no sound\n");
 }
 
+// A FIFO takes the formats that stream; MP4 and QuickTime, whose index is written after
+// the frames, are refused in one line.
+TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
+{
+  struct Case {
+    std::string format;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"mkv", 0, ""},
+      {"mp4", 1, "trovix: fifo: the MP4 format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)\n"},
+  };
+  ASSERT_EQ(shell("mkfifo fifo", path("")).code, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const RunResult r = shell("cat fifo > got & \"$TROVIX\" render a.demo --output movie --set FORMAT=" + c.format +
+                                  " --size 64x48 --to 0.2 -o fifo > /dev/null; code=$?; wait; exit $code",
+                              path(""));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    if (c.code == 0)
+      EXPECT_EQ(probe(path("got"), "v:0")["nb_read_frames"], "5");
+  }
+}
+
 // Without -o a movie is named after the document, in the current directory; the
 // specification's writer is reached by its name, with --prefer or one of its sizes.
 TEST_F(CliMovie, NamesAndTheBitmapWriter)
