@@ -22,6 +22,7 @@ public:
   // The first `count` colours become (0, 0, 0, 0).
   static void clear(Color* colours, int count)
   {
+#pragma GCC unroll 4
     for (int i = 0; i < count; i++)
       colours[i] = Color();
   }

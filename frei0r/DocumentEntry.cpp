@@ -41,9 +41,9 @@ f0r_instance_t f0r_construct(unsigned int width, unsigned int height)
 {
   if (width < 1 || height < 1 || width > unsigned(kMaxFrameSide) || height > unsigned(kMaxFrameSide))
     return nullptr;
-  const double unit = hostTimeUnit(__builtin_return_address(0));
+  const double ticks = hostTicksPerSecond(__builtin_return_address(0));
   DocumentInstance* instance = nullptr;
-  guarded([&] { instance = new DocumentInstance(int(width), int(height), unit); });
+  guarded([&] { instance = new DocumentInstance(int(width), int(height), ticks); });
   return instance;
 }
 

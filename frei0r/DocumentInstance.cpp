@@ -16,8 +16,8 @@ std::mutex loading;
 
 } // namespace
 
-DocumentInstance::DocumentInstance(int frameWidth, int frameHeight, double unit)
-    : width(frameWidth), height(frameHeight), timeUnit(unit)
+DocumentInstance::DocumentInstance(int frameWidth, int frameHeight, double ticks)
+    : width(frameWidth), height(frameHeight), ticksPerSecond(ticks)
 {
 }
 
@@ -67,5 +67,5 @@ void DocumentInstance::update(double time, uint8_t* out)
   if (document == nullptr)
     fillPlaceholder(width, height, out);
   else
-    renderRgba(*document, time * timeUnit, width, height, out);
+    renderRgba(*document, time / ticksPerSecond, width, height, out);
 }

@@ -11,7 +11,7 @@ class DemoProject;
 // loaded when its "document" parameter names it, shown at the host's time.
 class DocumentInstance {
 public:
-  DocumentInstance(int width, int height, double timeUnit);
+  DocumentInstance(int width, int height, double ticksPerSecond);
   ~DocumentInstance();
   DocumentInstance(const DocumentInstance&) = delete;
   DocumentInstance& operator=(const DocumentInstance&) = delete;
@@ -29,7 +29,7 @@ private:
 
   const int width;
   const int height;
-  const double timeUnit;
+  const double ticksPerSecond;
   std::string path;
   std::unique_ptr<DemoProject> document;
   bool changed = true;

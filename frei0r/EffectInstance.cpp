@@ -30,8 +30,8 @@ DemoScriptEvent* placeEvent(DemoLayer* layer, double start, double duration, Tro
 
 } // namespace
 
-EffectInstance::EffectInstance(const EffectPlugin& effectPlugin, int frameWidth, int frameHeight, double unit)
-    : plugin(effectPlugin), width(frameWidth), height(frameHeight), timeUnit(unit),
+EffectInstance::EffectInstance(const EffectPlugin& effectPlugin, int frameWidth, int frameHeight, double ticks)
+    : plugin(effectPlugin), width(frameWidth), height(frameHeight), ticksPerSecond(ticks),
       document(std::max(plugin.inputs(), 1) + 1)
 {
   for (int i = 0; i < plugin.inputs(); i++) {
@@ -214,7 +214,7 @@ bool EffectInstance::usable() const
 
 double EffectInstance::localTime(double time) const
 {
-  const double t = time * timeUnit;
+  const double t = time / ticksPerSecond;
   if (!(t > 0))
     return 0;
   const double end = effect->getDuration();

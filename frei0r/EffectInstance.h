@@ -17,7 +17,7 @@ class DemoScriptEvent;
 // 0 for the plug-in's duration. Each frame is that document at the host's time.
 class EffectInstance {
 public:
-  EffectInstance(const EffectPlugin& plugin, int width, int height, double timeUnit);
+  EffectInstance(const EffectPlugin& plugin, int width, int height, double ticksPerSecond);
   ~EffectInstance();
   EffectInstance(const EffectInstance&) = delete;
   EffectInstance& operator=(const EffectInstance&) = delete;
@@ -48,7 +48,7 @@ private:
   const EffectPlugin& plugin;
   const int width;
   const int height;
-  const double timeUnit;
+  const double ticksPerSecond;
   HostFrameLayer hostFrames; // before the document, whose events borrow it
   DemoProject document;
   HostFrameConfiguration* inputs[2] = {nullptr, nullptr};

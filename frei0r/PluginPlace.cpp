@@ -75,7 +75,7 @@ std::vector<std::string> documentAddOnDirectories()
   return directories;
 }
 
-double hostTimeUnit(const void* caller)
+double hostTicksPerSecond(const void* caller)
 {
   // libavfilter hands its frame times over in milliseconds (its frei0r filter and source
   // multiply the time in seconds by 1000).
@@ -83,7 +83,7 @@ double hostTimeUnit(const void* caller)
   if (caller == nullptr || dladdr(caller, &info) == 0 || info.dli_fname == nullptr)
     return 1.0;
   const char* file = std::strrchr(info.dli_fname, '/');
-  return std::strncmp(file ? file + 1 : info.dli_fname, "libavfilter.so", 14) == 0 ? 0.001 : 1.0;
+  return std::strncmp(file ? file + 1 : info.dli_fname, "libavfilter.so", 14) == 0 ? 1000.0 : 1.0;
 }
 
 void reportProblem(const std::string& what)

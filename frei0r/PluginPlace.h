@@ -19,10 +19,11 @@ std::string addOnDirectory();
 // (several directories separated by ':'), else addOnDirectory().
 std::vector<std::string> documentAddOnDirectories();
 
-// Seconds per unit of the time a frei0r host gives, for the host code at `caller` (the
+// Units of the time a frei0r host gives in a second, for the host code at `caller` (the
 // return address of the plug-in's entry point): FFmpeg's frei0r filter and source give
-// milliseconds, every other host seconds.
-double hostTimeUnit(const void* caller);
+// milliseconds (1000), every other host seconds (1). The time in seconds is the host's
+// divided by it, which gives k / rate exactly as trovix does for whole milliseconds.
+double hostTicksPerSecond(const void* caller);
 
 // One line on stderr, "<plug-in name>: <what>".
 void reportProblem(const std::string& what);

@@ -294,7 +294,7 @@ void checkWritable(const std::string& path)
   }
 }
 
-void removeStaleTemporaries(const std::string& path)
+void removeStaleTemporaries(const std::string& path, bool othersMayStart)
 {
   const WriteTarget target = writeTargetOf(path);
   if (target.kind != WriteTarget::Replace)
@@ -314,7 +314,8 @@ void removeStaleTemporaries(const std::string& path)
     if (fd < 0)
       continue;
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0)
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_size > 0 || !othersMayStart) &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0)
       unlink(file.c_str());
     ::close(fd);
   }
@@ -408,6 +409,7 @@ void FileReplacement::commit()
     throw cannotWrite(path, errno);
   temporary.clear();
   discard();
+  removeStaleTemporaries(target, true);
 }
 
 std::string FileReplacement::keepPartial()

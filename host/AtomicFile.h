@@ -32,9 +32,11 @@ void checkWritable(const std::string& path);
 bool isStandardOutput(const std::string& path);
 
 // Removes the temporary files that writers of `path` left beside it when they were
-// killed (.NAME.tmp-*): those that no living writer holds. Only for a caller that holds
-// the document's lock, so that no other save of it is under way.
-void removeStaleTemporaries(const std::string& path);
+// killed (.NAME.tmp-*): those that no living writer holds. A caller that holds the
+// document's lock knows that no other save of it is under way; any other passes
+// `othersMayStart`, which leaves empty files alone: a writer's file is empty from its
+// making until its writer holds it.
+void removeStaleTemporaries(const std::string& path, bool othersMayStart = false);
 
 // Opens a file for reading: a regular file only (no FIFO or device, whose open or read
 // may block for ever). Throws HostError: bad input for a missing file, a directory or a
@@ -56,8 +58,8 @@ public:
   // Where the writer writes: the temporary file, or the path itself.
   const std::string& writePath() const { return temporary.empty() ? path : temporary; }
   bool writesDirectly() const { return temporary.empty(); }
-  // The finished file takes the path's name (and the mode of the file it replaces).
-  // Throws HostError naming the path.
+  // The finished file takes the path's name (and the mode of the file it replaces); what
+  // killed writers of the path left beside it is removed. Throws HostError naming the path.
   void commit();
   // The unfinished file takes the partial name beside the path (partialFileName), over
   // an earlier partial file; answers that name ("" when written directly).

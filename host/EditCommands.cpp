@@ -207,6 +207,10 @@ void addEvent(const AddOptions& o)
   auto document = loadDocument(o.file);
   DemoLayer& layer = layerOption(*document, o.file, o.layer);
   const double at = timeOption("--at", o.at);
+  // One more would make a document that no command reads back.
+  if (eventCount(*document) >= DemoProject::kMaxEvents)
+    throw HostError(kExitBadInput, aboutFile(o.file, "holds " + std::to_string(DemoProject::kMaxEvents) +
+                                                         " events, the most a document may hold"));
   TrovixLayerRendererAddOn* renderer = AddOnRegistry::instance().findRenderer(o.effect);
   if (renderer == nullptr)
     throw HostError(kExitAddOn, "--effect: no effect \"" + o.effect + "\" (available: " +

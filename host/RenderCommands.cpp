@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -125,6 +126,18 @@ void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
                                      " (it has " + sizes + "; or choose one with --prefer N)");
 }
 
+// The value of the last --set FIELD=VALUE for `field`; none when it is not set.
+std::optional<std::string> assignedValue(const std::vector<std::string>& assignments, const std::string& field)
+{
+  std::optional<std::string> value;
+  for (const std::string& assignment : assignments) {
+    if (assignment.size() > field.size() && assignment.compare(0, field.size(), field) == 0 &&
+        assignment[field.size()] == '=')
+      value = assignment.substr(field.size() + 1);
+  }
+  return value;
+}
+
 bool isBuiltIn(const std::string& output) { return output == "png" || output == "null" || output == "crc"; }
 
 std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
@@ -164,12 +177,18 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   auto sink = std::make_unique<OutputAddOnSink>(*output);
   TrovixAddOnConfiguration& configuration = sink->configuration();
   const std::string outputName = "output \"" + std::string(output->getName()) + "\"";
-  // The file: -o, else named after the document (never the add-on's own default), with
-  // the extension of that default.
+  // The file: -o or --set FILENAME=, else named after the document (never the add-on's
+  // own default), with the extension of the format asked for or of that default.
   const bool writesFile = configuration.HasField("FILENAME", B_STRING_TYPE);
-  std::string file = o.target;
+  const std::optional<std::string> setFile = assignedValue(o.assignments, "FILENAME");
+  const std::optional<std::string> setFormat = assignedValue(o.assignments, "FORMAT");
+  if (!o.target.empty() && setFile)
+    throw HostError(kExitBadInput, "--set: FILENAME: give the file either with -o or with --set, not both");
+  std::string file = setFile && writesFile ? *setFile : o.target;
   if (file.empty() && writesFile) {
-    const std::string extension = o.output == "y4m" ? "y4m" : extensionOf(configuration.FindString("FILENAME"));
+    const std::string extension = o.output == "y4m"            ? "y4m"
+                                  : setFormat && !setFormat->empty() ? *setFormat
+                                                                     : extensionOf(configuration.FindString("FILENAME"));
     if (!extension.empty())
       file = nameAfterDocument(o.file, extension);
   }
@@ -180,6 +199,8 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   }
   if (configuration.HasField("FORMAT", B_STRING_TYPE))
     configuration.ReplaceString("FORMAT", o.output == "y4m" ? "y4m" : extensionOf(file).c_str());
+  if (!o.size.empty() && !o.prefer.empty())
+    throw HostError(kExitBadInput, "--prefer: give either --size or --prefer, not both");
   if (!o.size.empty())
     chooseSize(*sink, sizeOption(o.size), o.size);
   if (!o.fps.empty()) {

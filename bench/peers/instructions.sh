@@ -36,6 +36,10 @@ for scene in "$here"/*.json; do
   [[ $name =~ $only ]] || continue
   "$build/bin/trovix" import "$scene" "$work/$name.demo" > /dev/null
   t=$(awk "BEGIN {print ($(collected "$name" 3) - $(collected "$name" 1)) / (2 * $pixels)}")
+  if [[ ! -x $build/bin/bench_native ]]; then # an older build without the native loops
+    printf "%-16s %14.1f %14s %8s\n" "$name" "$t" - -
+    continue
+  fi
   n=$(awk "BEGIN {print ($(native "${name%16}" 3) - $(native "${name%16}" 1)) / (2 * $pixels)}")
   printf "%-16s %14.1f %14.1f %8.2f\n" "$name" "$t" "$n" "$(awk "BEGIN {print $t / $n}")"
 done

@@ -413,11 +413,14 @@ bool MovieWriter::Impl::openVideo()
     av_opt_set_int(c->priv_data, "row-mt", 1, 0);
   if (videoCodec->id == AV_CODEC_ID_FFV1)
     c->level = 3; // slices, coded by several threads
-  const int error = avcodec_open2(c, videoCodec, nullptr);
+  const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixelFormat);
+  const bool oddWidth = d->log2_chroma_w > 0 && settings.width % 2 != 0;
+  const bool oddHeight = d->log2_chroma_h > 0 && settings.height % 2 != 0;
+  // prores_ks opens for an odd width in 4:2:2 but codes the last columns wrongly (FFmpeg's
+  // other ProRes encoders refuse such a width).
+  const bool wrongWhenOdd = videoCodec->id == AV_CODEC_ID_PRORES && oddWidth;
+  const int error = wrongWhenOdd ? AVERROR(EINVAL) : avcodec_open2(c, videoCodec, nullptr);
   if (error < 0) {
-    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(pixelFormat);
-    const bool oddWidth = d->log2_chroma_w > 0 && settings.width % 2 != 0;
-    const bool oddHeight = d->log2_chroma_h > 0 && settings.height % 2 != 0;
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
     if (oddWidth || oddHeight)
       return fail(kBadSettings, "frame size " + size + ": " + videoCodec->name + " in " + d->name + " needs an even " +
@@ -535,8 +538,13 @@ bool MovieWriter::Impl::startFile()
   error = avio_open(&context->pb, toStandardOutput ? "pipe:1" : settings.path.c_str(), AVIO_FLAG_WRITE);
   if (error < 0)
     return fail(kWriteFailed, "cannot write: " + averrorText(error));
+  const bool indexAtTheEnd = format->muxer == std::string("mp4") || format->muxer == std::string("mov");
+  // Their index is written after the frames and then moved before them.
+  if (indexAtTheEnd && (context->pb->seekable & AVIO_SEEKABLE_NORMAL) == 0)
+    return fail(kBadSettings, std::string("the ") + format->name +
+                                  " format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)");
   AVDictionary* options = nullptr;
-  if (format->muxer == std::string("mp4") || format->muxer == std::string("mov"))
+  if (indexAtTheEnd)
     av_dict_set(&options, "movflags", "+faststart", 0);
   error = avformat_write_header(context, &options);
   av_dict_free(&options);

@@ -16,6 +16,7 @@ bool TXLROneColor::renderRun(const PointRun& run, const TrovixAddOnConfiguration
                              double, Color* out, const DemoScriptEvent&)
 {
   const Color fill = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
+#pragma GCC unroll 4
   for (int i = 0; i < run.count; i++)
     out[i] = fill;
   return true;

@@ -23,6 +23,8 @@ public:
   void rotateValues();
   // The depth byte of the ray through column x, row y.
   unsigned char trace2d(float x, float y);
+  // out[i] = trace2d(x[i], y[i]) for the `count` rays, four of them at a time.
+  void trace2d(const float* x, const float* y, int count, unsigned char* out);
   // The squared norm after iterating q := q² + c from q = (x, y, z, w).
   float trace3d(float x, float y, float z) const;
   void rotate3d(Point3d& p) const;
@@ -39,6 +41,8 @@ public:
   const Point3d& getDepthStep() const { return depthStep; }
 
 private:
+  void trace2d4(const float* x, const float* y, unsigned char* out) const;
+
   QuaternionDescriptor* descriptor = nullptr;
   int height = 200;
   int width = 320;

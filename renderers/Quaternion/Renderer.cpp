@@ -26,9 +26,10 @@ void resolve(const TrovixAddOnConfiguration& configuration, double time, Prepare
 
 thread_local EffectParameters<Prepared> parameters;
 
-inline void shade(QuaternionRenderer& core, double x, double y, Color& out)
+// The grey of a depth byte; transparent where the ray met nothing.
+inline void shade(unsigned char depth, Color& out)
 {
-  const double v = core.trace2d(float(x), float(y)) / 255.0;
+  const double v = depth / 255.0;
   out = Color(v, v, v, v == 0 ? 1.0 : 0.0);
 }
 
@@ -41,7 +42,7 @@ void Renderer::render(double x, double y, const TrovixAddOnConfiguration& config
 {
   Prepared p = parameters.at(configuration, time, resolve);
   p.core.setDescriptor(&p.descriptor);
-  shade(p.core, x, y, out);
+  shade(p.core.trace2d(float(x), float(y)), out);
 }
 
 bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
@@ -49,7 +50,14 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
 {
   Prepared p = parameters.at(configuration, time, resolve);
   p.core.setDescriptor(&p.descriptor);
+  float xs[kMaxRunPoints], ys[kMaxRunPoints];
+  for (int i = 0; i < run.count; i++) {
+    xs[i] = float(run.x[i]);
+    ys[i] = float(run.y[i]);
+  }
+  unsigned char depths[kMaxRunPoints];
+  p.core.trace2d(xs, ys, run.count, depths);
   for (int i = 0; i < run.count; i++)
-    shade(p.core, run.x[i], run.y[i], out[i]);
+    shade(depths[i], out[i]);
   return true;
 }

@@ -95,6 +95,23 @@ std::string trovixFrame(const TempDir& dir, const std::string& document, double 
   return std::string(p.rgb.begin(), p.rgb.end());
 }
 
+// The red, green and blue bytes of frames 0 to count - 1 of `trovix render` at 25 frames/s.
+std::vector<std::string> trovixFrames(const TempDir& dir, const std::string& document, int count)
+{
+  trovixOk({"render", document, "--output", "png", "-o", "reference", "--size",
+            std::to_string(kWidth) + "x" + std::to_string(kHeight), "--fps", "25", "--frames",
+            "0-" + std::to_string(count - 1)},
+           dir.path(""));
+  std::vector<std::string> frames;
+  for (int k = 0; k < count; k++) {
+    char name[40];
+    std::snprintf(name, sizeof name, "reference/frame_%06d.png", k);
+    const Picture p = readPng(dir.path(name));
+    frames.emplace_back(p.rgb.begin(), p.rgb.end());
+  }
+  return frames;
+}
+
 // Equal bytes, or where they first differ.
 ::testing::AssertionResult sameBytes(const std::string& got, const std::string& expected)
 {
@@ -150,22 +167,26 @@ protected:
   TempDir dir;
 };
 
+// 40 frames: FFmpeg's milliseconds are seconds only when divided by 1000 (frame 35 of
+// this scene, at 1400 ms, shows where a multiplication by 0.001 comes out otherwise).
 TEST_F(Frei0rHosts, DocumentFramesInFfmpegAreTrovixFrames)
 {
+  constexpr int kFrames = 40;
   writeDocument(dir, "scene", kScene);
+  const std::vector<std::string> expected = trovixFrames(dir, "scene.demo", kFrames);
   for (const char* document : {"scene.json", "scene.demo"}) {
     SCOPED_TRACE(document);
     const RunResult r =
         ffmpegFrames(dir, {"-f", "lavfi", "-i",
                            "frei0r_src=size=" + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
                                ":framerate=25:filter_name=trovix_document:filter_params=" + document},
-                     4);
+                     kFrames);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> frames = rgbaFrames(dir.path("out.rgba"));
-    ASSERT_EQ(frames.size(), 4u);
-    for (int k = 0; k < 4; k++) {
-      EXPECT_TRUE(sameBytes(rgbOf(frames[k]), trovixFrame(dir, "scene.demo", k / 25.0))) << "frame " << k;
+    ASSERT_EQ(frames.size(), size_t(kFrames));
+    for (int k = 0; k < kFrames; k++) {
+      EXPECT_TRUE(sameBytes(rgbOf(frames[k]), expected[k])) << "frame " << k;
       EXPECT_EQ(frames[k][3], '\xff');
     }
     EXPECT_NE(frames[1], frames[2]);

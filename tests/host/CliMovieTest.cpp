@@ -211,6 +211,32 @@ TEST_F(CliMovie, Y4mPipeIsReadByFfmpeg)
   EXPECT_EQ(r.err, "trovix: -o -: the YUV4MPEG2 format holds no sound\n");
 }
 
+// A FIFO takes the formats that stream; MP4 and QuickTime, whose index is written after
+// the frames, are refused in one line.
+TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
+{
+  struct Case {
+    std::string format;
+    int code;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"mkv", 0, ""},
+      {"mp4", 1, "trovix: fifo: the MP4 format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)\n"},
+  };
+  ASSERT_EQ(shell("mkfifo fifo", path("")).code, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const RunResult r = shell("cat fifo > got & \"$TROVIX\" render a.demo --output movie --set FORMAT=" + c.format +
+                                  " --size 64x48 --to 0.2 -o fifo > /dev/null; code=$?; wait; exit $code",
+                              path(""));
+    EXPECT_EQ(r.code, c.code);
+    EXPECT_EQ(r.err, c.err);
+    if (c.code == 0)
+      EXPECT_EQ(probe(path("got"), "v:0")["nb_read_frames"], "5");
+  }
+}
+
 // Without -o a movie is named after the document, in the current directory; the
 // original AVI writer is reached by its name, with --prefer or one of its sizes.
 TEST_F(CliMovie, NamesAndTheBitmapWriter)
@@ -227,6 +253,10 @@ TEST_F(CliMovie, NamesAndTheBitmapWriter)
       {{"--output", "Bitmap writer"}, "show.avi", "mjpeg", "352"},
       {{"--output", "Bitmap writer", "--prefer", "0", "-o", "p.avi"}, "p.avi", "mjpeg", "320"},
       {{"--output", "BitmapWriter", "--size", "640x480", "-o", "s.avi"}, "s.avi", "mjpeg", "640"},
+      // The name follows the format asked for; a FILENAME set is the file.
+      {{"--output", "movie", "--set", "FORMAT=webm", "--size", "64x48"}, "show.webm", "vp9", "64"},
+      {{"--output", "movie", "--set", "FILENAME=set.mkv", "--size", "64x48"}, "set.mkv", "ffv1", "64"},
+      {{"--output", "Bitmap writer", "--set", "FILENAME=set.avi"}, "set.avi", "mjpeg", "352"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -259,6 +289,10 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
       {{"-o", "no/such/dir/m.mp4"}, 3, "trovix: no/such/dir/m.mp4: cannot write: No such file or directory\n"},
       {{"-o", "a.demo"}, 1, "trovix: a.demo: is the document being read (use --force to replace it)\n"},
       {{"--prefer", "1", "-o", "old.mp4"}, 1, "trovix: --prefer: output \"Movie file\" has no PREFER parameter\n"},
+      {{"--size", "640x480", "--prefer", "1", "-o", "old.mp4"}, 1,
+       "trovix: --prefer: give either --size or --prefer, not both\n"},
+      {{"--set", "FILENAME=other.mp4", "-o", "old.mp4"}, 1,
+       "trovix: --set: FILENAME: give the file either with -o or with --set, not both\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"render", "a.demo", "--output", "movie", "--to", "0.2"};

@@ -316,6 +316,9 @@ TEST_F(Movies, SettingsThatMakeNoMovieAreRefusedWithAReason)
        "frame size 65x48: libx264 in yuv420p needs an even width"},
       {"a.mp4", [](MovieSettings& s) { s.width = 63; s.height = 47; }, MovieWriter::kBadSettings,
        "frame size 63x47: libx264 in yuv420p needs an even width and height"},
+      // prores_ks would take it and code the last columns wrongly.
+      {"a.mov", [](MovieSettings& s) { s.width = 65; }, MovieWriter::kBadSettings,
+       "frame size 65x48: prores_ks in yuv422p10le needs an even width"},
       {"a.mp4", [](MovieSettings& s) { s.preset = "warp"; }, MovieWriter::kBadSettings,
        "no preset \"warp\" of libx264 (ultrafast, superfast, veryfast, faster, fast, medium, slow, slower, veryslow, "
        "placebo)"},

@@ -6,6 +6,7 @@
 #include "FormUser.h"
 #include "HostTestSupport.h"
 #include "PlayerScreen.h"
+#include "SoundRamp.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -38,6 +39,20 @@ std::string titleOf(const std::string& name, int64_t frame, double fps, bool pau
   return text;
 }
 
+// xdotool as a user's hands; tried again when it could not reach the X server (which,
+// under load, may turn a connection away that comes right after another one).
+void act(const std::string& arguments)
+{
+  const std::string command = "xdotool " + arguments;
+  int status = -1;
+  for (int i = 0; i < 10 && status != 0; i++) {
+    if (i > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    status = std::system(command.c_str());
+  }
+  EXPECT_EQ(status, 0) << command;
+}
+
 // One run of trovix play in `dir`, with its window.
 class Session {
 public:
@@ -59,6 +74,8 @@ public:
 
   bool appeared()
   {
+    if (!screen.ok())
+      return false;
     return eventually([&] {
       window = screen.find(prefix);
       return window != 0 || ended();
@@ -80,22 +97,18 @@ public:
     return at == std::string::npos ? -1 : std::strtoll(t.c_str() + at + 9, nullptr, 10);
   }
   // A key pressed with the pointer over the frame (the window has the keyboard then).
-  void key(const std::string& name)
-  {
-    xdotool("mousemove --window " + std::to_string(window) + " 5 5");
-    xdotool("key " + name);
-  }
+  void key(const std::string& name) { act("mousemove --window " + std::to_string(window) + " 5 5 key " + name); }
   void click(int x, int y)
   {
-    xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
-            " click 1");
+    act("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1");
   }
   void drag(int fromX, int toX, int y)
   {
     const std::string w = std::to_string(window);
-    xdotool("mousemove --window " + w + " " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1");
-    xdotool("mousemove --window " + w + " " + std::to_string((fromX + toX) / 2) + " " + std::to_string(y));
-    xdotool("mousemove --window " + w + " " + std::to_string(toX) + " " + std::to_string(y) + " mouseup 1");
+    act("mousemove --window " + w + " " + std::to_string(fromX) + " " + std::to_string(y) + " mousedown 1 mousemove --window " +
+        w + " " + std::to_string((fromX + toX) / 2) + " " + std::to_string(y) + " mousemove --window " + w + " " +
+        std::to_string(toX) + " " + std::to_string(y) + " mouseup 1");
   }
   // The frame part of the window (without the strip).
   std::vector<unsigned char> frame() const { return screen.pixels(window, kWidth, kHeight); }
@@ -241,8 +254,9 @@ TEST_F(PlayCommand, PlaysTheSpanInRealTimeAndEveryWayOfQuittingEndsWithTheStats)
     ASSERT_TRUE(player.showsTitle(titleOf("a.demo", 9, 10, true, false, 2))) << c.how;
     EXPECT_EQ(player.frame(), rendered("a.demo", 9, 10, {"--from", "2", "--to", "3"}).rgb);
     if (std::string(c.how) == "close box") {
-      PlayerScreen screen;
-      requestClose(screen.find("a.demo - "));
+      const PlayerScreen screen;
+      const unsigned long window = screen.find("a.demo - ");
+      EXPECT_TRUE(eventually([&] { return requestClose(window); }));
     } else {
       player.key(c.how);
     }
@@ -374,7 +388,7 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   player.key("q"); // refused while the form is open
   // Probe gradient's rows: ADDONNAME, BLUE, LAYER, GAIN.
   typeInto(1, "1");
-  xdotool("mousemove " + kClose + " click 1");
+  act("mousemove " + kClose + " click 1");
   ASSERT_TRUE(eventually([&] { return forms.forms().empty(); }));
   const auto blue = [&] {
     const std::vector<unsigned char> rgb = player.frame();
@@ -387,57 +401,6 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   const RunResult r = player.finish();
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
-}
-
-// A stereo WAV of `seconds` at 48000 Hz whose samples tell their own time: 0.05 + t / 32
-// in both channels (16 bits: a step is about a millisecond).
-void writeTimeRamp(const std::string& path, double seconds)
-{
-  const uint32_t rate = 48000, frames = static_cast<uint32_t>(seconds * rate), bytes = frames * 4;
-  std::string wav = "RIFF";
-  const auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
-  const auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
-  u32(36 + bytes);
-  wav += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(2);
-  u32(rate);
-  u32(rate * 4);
-  u16(4);
-  u16(16);
-  wav += "data";
-  u32(bytes);
-  for (uint32_t i = 0; i < frames; i++) {
-    const int16_t v = static_cast<int16_t>(std::lround((0.05 + double(i) / rate / 32) * 32767));
-    u16(static_cast<uint16_t>(v));
-    u16(static_cast<uint16_t>(v));
-  }
-  writeText(path, wav);
-}
-
-// The runs of sound that SDL's disk driver wrote (float samples, two channels), as the
-// times of writeTimeRamp: silence (pauses) left out, a new run where the time jumps.
-struct SoundRun {
-  double first, last;
-};
-std::vector<SoundRun> soundRuns(const std::string& raw)
-{
-  std::vector<SoundRun> runs;
-  const size_t frames = raw.size() / 8;
-  double previous = 0;
-  for (size_t i = 0; i < frames; i++) {
-    float left;
-    std::memcpy(&left, raw.data() + i * 8, 4);
-    if (left == 0)
-      continue;
-    const double t = (double(left) - 0.05) * 32;
-    if (runs.empty() || std::fabs(t - previous) > 0.01)
-      runs.push_back(SoundRun{t, t});
-    runs.back().last = t;
-    previous = t;
-  }
-  return runs;
 }
 
 // The soundtrack plays with the picture and moves with it: after a pause and a seek 10 s

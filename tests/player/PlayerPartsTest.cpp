@@ -9,16 +9,20 @@
 #include "PlaySpan.h"
 #include "PlaybackClock.h"
 #include "PreparedDocument.h"
+#include "SoundOutput.h"
+#include "SoundRamp.h"
 #include "TestRenderers.h"
 #include "TimelineBlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -387,6 +391,61 @@ TEST(ProducerOfAHeavyFrame, LeavesItWhenStartedElsewhere)
   producer.start(prepared, 2, 7);
   ASSERT_TRUE(eventually([&] { return ring.firstSequence() == 7; }));
   EXPECT_LT(slow.slowPoints.load(), kWidth * kHeight) << "the slow frame was rendered to its end";
+}
+
+// The sound as SDL's disk driver writes it: from the document's time at the play position
+// plus the offset, round the loop at the end of each lap, on past the span's end without.
+TEST(SoundOutput, PlaysFromThePositionRoundTheLoopAndWithItsOffset)
+{
+  TempDirectory dir;
+  writeTimeRamp(dir.path("ramp.wav"), 4);
+  struct Case {
+    bool loop;
+    double offset;
+    double begin;            // play position; the span is from 1 s, laps of 0.5 s
+    std::vector<double> runs; // where each run of sound starts, in the file's time
+  };
+  const Case cases[] = {
+      {true, 0, 0.3, {1.3, 1.0, 1.0}}, // 0.2 s to the end of the lap, then whole laps
+      {false, 0.25, 0.1, {1.35}},       // on past the end of the span
+  };
+  for (const Case& c : cases) {
+    const std::string raw = dir.path("sound.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    {
+      SoundOutput sound;
+      std::string problem;
+      ASSERT_TRUE(sound.open(&problem)) << problem;
+      ASSERT_TRUE(sound.setSound(dir.path("ramp.wav"), c.offset, &problem)) << problem;
+      sound.setSpan(1, 0.5);
+      sound.setLoop(c.loop);
+      sound.begin(c.begin);
+      double played = 0, before = 0;
+      EXPECT_TRUE(eventually([&] {
+        played = sound.elapsed();
+        EXPECT_GE(played, before) << "the sound's time went back";
+        before = played;
+        return played >= 1.2;
+      }));
+      sound.end();
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream file(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<SoundRun> runs = soundRuns(bytes);
+    ASSERT_GE(runs.size(), c.runs.size()) << c.loop;
+    for (size_t i = 0; i < c.runs.size(); i++)
+      EXPECT_NEAR(runs[i].first, c.runs[i], 0.003) << c.loop << " run " << i;
+    if (c.loop) {
+      EXPECT_NEAR(runs[0].last, 1.5, 0.003); // the lap's end
+      EXPECT_NEAR(runs[1].last, 1.5, 0.003);
+    } else {
+      EXPECT_EQ(runs.size(), 1u);
+      EXPECT_GE(runs[0].last, 1.35 + 1.2 - 0.01);
+    }
+  }
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 Display* display(void* d) { return static_cast<Display*>(d); }
@@ -12,8 +15,15 @@ int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 } // namespace
 
-PlayerScreen::PlayerScreen() : fDisplay(XOpenDisplay(nullptr))
+// Under load the X server may turn a connection away that comes right after another one
+// closed (EAGAIN): a few tries.
+PlayerScreen::PlayerScreen() : fDisplay(nullptr)
 {
+  for (int i = 0; i < 50 && fDisplay == nullptr; i++) {
+    fDisplay = XOpenDisplay(nullptr);
+    if (fDisplay == nullptr)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   if (fDisplay != nullptr)
     XSetErrorHandler(ignoreErrors);
 }
@@ -26,6 +36,8 @@ PlayerScreen::~PlayerScreen()
 
 std::string PlayerScreen::title(unsigned long window) const
 {
+  if (fDisplay == nullptr)
+    return "";
   char* name = nullptr;
   if (XFetchName(display(fDisplay), window, &name) == 0 || name == nullptr)
     return "";
@@ -36,6 +48,8 @@ std::string PlayerScreen::title(unsigned long window) const
 
 unsigned long PlayerScreen::find(const std::string& prefix) const
 {
+  if (fDisplay == nullptr)
+    return 0;
   Display* d = display(fDisplay);
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -57,6 +71,8 @@ unsigned long PlayerScreen::find(const std::string& prefix) const
 std::vector<unsigned char> PlayerScreen::pixels(unsigned long window, int width, int height) const
 {
   std::vector<unsigned char> rgb;
+  if (fDisplay == nullptr)
+    return rgb;
   XImage* image = XGetImage(display(fDisplay), window, 0, 0, width, height, AllPlanes, ZPixmap);
   if (image == nullptr)
     return rgb;

@@ -137,6 +137,38 @@ TEST(QuaternionCore, QuarterTurnMovesTheOrigin)
   }
 }
 
+// Rays traced four at a time give, ray by ray, what each traced on its own gives: over
+// frames of several Julia constants and angles, at odd coordinates, and with a NaN.
+TEST(QuaternionCore, RaysFourAtATimeAreRaysOneByOne)
+{
+  const QuaternionDescriptor descriptors[] = {
+      defaults(),
+      QuaternionDescriptor(0.3f, -0.7f, 1.1f, -0.2f, 0.6f, 0.1f, -0.3f, 0.2f),
+      QuaternionDescriptor(0, 0, 0, 0.9f, -0.9f, 0.0f, 0.0f, -0.5f),
+  };
+  std::vector<float> xs, ys;
+  for (int r = 0; r < 23; r++) {
+    for (int c = 0; c < 31; c++) {
+      xs.push_back(c / 31.0f * 1.2f - 0.1f);
+      ys.push_back(r / 23.0f);
+    }
+  }
+  xs.push_back(std::nanf(""));
+  ys.push_back(0.5f);
+  for (QuaternionDescriptor d : descriptors) {
+    QuaternionRenderer core;
+    core.setDescriptor(&d);
+    core.setSize(1, 1);
+    core.preRender();
+    std::vector<unsigned char> together(xs.size());
+    core.trace2d(xs.data(), ys.data(), int(xs.size()), together.data());
+    int different = 0;
+    for (size_t i = 0; i < xs.size(); i++)
+      different += together[i] != core.trace2d(xs[i], ys[i]);
+    EXPECT_EQ(different, 0) << "c = " << d.cReal << ", " << d.cI;
+  }
+}
+
 TEST(Box3d, CornersCentreAndExtent)
 {
   const Box3d& box = QuaternionRenderer::sceneBox;

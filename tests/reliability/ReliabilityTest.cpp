@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -367,6 +368,29 @@ TEST(Trovix, FullDiskUnderAMovieLeavesTheTargetAsItWas)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(left, expected);
   }
+}
+
+// A finished movie removes what renders of it that were killed outright (SIGKILL, a file
+// size limit) left beside it, and nothing that a living writer holds or is making.
+TEST(Trovix, FinishedMovieRemovesWhatKilledRendersLeft)
+{
+  TempDir tmp;
+  const std::string doc = tmp.file("doc.trovix");
+  writeDocument(doc, 2, {{0, 0.0, 1.0}});
+  writeText(tmp.file(".show.avi.tmp-Killed"), "half a movie");
+  writeText(tmp.file(".show.avi.tmp-Making"), "");
+  writeText(tmp.file(".show.avi.tmp-Living"), "a movie being written");
+  const int living = open(tmp.file(".show.avi.tmp-Living").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(living, 0);
+  ASSERT_EQ(flock(living, LOCK_EX), 0);
+  const Outcome run = trovix(tmp, "render " + quoted(doc) + " --output movie -o " + quoted(tmp.file("show.avi")) +
+                                      " --size 64x48 --to 0.1");
+  close(living);
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(fs::exists(tmp.file(".show.avi.tmp-Killed")));
+  EXPECT_TRUE(fs::exists(tmp.file(".show.avi.tmp-Making")));
+  EXPECT_TRUE(fs::exists(tmp.file(".show.avi.tmp-Living")));
+  EXPECT_TRUE(fs::exists(tmp.file("show.avi")));
 }
 
 // The output directory removed during a render: an error about the output, the

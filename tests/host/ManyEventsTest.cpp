@@ -1,10 +1,14 @@
-// What the commands cost in their events grows linearly with the events: a document of
-// many events on one layer, each command run in this process at n and at 2n events,
+// Documents of many events on one layer. What the commands cost grows linearly with the
+// events: each command run in this process at n and at 2n events,
 // counting the steps the document library takes along event lists (DemoLayer::
 // listSteps). A command that walks the list once per event (quadratic) takes four
 // times the steps at twice the events; a linear one twice.
 #include "Commands.h"
 #include "DemoLayer.h"
+#include "DemoProject.h"
+#include "DemoScriptEvent.h"
+#include "DocumentFile.h"
+#include "HostError.h"
 #include "HostTestSupport.h"
 
 #include <functional>
@@ -74,7 +78,7 @@ std::map<std::string, uint64_t> commandSteps(const TempDir& dir, int n)
   return steps;
 }
 
-TEST(LinearCost, EveryCommandGrowsLinearlyWithTheEventsOfOneLayer)
+TEST(ManyEvents, EveryCommandGrowsLinearlyWithTheEventsOfOneLayer)
 {
   loadAddOns(TROVIX_ADDON_DIR);
   TempDir dir;
@@ -89,6 +93,36 @@ TEST(LinearCost, EveryCommandGrowsLinearlyWithTheEventsOfOneLayer)
                                     << " at " << 2 * n;
     EXPECT_LE(steps, uint64_t(40) * n) << command;
   }
+}
+
+TEST(ManyEvents, AddRefusesAnEventBeyondTheMostADocumentHolds)
+{
+  loadAddOns(TROVIX_ADDON_DIR);
+  TempDir dir;
+  const std::string file = dir.path("full.demo");
+  {
+    DemoProject document(1);
+    DemoLayer* layer = document.getLayer(0);
+    DemoScriptEvent* previous = nullptr;
+    DemoScriptEvent* head = nullptr;
+    for (int k = 0; k < DemoProject::kMaxEvents; k++) {
+      auto* e = new DemoScriptEvent(layer);
+      e->linkAfter(previous, &head, previous == nullptr ? 0.0 : 1.0, 0.5);
+      previous = e;
+    }
+    layer->setFirstEvent(head);
+    saveDocument(document, file);
+  }
+  const std::string before = fileText(file);
+  try {
+    addEvent({file, "0", "200000", "", "One color", {}});
+    ADD_FAILURE() << "an event beyond the limit was added";
+  } catch (const HostError& e) {
+    EXPECT_EQ(e.exitCode(), kExitBadInput);
+    EXPECT_NE(std::string(e.what()).find("100000 events, the most a document may hold"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fileText(file), before); // nothing written
+  EXPECT_EQ(loadDocument(file)->getLayer(0)->getNumberOfEvents(), DemoProject::kMaxEvents);
 }
 
 } // namespace
