@@ -36,9 +36,10 @@ public:
   // points asked one by one would make them. Returns false when the renderer has no run
   // form (the default): the document then asks render for each point.
   //
-  // A run form asks for colours of other layers only with DemoScriptEvent::
-  // getUnderlyingRun, for runs of run.count points in which point i is what its own
-  // point i needs, and draws random numbers only with DemoScriptEvent::drawRandom.
+  // run.count is at most kMaxRunPoints. A run form asks for colours of other layers only
+  // with DemoScriptEvent::getUnderlyingRun, for runs of run.count points in which point i
+  // is what its own point i needs (a request for single points there answers the
+  // placeholder colour), and draws random numbers only with DemoScriptEvent::drawRandom.
   virtual bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration,
                          double time, Color* out, const DemoScriptEvent& event);
 
