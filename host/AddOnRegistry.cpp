@@ -1,6 +1,8 @@
 #include "AddOnRegistry.h"
 
 #include "AddOnLoader.h"
+#include "AtomicFile.h"
+#include "HostError.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "TrovixOutputAddOn.h"
 
@@ -75,10 +77,17 @@ std::string fileIdentity(const std::string& path)
   return key.str();
 }
 
+// A cache that is not there, not a regular file (a FIFO would block every command) or
+// absurdly large is not used.
 std::map<std::string, std::string> readKindCache(const std::string& path)
 {
   std::map<std::string, std::string> kinds;
-  std::ifstream file(path);
+  std::istringstream file;
+  try {
+    file.str(readWholeFile(path, size_t(4) << 20));
+  } catch (const HostError&) {
+    return kinds;
+  }
   std::string kind, identity;
   while (file >> kind && std::getline(file >> std::ws, identity))
     kinds[identity] = kind;

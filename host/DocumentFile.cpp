@@ -6,18 +6,24 @@
 #include "DemoProject.h"
 #include "HostError.h"
 #include "JsonScene.h"
+#include "Message.h"
 #include "NamedFile.h"
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace {
 
 std::string documentBytes(DemoProject& document, const std::string& path)
 {
+  BMessage message(0);
   BMallocIO stream;
-  if (!document.writeTo(&stream))
+  const status_t flattened = document.writeTo(&message) ? message.Flatten(&stream) : B_ERROR;
+  if (flattened == B_NO_MEMORY)
+    throw std::bad_alloc(); // "not enough memory", as for memory that runs out anywhere
+  if (flattened != B_OK)
     throw HostError(kExitIo, aboutFile(path, "cannot store the document"));
   const char* data = static_cast<const char*>(stream.Buffer());
   return std::string(data ? data : "", stream.BufferLength());

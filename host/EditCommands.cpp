@@ -410,9 +410,8 @@ void showInfo(const InfoOptions& o)
         if (const TrovixAddOnConfiguration* c = e->getConfiguration()) {
           const std::string place = aboutFile(file, "event " + std::to_string(e->getNumber()));
           for (const std::string& field : parameterNames(*c)) {
-            nlohmann::ordered_json value = parameterJson(*c, field, place);
-            if (!value.is_null())
-              parameters[field] = std::move(value);
+            if (parameterKind(*c, field) != ParameterKind::Other)
+              parameters[field] = parameterJson(*c, field, place, NonFinite::asNull);
           }
         }
         events.push_back({{"number", e->getNumber()}, {"layer", i}, {"start", e->startTime()},

@@ -282,13 +282,16 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   return document;
 }
 
-json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place)
+json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place,
+                   NonFinite nonFinite)
 {
   const char* name = field.c_str();
   auto finite = [&](double d) {
-    if (!std::isfinite(d))
-      throw HostError(kExitBadInput, place + ": " + field + " is not a finite number and cannot be written");
-    return d;
+    if (std::isfinite(d))
+      return json(d);
+    if (nonFinite == NonFinite::asNull)
+      return json();
+    throw HostError(kExitBadInput, place + ": " + field + " is not a finite number and cannot be written");
   };
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula:

@@ -44,8 +44,11 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
 nlohmann::ordered_json exportedParameters(const DemoScriptEvent& event, const std::string& source);
 
 // A parameter field in the scene's form (null for a kind the scene has no form for);
-// throws HostError naming `place` for a number that is not finite.
-nlohmann::ordered_json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place);
+// throws HostError naming `place` for a number that is not finite, or answers null for
+// it (a colour's channel alone) with NonFinite::asNull.
+enum class NonFinite { refused, asNull };
+nlohmann::ordered_json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place,
+                                     NonFinite nonFinite = NonFinite::refused);
 
 // Indented JSON text, colours on one line; throws HostError (bad input, naming `source`)
 // for text that is not valid UTF-8. printJson writes it to standard output.

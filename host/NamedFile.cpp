@@ -55,5 +55,9 @@ void resolvePictureFiles(DemoProject& document, const std::string& documentPath)
 
 void rebasePictureFiles(DemoProject& document, const std::string& from, const std::string& to)
 {
-  changePictureFiles(document, [&](const std::string& name) { return rebasePath(findNamedFile(name, from), ".", to); });
+  // A name found beside `from` is relative to it, one found in the current directory
+  // (documents made before) relative to that; either way it stays relative.
+  changePictureFiles(document, [&](const std::string& name) {
+    return rebasePath(name, findNamedFile(name, from) == name ? std::string(".") : from, to);
+  });
 }

@@ -289,6 +289,18 @@ std::vector<std::string> valueWarnings(const BMessage& configuration, const std:
       warnings.push_back(field + ": " + w);
   }
   const ParameterMetadata* described = parameterMetadata(configuration, field);
+  if (described != nullptr && described->range && kind == ParameterKind::Colour) {
+    ColorMessage message;
+    configuration.FindMessage(field.c_str(), &message);
+    Color c;
+    message.fill(c);
+    const ParameterRange& range = *described->range;
+    if (!range.contains(c.red) || !range.contains(c.green) || !range.contains(c.blue) ||
+        !range.contains(c.transparency))
+      warnings.push_back(field + " = " + formatParameter(configuration, field) + " has channels outside " +
+                         range.text() + (range.outside.empty() ? "" : ": " + range.outside));
+    return warnings;
+  }
   const std::optional<double> value = constantValue(configuration, field, kind);
   if (described == nullptr || !value)
     return warnings;

@@ -15,6 +15,7 @@
 #include "PngSink.h"
 #include "Progress.h"
 #include "ProgressStream.h"
+#include "RegularFile.h"
 #include "RenderEngine.h"
 #include "RenderSettings.h"
 #include "Screen.h"
@@ -250,6 +251,11 @@ void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderO
   const char* format = c.FindString("FORMAT");
   if (sound.empty() || (sound.fromDocument && format != nullptr && std::string(format) == "y4m"))
     return;
+  // The document's soundtrack is read only from a file (one that is not there is the
+  // movie's to name): a FIFO would block the render. --audio may name a pipe.
+  if (sound.fromDocument && check_regular_file(sound.file.c_str()) == B_NOT_A_REGULAR_FILE)
+    throw HostError(kExitBadInput, aboutFile(o.file, "soundtrack \"" + sound.file + "\": is " +
+                                                         file_kind_at(sound.file.c_str()) + ", not a regular file"));
   c.ReplaceString("SOUNDTRACK", sound.file.c_str());
   c.ReplaceDouble("SOUNDTRACKOFFSET", sound.offset + from);
   c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));

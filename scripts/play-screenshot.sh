@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 output=${2:-$root/docs/play.png}
 case "$output" in /*) ;; *) output=$PWD/$output ;; esac
-cd "$root" # the showcase names its pictures from the project's top directory
+cd "$root" # the paths below are from the project's top directory
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build/bin/trovix" "$output" <<'SHOT'
 set -euo pipefail

@@ -11,8 +11,8 @@ build=${1:-$root/build}
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$build"
 
-# The demo names its pictures relative to the project's top directory; its soundtrack
-# relative to itself (import keeps it pointing at examples/).
+# The demo names its pictures and its soundtrack relative to itself; import keeps them
+# pointing at examples/.
 cd "$root"
 trovix=$build/bin/trovix
 demo=$build/showcase.demo

@@ -1,13 +1,16 @@
 #include "AddOnMetadata.h"
 
 #include "Message.h"
+#include "RegularFile.h"
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 using json = nlohmann::json;
 
@@ -401,14 +404,25 @@ std::optional<AddOnMetadata> AddOnMetadata::fromJsonText(const std::string& text
 
 std::optional<AddOnMetadata> AddOnMetadata::readFile(const std::string& path, std::string& problem)
 {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // Only a regular file: a FIFO of that name would block every command.
+  const int fd = open_regular_file(path.c_str());
+  if (fd < 0) {
+    problem = path + (fd == B_NOT_A_REGULAR_FILE ? std::string(": is ") + file_kind_at(path.c_str()) +
+                                                       ", not a regular file"
+                                                 : std::string(": cannot be read"));
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  ssize_t n = 0;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+    text.append(buffer, size_t(std::max<ssize_t>(n, 0)));
+  ::close(fd);
+  if (n < 0) {
     problem = path + ": cannot be read";
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return fromJsonText(text.str(), path, problem);
+  return fromJsonText(text, path, problem);
 }
 
 std::string AddOnMetadata::pathFor(const std::string& addOnPath)

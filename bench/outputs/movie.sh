@@ -18,7 +18,7 @@ shift 2
 trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$root" # the showcase names its pictures from here
+cd "$root" # the paths below are from here
 "$trovix" import examples/showcase.json "$work/show.demo" >/dev/null
 sound=examples/showcase-soundtrack.ogg
 

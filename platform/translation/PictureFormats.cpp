@@ -92,6 +92,44 @@ PictureFormat identifyPicture(const uint8* data, size_t size)
   return looksLikeTga(data, size) ? PictureFormat::Tga : PictureFormat::Unknown;
 }
 
+namespace {
+
+// Inflates `length` bytes more of `stream` into scratch, counting what comes out; false
+// once the stream's output passes `limit`. `ended` becomes true when the data ends, and
+// also when it is damaged (the decoder finds that too).
+bool inflateWithin(z_stream& stream, const uint8* data, uint32 length, uint64 limit, std::vector<Bytef>& scratch,
+                   bool& ended)
+{
+  stream.next_in = const_cast<Bytef*>(data);
+  stream.avail_in = length;
+  while (stream.avail_in > 0 && !ended) {
+    stream.next_out = scratch.data();
+    stream.avail_out = uInt(scratch.size());
+    const int result = inflate(&stream, Z_NO_FLUSH);
+    ended = result != Z_OK;
+    if (stream.total_out > limit)
+      return false;
+  }
+  return true;
+}
+
+// Where the compressed text of a zTXt, iTXt or iCCP chunk begins (decoders inflate these
+// into memory whole), or 0 for any other chunk and for one without compressed text.
+size_t compressedTextStart(const uint8* type, const uint8* body, uint32 length)
+{
+  const uint8* end = body + length;
+  const uint8* keyword = std::find(body, end, uint8(0));
+  if (std::memcmp(type, "zTXt", 4) == 0 || std::memcmp(type, "iCCP", 4) == 0)
+    return end - keyword > 2 ? size_t(keyword + 2 - body) : 0; // keyword, 0, method
+  if (std::memcmp(type, "iTXt", 4) != 0 || end - keyword < 3 || keyword[1] != 1)
+    return 0; // not compressed
+  const uint8* language = std::find(keyword + 3, end, uint8(0));
+  const uint8* translated = language == end ? end : std::find(language + 1, end, uint8(0));
+  return translated == end ? 0 : size_t(translated + 1 - body);
+}
+
+} // namespace
+
 status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 maxPixels)
 {
   // The signature, then IHDR: width, height, bit depth, colour type, ..., interlace.
@@ -108,38 +146,37 @@ status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 
     return B_ILLEGAL_DATA;
   const uint64 limit = pngRowBytes(width, height, uint64(channels) * depth, interlace == 1) + (64 << 10);
 
-  z_stream stream = {};
-  if (inflateInit(&stream) != Z_OK)
+  z_stream image = {};
+  if (inflateInit(&image) != Z_OK)
     return B_NO_MEMORY;
   std::vector<Bytef> scratch(256 << 10);
   status_t status = B_OK;
-  bool ended = false;
-  for (size_t at = 8; !ended && status == B_OK && size - at >= 12;) {
+  bool imageEnded = false;
+  uint64 texts = 0; // what the compressed texts and profiles inflate to, together
+  for (size_t at = 8; status == B_OK && size - at >= 12;) {
     const uint32 length = bigEndian32(data + at);
-    const bool imageData = std::memcmp(data + at + 4, "IDAT", 4) == 0;
-    if (length > size - at - 12 || std::memcmp(data + at + 4, "IEND", 4) == 0)
+    const uint8* type = data + at + 4;
+    if (length > size - at - 12 || std::memcmp(type, "IEND", 4) == 0)
       break; // the decoder tells what is wrong with the rest
-    if (imageData) {
-      stream.next_in = const_cast<Bytef*>(data + at + 8);
-      stream.avail_in = length;
-      while (stream.avail_in > 0 && !ended) {
-        stream.next_out = scratch.data();
-        stream.avail_out = uInt(scratch.size());
-        const int result = inflate(&stream, Z_NO_FLUSH);
-        ended = result == Z_STREAM_END;
-        if (result != Z_OK && !ended) {
-          ended = true; // damaged: the decoder finds that too
-          break;
-        }
-        if (stream.total_out > limit) {
-          status = B_ILLEGAL_DATA;
-          break;
-        }
+    const uint8* body = data + at + 8;
+    if (std::memcmp(type, "IDAT", 4) == 0) {
+      if (!imageEnded && !inflateWithin(image, body, length, limit, scratch, imageEnded))
+        status = B_ILLEGAL_DATA;
+    } else if (const size_t start = compressedTextStart(type, body, length)) {
+      z_stream text = {};
+      if (inflateInit(&text) != Z_OK) {
+        status = B_NO_MEMORY;
+        break;
       }
+      bool ended = false;
+      if (!inflateWithin(text, body + start, uint32(length - start), kMaxPngTextBytes - texts, scratch, ended))
+        status = B_ILLEGAL_DATA;
+      texts += text.total_out;
+      inflateEnd(&text);
     }
     at += 12 + size_t(length);
   }
-  inflateEnd(&stream);
+  inflateEnd(&image);
   return status;
 }
 

@@ -16,7 +16,10 @@ PictureFormat identifyPicture(const uint8* data, size_t size);
 // Checks a PNG before decoding: B_TRANSLATION_TOO_LARGE for a size in its header beyond
 // maxSide a side or maxPixels in all; B_ILLEGAL_DATA when its image data inflates to
 // more bytes than that size needs (and a little more). A decoder that keeps inflating
-// past that, into rows it no longer keeps, spends minutes on a file of a few MB.
+// past that, into rows it no longer keeps, spends minutes on a file of a few MB. The
+// same for the compressed texts and colour profiles (zTXt, iTXt, iCCP), which decoders
+// inflate into memory whole: together they may inflate to kMaxPngTextBytes.
+inline constexpr uint64 kMaxPngTextBytes = uint64(16) << 20;
 status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 maxPixels);
 
 // Checks a TIFF before decoding. FFmpeg's decoder (5.1) takes a Deflate strip that ends

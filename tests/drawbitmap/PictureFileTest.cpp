@@ -236,8 +236,27 @@ void appendChunk(std::vector<uint8>& png, const char* type, const std::vector<ui
     png.push_back(uint8(crc >> shift));
 }
 
-// A w × h 8-bit RGBA PNG whose image data inflates to `inflated` zero bytes.
-std::vector<uint8> pngInflatingTo(uint32 w, uint32 h, size_t inflated)
+std::vector<uint8> deflated(size_t inflatedZeros)
+{
+  const std::vector<uint8> zeros(inflatedZeros, 0);
+  std::vector<uint8> out(compressBound(uLong(inflatedZeros)));
+  uLongf length = uLongf(out.size());
+  compress2(out.data(), &length, zeros.data(), uLong(zeros.size()), 9);
+  out.resize(length);
+  return out;
+}
+
+// A chunk of compressed text or a colour profile: its type, what comes before the
+// compressed bytes, and how much these inflate to.
+struct TextChunk {
+  const char* type;
+  std::string prefix;
+  size_t inflated;
+};
+
+// A w × h 8-bit RGBA PNG whose image data inflates to `inflated` zero bytes, with the
+// text chunks before it.
+std::vector<uint8> pngInflatingTo(uint32 w, uint32 h, size_t inflated, const std::vector<TextChunk>& texts = {})
 {
   std::vector<uint8> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   std::vector<uint8> header;
@@ -246,12 +265,13 @@ std::vector<uint8> pngInflatingTo(uint32 w, uint32 h, size_t inflated)
       header.push_back(uint8(v >> shift));
   header.insert(header.end(), {8, 6, 0, 0, 0});
   appendChunk(png, "IHDR", header);
-  const std::vector<uint8> zeros(inflated, 0);
-  std::vector<uint8> deflated(compressBound(uLong(inflated)));
-  uLongf length = uLongf(deflated.size());
-  compress2(deflated.data(), &length, zeros.data(), uLong(zeros.size()), 9);
-  deflated.resize(length);
-  appendChunk(png, "IDAT", deflated);
+  for (const TextChunk& t : texts) {
+    std::vector<uint8> body(t.prefix.begin(), t.prefix.end());
+    const std::vector<uint8> text = deflated(t.inflated);
+    body.insert(body.end(), text.begin(), text.end());
+    appendChunk(png, t.type, body);
+  }
+  appendChunk(png, "IDAT", deflated(inflated));
   appendChunk(png, "IEND", {});
   return png;
 }
@@ -274,6 +294,35 @@ TEST_F(PictureFiles, PngDataIsInflatedOnlyAsFarAsThePictureNeeds)
     SCOPED_TRACE(c.name);
     const std::vector<uint8> png = pngInflatingTo(c.w, c.h, c.inflated);
     EXPECT_LT(png.size(), 32u << 10);
+    status_t status = B_ERROR;
+    std::unique_ptr<BBitmap> b(loadBitmap(writeBytes(c.name, png).c_str(), &status));
+    EXPECT_EQ(status, c.status) << translation_status_text(status);
+    EXPECT_EQ(b != nullptr, c.status == B_OK);
+  }
+}
+
+// Compressed texts and colour profiles, which a decoder inflates into memory whole, may
+// inflate to 16 MiB together: a small file that inflates to more is refused.
+TEST_F(PictureFiles, PngTextsAndProfilesAreInflatedWithinALimit)
+{
+  using namespace std::string_literals;
+  const size_t many = size_t(32) << 20, some = size_t(9) << 20;
+  const struct {
+    const char* name;
+    std::vector<TextChunk> texts;
+    status_t status;
+  } cases[] = {
+    {"text.png", {{"zTXt", "Comment\0\0"s, 1000}, {"iCCP", "icc\0\0"s, 3000}}, B_OK},
+    {"ztxt-bomb.png", {{"zTXt", "Comment\0\0"s, many}}, B_ILLEGAL_DATA},
+    {"iccp-bomb.png", {{"iCCP", "icc\0\0"s, many}}, B_ILLEGAL_DATA},
+    {"itxt-bomb.png", {{"iTXt", "Comment\0\1\0en\0\0"s, many}}, B_ILLEGAL_DATA},
+    {"itxt-plain.png", {{"iTXt", "Comment\0\0\0en\0\0"s, many}}, B_OK}, // not compressed: taken as text
+    {"together.png", {{"zTXt", "A\0\0"s, some}, {"zTXt", "B\0\0"s, some}}, B_ILLEGAL_DATA},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8> png = pngInflatingTo(3, 2, 2 * (1 + 3 * 4), c.texts);
+    EXPECT_LT(png.size(), 96u << 10);
     status_t status = B_ERROR;
     std::unique_ptr<BBitmap> b(loadBitmap(writeBytes(c.name, png).c_str(), &status));
     EXPECT_EQ(status, c.status) << translation_status_text(status);

@@ -185,7 +185,9 @@ TEST_F(CliFiles, InputsThatAreNoRegularFileAreRefused)
 
 // Files of an add-on directory that are no add-ons are named and skipped, one line each,
 // and every command goes on with the others: a FIFO (it would block a loader), a
-// directory, a truncated or damaged shared object (it would be mapped and fault).
+// directory, a truncated or damaged shared object (it would be mapped and fault). A
+// FIFO in place of an add-on's metadata file or of the cache of add-on kinds is not
+// read either.
 TEST(CliAddOnFiles, FilesThatAreNoAddOnsAreSkipped)
 {
   TempDir dir;
@@ -196,6 +198,9 @@ TEST(CliAddOnFiles, FilesThatAreNoAddOnsAreSkipped)
   std::string badOffsets = whole.substr(0, 64);
   badOffsets[38] = '\x7f'; // e_phoff far beyond the file
   ASSERT_EQ(mkfifo((addons + "/Fifo.so").c_str(), 0644), 0);
+  ASSERT_EQ(mkfifo((addons + "/OneColor.json").c_str(), 0644), 0);
+  fs::create_directories(dir.path("cache/trovix"));
+  ASSERT_EQ(mkfifo(dir.path("cache/trovix/addon-kinds").c_str(), 0644), 0);
   fs::create_directory(addons + "/Folder.so");
   writeText(addons + "/Truncated.so", whole.substr(0, 5000));
   writeText(addons + "/Header.so", whole.substr(0, 64));
@@ -224,10 +229,15 @@ TEST(CliAddOnFiles, FilesThatAreNoAddOnsAreSkipped)
     std::string line = "timeout 120 \"$TROVIX\" --addons '" + addons + "'";
     for (const std::string& word : command)
       line += " '" + word + "'";
-    const RunResult r = shell(line, dir.path(""));
+    const RunResult r = shell(line, dir.path(""), {"XDG_CACHE_HOME=" + dir.path("cache")});
     EXPECT_EQ(r.code, 0) << command[0] << ": " << r.err;
     EXPECT_EQ(r.err.substr(0, lines.size()), lines) << command[0];
   }
+  const RunResult add = shell("timeout 120 \"$TROVIX\" --addons '" + addons +
+                                  "' add a.demo --layer 0 --at 1 --effect 'One color' --set FILLCOLOR=1,0,0,0",
+                              dir.path(""));
+  EXPECT_EQ(add.code, 0) << add.err;
+  EXPECT_NE(add.err.find(addons + "/OneColor.json: is a FIFO, not a regular file"), std::string::npos) << add.err;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
 }
 
 // Without -o a movie is named after the document, in the current directory; the
-// specification's writer is reached by its name, with --prefer or one of its sizes.
+// original AVI writer is reached by its name, with --prefer or one of its sizes.
 TEST_F(CliMovie, NamesAndTheBitmapWriter)
 {
   fs::create_directories(path("demos"));
@@ -305,6 +306,14 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, std::string("trovix: ") + option + ": only for movies (not png)\n");
   }
+  // The document's own soundtrack is read only from a file: a FIFO there does not block
+  // the render.
+  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
+  fs::copy_file(path("a.demo"), path("fifo.demo"));
+  trovixOk({"soundtrack", "fifo.demo", "music.fifo"}, path(""));
+  const RunResult fifo = shell("timeout 120 \"$TROVIX\" render fifo.demo --output movie --to 0.2 -o old.mp4", path(""));
+  EXPECT_EQ(fifo.code, 1);
+  EXPECT_EQ(fifo.err, "trovix: fifo.demo: soundtrack \"music.fifo\": is a FIFO, not a regular file\n");
   // Nothing of a failed render is left: the old movie as it was, no temporary files.
   EXPECT_EQ(fileText(path("old.mp4")), "a good movie");
   for (const auto& entry : fs::directory_iterator(path("")))

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -124,10 +125,9 @@ int waitAtMost(pid_t child, std::chrono::seconds bound, int& status)
 
 // A document whose frames take very long: a tree of Cross fades six deep over a colour,
 // each layer fading between two looks at the one beneath (64 requests a point). A
-// 16384x16384 frame of it takes many minutes; Ctrl-C ends it within a row.
-TEST(CliResources, InterruptEndsAFrameThatTakesLong)
+// 16384x16384 frame of it takes many minutes.
+void makeSlowTree(const TempDir& dir)
 {
-  TempDir dir;
   trovixOk({"new", "tree.demo", "--layers", "7"}, dir.path(""));
   trovixOk({"add", "tree.demo", "--layer", "0", "--at", "0", "--duration", "10", "--effect", "One color"},
            dir.path(""));
@@ -137,6 +137,13 @@ TEST(CliResources, InterruptEndsAFrameThatTakesLong)
               "Cross fade", "--set", "FROM=" + below, "--set", "TO=" + below},
              dir.path(""));
   }
+}
+
+// Ctrl-C ends a frame that takes long within a row.
+TEST(CliResources, InterruptEndsAFrameThatTakesLong)
+{
+  TempDir dir;
+  makeSlowTree(dir);
   constexpr int kJobs = 4;
   const std::vector<std::vector<std::string>> commands = {
       {"render", "tree.demo", "--output", "crc", "-o", "tree.crc", "--size", "16384x16384", "--to", "1"},
@@ -167,6 +174,50 @@ TEST(CliResources, InterruptEndsAFrameThatTakesLong)
     }
   }
   EXPECT_FALSE(fs::exists(dir.path("tree.png")));
+}
+
+// The signals a process ignores and catches, from /proc/PID/status (bit n-1 of a mask
+// stands for signal n).
+bool signalIn(pid_t pid, const std::string& mask, int signal)
+{
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(mask + ":", 0) == 0)
+      return (std::stoull(line.substr(mask.size() + 1), nullptr, 16) >> (signal - 1) & 1) != 0;
+  return false;
+}
+
+// A render started with a signal ignored (nohup, a job a script runs in the background)
+// leaves it ignored: logging out does not interrupt `nohup trovix render`. The others
+// are caught as ever.
+TEST(CliResources, RenderLeavesIgnoredSignalsIgnored)
+{
+  TempDir dir;
+  makeSlowTree(dir);
+  constexpr int kJobs = 2;
+  for (const char* ignored : {"", "HUP", "INT"}) {
+    SCOPED_TRACE(std::string("ignored: ") + ignored);
+    const pid_t child = startProgram(
+        "/bin/sh",
+        {"-c", (*ignored ? std::string("trap '' ") + ignored + "; " : std::string()) + "exec \"$TROVIX\" render tree.demo --output null --size 16384x16384 --jobs " +
+                   std::to_string(kJobs)},
+        dir.path(""), testAddOnPath(), {std::string("TROVIX=") + TROVIX_BINARY});
+    ASSERT_GT(child, 0);
+    // The signals are caught before the render threads start.
+    while (threadsOf(child) < 1 + kJobs && waitpid(child, nullptr, WNOHANG) == 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const std::pair<int, const char*> signals[] = {{SIGHUP, "HUP"}, {SIGINT, "INT"}, {SIGTERM, "TERM"}};
+    for (const auto& [signal, name] : signals) {
+      SCOPED_TRACE(name);
+      const bool ignore = std::string(ignored) == name;
+      EXPECT_EQ(signalIn(child, "SigIgn", signal), ignore);
+      EXPECT_EQ(signalIn(child, "SigCgt", signal), !ignore);
+    }
+    kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitAtMost(child, std::chrono::seconds(120), status), 0) << "render did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 130);
+  }
 }
 
 } // namespace

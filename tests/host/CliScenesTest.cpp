@@ -80,6 +80,43 @@ TEST_F(CliScenes, RelativeSoundtrackIsFoundBesideTheDocument)
   }
 }
 
+// The example scene names its pictures relative to itself: rendered from any directory,
+// it shows what it shows from the project's own.
+TEST_F(CliScenes, TheShowcaseShowsItsPicturesFromAnyDirectory)
+{
+  const std::string showcase = std::string(TROVIX_SOURCE_DIR) + "/examples/showcase.json";
+  for (const char* at : {"2", "6"}) { // testcard.png, gradient.jpg
+    SCOPED_TRACE(at);
+    ok({"frame", showcase, "--at", at, "--size", "16x12", "-o", dir.path("project.png")}, TROVIX_SOURCE_DIR);
+    const RunResult r = ok({"frame", showcase, "--at", at, "--size", "16x12", "-o", dir.path("elsewhere.png")});
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(fileText(dir.path("elsewhere.png")), fileText(dir.path("project.png")));
+  }
+}
+
+// export and import keep a relative picture name relative (to the new file), however
+// the files are named on the command line.
+TEST_F(CliScenes, RelativePicturesStayRelativeThroughExportAndImport)
+{
+  fs::create_directories(dir.path("show/pictures"));
+  fs::create_directories(dir.path("out"));
+  fs::copy_file(kTestcard, dir.path("show/pictures/card.png"));
+  pictureDocument("show/beside.demo", "pictures/card.png");
+  pictureDocument("show/old.demo", "show/pictures/card.png"); // relative to where it was made
+  for (const std::string document : {"show/beside.demo", "show/old.demo"}) {
+    for (const bool absolute : {false, true}) {
+      SCOPED_TRACE(document + (absolute ? ", absolute paths" : ""));
+      const auto named = [&](const std::string& file) { return absolute ? dir.path(file) : file; };
+      ok({"export", named(document), named("out/scene.json"), "--force"});
+      const auto scene = nlohmann::json::parse(fileText(dir.path("out/scene.json")));
+      EXPECT_EQ(scene.at("events").at(0).at("parameters").at("FILENAME"), "../show/pictures/card.png");
+      ok({"import", named("out/scene.json"), named("show/copy.demo"), "--force"});
+      const auto copy = nlohmann::json::parse(ok({"info", "show/copy.demo", "--json"}).out);
+      EXPECT_EQ(copy.at("events").at(0).at("parameters").at("FILENAME"), "pictures/card.png");
+    }
+  }
+}
+
 // render, frame, info and export read a JSON scene as they read a document; its pictures
 // are relative to the scene. The commands that change documents say how to get one.
 TEST_F(CliScenes, JsonScenesAreReadDirectly)

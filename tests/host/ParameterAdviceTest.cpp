@@ -130,6 +130,9 @@ TEST(Parameters, ValuesOutsideTheirRangeWarn)
       {"Bitmap writer", false, "PREFER=9", "PREFER = 9 is none of the choices (0: 320 × 200, "},
       {"Bitmap writer", false, "PREFER=4", ""},
       {"Solarize", true, "LEVELS=1/2", "LEVELS: \"1/2\" divides whole numbers"},
+      {"One color", true, "FILLCOLOR=1.5,0,0,0", "FILLCOLOR = 1.5,0,0,0 has channels outside 0 to 1: channels beyond"},
+      {"One color", true, "FILLCOLOR=0,0,0,-1", "FILLCOLOR = 0,0,0,-1 has channels outside 0 to 1: "},
+      {"One color", true, "FILLCOLOR=1,0.5,0,1", ""},
   };
   for (const Case& c : cases) {
     auto configuration = freshConfiguration(c.addOn, c.renderer);

@@ -101,9 +101,12 @@ TEST(WrongShape, ExportWritesWhatImportTakes)
       EXPECT_EQ(text.find(std::string("\"") + c.field + "\""), std::string::npos) << text;
     const Outcome imported = trovix(tmp, "import " + quoted(scene) + " " + quoted(tmp.file("b.demo")));
     EXPECT_EQ(imported.exitCode, 0) << c.effect << " " << c.field << ": " << imported.err;
-    // The timeline shows such a field as what the effect reads from it.
-    const Outcome info = trovix(tmp, "info " + quoted(doc));
-    EXPECT_EQ(info.exitCode, 0) << c.effect << " " << c.field << ": " << info.err;
+    // The timeline shows such a field as what the effect reads from it (in JSON, a
+    // number that is not finite as null).
+    for (const std::string info : {"info ", "info --json "}) {
+      const Outcome shown = trovix(tmp, info + quoted(doc));
+      EXPECT_EQ(shown.exitCode, 0) << info << c.effect << " " << c.field << ": " << shown.err;
+    }
   }
 }
 
