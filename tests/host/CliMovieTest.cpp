@@ -232,8 +232,9 @@ TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
                               path(""));
     EXPECT_EQ(r.code, c.code);
     EXPECT_EQ(r.err, c.err);
-    if (c.code == 0)
+    if (c.code == 0) {
       EXPECT_EQ(probe(path("got"), "v:0")["nb_read_frames"], "5");
+    }
   }
 }
 

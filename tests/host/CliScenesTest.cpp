@@ -84,10 +84,13 @@ TEST_F(CliScenes, RelativeSoundtrackIsFoundBesideTheDocument)
 // it shows what it shows from the project's own.
 TEST_F(CliScenes, TheShowcaseShowsItsPicturesFromAnyDirectory)
 {
-  const std::string showcase = std::string(TROVIX_SOURCE_DIR) + "/examples/showcase.json";
+  // A copy of the project's examples, so that the run inside it writes nothing into the sources.
+  fs::create_directories(dir.path("project"));
+  fs::copy(std::string(TROVIX_SOURCE_DIR) + "/examples", dir.path("project/examples"), fs::copy_options::recursive);
+  const std::string showcase = dir.path("project/examples/showcase.json");
   for (const char* at : {"2", "6"}) { // testcard.png, gradient.jpg
     SCOPED_TRACE(at);
-    ok({"frame", showcase, "--at", at, "--size", "16x12", "-o", dir.path("project.png")}, TROVIX_SOURCE_DIR);
+    ok({"frame", showcase, "--at", at, "--size", "16x12", "-o", dir.path("project.png")}, dir.path("project"));
     const RunResult r = ok({"frame", showcase, "--at", at, "--size", "16x12", "-o", dir.path("elsewhere.png")});
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(fileText(dir.path("elsewhere.png")), fileText(dir.path("project.png")));
