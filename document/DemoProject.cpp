@@ -134,9 +134,13 @@ void DemoProject::getRun(const PointRun& run, double t, int layer, Color* out) c
     askRun(requests, run, t, layer, out);
     return;
   }
-  // Outermost: every point a pixel of its own, in pieces of at most kMaxRunPoints.
+  // Outermost: every point a pixel of its own, in pieces of at most kMaxRunPoints. Each
+  // starts as Color(), as the runs effects ask for beneath them do: an effect that leaves
+  // a point unchanged (Draw bitmap without its picture) gives the same colour in every
+  // frame and at every thread count, not what the caller's buffer held before.
   for (int done = 0; done < run.count; done += kMaxRunPoints) {
     const PointRun piece{run.x + done, run.y + done, std::min(kMaxRunPoints, run.count - done)};
+    std::fill(out + done, out + done + piece.count, Color());
     requests.beginRun(piece.count);
     askRun(requests, piece, t, layer, out + done);
     requests.endRun();
@@ -145,6 +149,7 @@ void DemoProject::getRun(const PointRun& run, double t, int layer, Color* out) c
       // would draw them (effects that draw them on top of each other): the numbers go
       // back, and the points are asked one by one.
       RandomSequence::ofThisThread().rewind();
+      std::fill(out + done, out + done + piece.count, Color());
       for (int i = 0; i < piece.count; i++)
         askPoint(piece.x[i], piece.y[i], t, layer, out[done + i]);
     }

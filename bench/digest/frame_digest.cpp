@@ -127,6 +127,7 @@ int main(int argc, char** argv)
       const double y = static_cast<double>(row) / height;
       Color* line = frame.data() + size_t(row) * size_t(width);
       if (points) {
+        std::fill(line, line + width, Color()); // as the run of a whole row starts
         for (int column = 0; column < width; column++)
           document.getPixel(xs[size_t(column)], y, t, top, line[column]);
       } else {

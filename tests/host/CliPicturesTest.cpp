@@ -47,4 +47,30 @@ TEST(CliPictures, PicturesBeyondTheMemoryOfARunAreNamedInOneLine)
   EXPECT_EQ(trovix({"--picture-memory", "0", "frame", "a.demo", "--at", "0.5", "-o", "f.png"}, dir.path("")).code, 1);
 }
 
+// Draw bitmap without its picture leaves its points as they start, black: the same in
+// every frame and at every thread count, whatever the frames before it showed.
+TEST(CliPictures, DrawBitmapWithoutItsPictureIsBlackInEveryFrame)
+{
+  TempDir dir;
+  trovixOk({"new", "a.demo"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "1", "--effect", "One color", "--set",
+            "FILLCOLOR=1,0.5,0,0"},
+           dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "1", "--duration", "1", "--effect", "Draw bitmap", "--set",
+            "FILENAME=missing.png"},
+           dir.path(""));
+  for (const char* jobs : {"1", "3"}) {
+    SCOPED_TRACE(jobs);
+    std::filesystem::create_directories(dir.path(jobs));
+    trovix({"render", "a.demo", "--output", "png", "-o", jobs, "--jobs", jobs, "--size", "8x6", "--fps", "4"},
+           dir.path(""));
+    for (const char* name : {"frame_000005.png", "frame_000007.png"}) { // 1.25 s, 1.75 s
+      const Picture shown = readPng(dir.path(std::string(jobs) + "/" + name));
+      ASSERT_EQ(shown.width, 8) << name;
+      for (size_t i = 0; i < shown.rgb.size(); i++)
+        ASSERT_EQ(shown.rgb[i], 0) << name << " byte " << i;
+    }
+  }
+}
+
 } // namespace
