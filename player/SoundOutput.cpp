@@ -1,5 +1,7 @@
 #include "SoundOutput.h"
 
+#include "SdlLibrary.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -44,6 +46,8 @@ SoundOutput::~SoundOutput()
 
 bool SoundOutput::open(std::string* problem)
 {
+  if (!player_load_sdl(problem))
+    return false;
   SDL_LogSetOutputFunction(quietLog, nullptr);
   silenceAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {

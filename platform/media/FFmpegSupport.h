@@ -10,6 +10,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "FFmpegLibraries.h"
 #include "SupportDefs.h"
 
 #include <cstdarg>

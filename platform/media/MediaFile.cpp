@@ -14,6 +14,9 @@ void BMediaFile::ContainerDeleter::operator()(AVFormatContext* context) const
 
 BMediaFile::BMediaFile(const entry_ref* ref, const media_file_format* format, int32)
 {
+  fStatus = media_load_ffmpeg();
+  if (fStatus != B_OK)
+    return;
   media_quiet_ffmpeg();
   if (ref == nullptr || format == nullptr || ref->path.empty()) {
     fStatus = B_BAD_VALUE;

@@ -60,6 +60,8 @@ status_t get_next_file_format(int32* cookie, media_file_format* format)
 {
   if (cookie == nullptr || format == nullptr)
     return B_BAD_VALUE;
+  if (media_load_ffmpeg() != B_OK)
+    return B_ERROR;
   while (*cookie >= 0 && *cookie < static_cast<int32>(std::size(kFileFormats))) {
     const FileFormatEntry& entry = kFileFormats[(*cookie)++];
     if (av_guess_format(entry.muxer, nullptr, nullptr) == nullptr)
@@ -86,6 +88,8 @@ status_t get_next_encoder(int32* cookie, const media_file_format* fileFormat,
     return B_BAD_VALUE;
   if (!takesRawRGB32(input))
     return B_BAD_TYPE;
+  if (media_load_ffmpeg() != B_OK)
+    return B_ERROR;
   while (*cookie >= 0 && *cookie < static_cast<int32>(std::size(kEncoders))) {
     const EncoderEntry& entry = kEncoders[(*cookie)++];
     const AVCodec* encoder = avcodec_find_encoder(entry.id);

@@ -700,11 +700,13 @@ MovieWriter::~MovieWriter() { abandon(); }
 bool MovieWriter::open(const MovieSettings& settings)
 {
   abandon();
-  // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
-  av_log_set_level(AV_LOG_QUIET);
   impl = std::make_unique<Impl>();
   Impl& m = *impl;
   m.settings = settings;
+  if (media_load_ffmpeg() != B_OK)
+    return m.fail(kWriteFailed, "FFmpeg's libraries cannot be loaded");
+  // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
+  av_log_set_level(AV_LOG_QUIET);
   if (settings.width < 1 || settings.height < 1 || !(settings.framesPerSecond > 0) ||
       !std::isfinite(settings.framesPerSecond))
     return m.fail(kBadSettings, "frame size or rate out of range");

@@ -218,6 +218,8 @@ bool SoundtrackReader::open(const char* path, int sampleRate, int channels, std:
     return fail("no file named");
   if (sampleRate < 1 || sampleRate > 768000 || channels < 1 || channels > 8)
     return fail("unsupported sample rate or channel count");
+  if (media_load_ffmpeg() != B_OK)
+    return fail("FFmpeg's libraries cannot be loaded");
   media_quiet_ffmpeg();
   auto s = std::make_unique<State>();
   s->outRate = sampleRate;

@@ -403,6 +403,24 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
 }
 
+// SDL's library is opened when sound first plays: without it the player plays on
+// silently and says why.
+TEST_F(PlayCommand, WithoutSdlThePlayerPlaysSilentlyAndSaysWhy)
+{
+  writeTimeRamp(dir.path("ramp.wav"), 15);
+  std::filesystem::create_directory(dir.path("broken"));
+  writeText(dir.path("broken/libSDL2-2.0.so.0"), "");
+  Session player(dir.path(""), "a.demo", {"--fps", "10", "--audio", "ramp.wav"},
+                 {"LD_LIBRARY_PATH=" + dir.path("broken")});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0);
+  const std::string warning = "trovix: warning: no audio device (cannot load libSDL2-2.0.so.0: " +
+                              dir.path("broken/libSDL2-2.0.so.0") + ": file too short): playing without sound\nplayed ";
+  EXPECT_EQ(r.err.substr(0, warning.size()), warning) << r.err;
+}
+
 // The soundtrack plays with the picture and moves with it: after a pause and a seek 10 s
 // on, the sound goes on from the frame shown. Without a sound device the player plays on
 // silently with one warning.
