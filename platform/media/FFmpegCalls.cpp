@@ -2,8 +2,8 @@
 // library opened on first use (FFmpegLibraries.h). FFmpeg's own headers declare them, so
 // the compiler checks every signature here against the libraries' interface.
 //
-// Compiled into each platform library that calls FFmpeg, with hidden visibility: the
-// libraries' calls bind to these forwarders, and none is exported, so neither FFmpeg's
+// Compiled into each platform library that calls FFmpeg, with hidden visibility: that
+// library's calls bind to these forwarders, and none is exported, so neither FFmpeg's
 // libraries calling each other nor a program that has FFmpeg loaded already meet them.
 extern "C" {
 #include <libavcodec/avcodec.h>
