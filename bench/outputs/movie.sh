@@ -37,7 +37,8 @@ speed)
   shift || true
   span=("$@")
   size=1920x1080
-  x264=(-c:v libx264 -preset veryfast -crf 17.85 -threads 8 -x264-params rc-lookahead=20)
+  x264_threads=$(( $(nproc) < 16 ? $(nproc) : 16 )) # as the movie output takes them
+  x264=(-c:v libx264 -preset veryfast -crf 17.85 -threads $x264_threads -x264-params rc-lookahead=20)
   : >"$work/crc" && : >"$work/movie" && : >"$work/pipe"
   for _ in $(seq "$repetitions"); do
     measure "$trovix" render "$work/show.demo" --output crc --size $size "${span[@]}" -o "$work/a.crc" >>"$work/crc"

@@ -399,12 +399,13 @@ bool MovieWriter::Impl::openVideo()
   if (!applyPreset(c))
     return false;
   if (isX264(videoCodec)) {
-    // At most eight threads and 20 frames of look-ahead: x264's own choice (1.5 threads a
-    // core, 40 frames) holds over 1 GB of frames at 1920x1080. Larger frames are coded in
-    // slices by the threads at once, which keeps no frames between them (4K stays under
-    // 1 GB), though it is slower than a frame a thread.
-    c->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // A thread a core up to 16 and 20 frames of look-ahead: x264's own choice (1.5 threads
+    // a core, 40 frames) holds over 1 GB of frames at 1920x1080, 16 threads about 840 MB
+    // with the render's frames (8 threads: 650 MB, and 25 % slower on 15 cores). Larger
+    // frames are coded in slices by at most 8 threads at once, which keeps no frames
+    // between them (4K stays under 1 GB), though it is slower than a frame a thread.
     const bool large = int64_t(settings.width) * settings.height > int64_t(1920) * 1088;
+    c->thread_count = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, large ? 8u : 16u));
     av_opt_set(c->priv_data, "x264-params", large ? "sliced-threads=1:rc-lookahead=10" : "rc-lookahead=20", 0);
   }
   if (videoCodec->id == AV_CODEC_ID_PRORES)
