@@ -6,7 +6,8 @@
 # fetched by apt from a deb-src entry of this script's own (apt checks it against the
 # archive's signed index; the system's apt configuration is not touched) and unpacked by
 # dpkg-source. Only libavutil, libswscale and libavcodec with the decoders of
-# platform/translation/PictureFormats.cpp and zlib are configured, without assembly.
+# platform/translation/PictureFormats.cpp and zlib are configured, without assembly, at -O1
+# with line tables only (half the build time of FFmpeg's -O3 -g; stack traces keep their lines).
 # The result is OUT_DIR/prefix (include/, lib/*.a); a second run with the same version and
 # configuration reuses it. On failure (no network, no source) it says so in one line and
 # exits 1; scripts/fuzz.sh then keeps the system's libraries.
@@ -34,7 +35,8 @@ configuration=(
   --disable-avdevice --disable-avformat --disable-avfilter --disable-swresample --disable-postproc
   --disable-everything --enable-zlib
   --enable-decoder=png,mjpeg,gif,bmp,tiff,targa,pbm,pgm,ppm,pam
-  --extra-cflags="$sanitize" --extra-ldflags="-fsanitize=address,undefined"
+  --optflags=-O1 --disable-debug --extra-cflags="$sanitize -gline-tables-only"
+  --extra-ldflags="-fsanitize=address,undefined"
 )
 stamp="$version ${configuration[*]}"
 if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
