@@ -75,7 +75,7 @@ for target in "${targets[@]}"; do
     cat "$logs"/log "$logs"/fuzz-*.log 2>/dev/null |
       awk '/^stat::number_of_executed_units/ { runs += $2 }
            /^stat::average_exec_per_sec/ { rate += $2 }
-           / DONE / { for (i = 1; i < NF; i++) {
+           $2 == "DONE" { for (i = 3; i < NF; i++) {
                         if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
                         if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
            END { printf "executions: %d (%d/s), coverage: cov %d ft %d\n", runs, rate, cov, ft }'
