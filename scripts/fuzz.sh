@@ -9,6 +9,11 @@
 # it never grows. A crash, hang, leak or broken property fails the run; the input that
 # caused it is copied to tests/fuzz/regressions/<target>/, where fuzz_regression_tests
 # replays it in every build.
+# The picture target decodes with FFmpeg's own decoders built instrumented as well, from
+# Debian's ffmpeg source package, by scripts/build-fuzz-ffmpeg.sh (once, cached in
+# build-fuzz/ffmpeg/; a few minutes on two cores). When that cannot be done (no network,
+# say) one line says so and the system's uninstrumented libraries are used instead;
+# FUZZ_FFMPEG=system chooses those.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build-fuzz
@@ -17,8 +22,18 @@ workers=${FUZZ_WORKERS:-$(( $(nproc) / 2 ))}
 if [ "$workers" -lt 1 ]; then workers=1; fi
 
 bash "$root/scripts/install-deps.sh"
+# The picture decoders themselves instrumented, when they can be built; else the system's.
+ffmpeg=-DTROVIX_FUZZ_FFMPEG_PREFIX=
+if [ "${FUZZ_FFMPEG:-}" = system ]; then
+  echo "fuzz: pictures are decoded by the system's FFmpeg (FUZZ_FFMPEG=system), not instrumented"
+elif mkdir -p "$build" && bash "$root/scripts/build-fuzz-ffmpeg.sh" "$build/ffmpeg" 2>"$build/ffmpeg.err"; then
+  ffmpeg=-DTROVIX_FUZZ_FFMPEG_PREFIX=$build/ffmpeg/prefix
+else
+  echo "fuzz: pictures are decoded by the system's FFmpeg, not instrumented:" \
+       "$(sed -n 's/^build-fuzz-ffmpeg: //p' "$build/ffmpeg.err" | tail -n 1)" >&2
+fi
 CC=clang CXX=clang++ bash "$root/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTROVIX_FUZZ=ON -DTROVIX_BUILD_TESTS=OFF -DTROVIX_BUILD_BENCH=OFF
+  -DTROVIX_FUZZ=ON -DTROVIX_BUILD_TESTS=OFF -DTROVIX_BUILD_BENCH=OFF "$ffmpeg"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=(message formula document picture scene); fi
@@ -58,7 +73,12 @@ for target in "${targets[@]}"; do
   logs=$scratch/$target
   if (cd "$logs" && "$program" "${options[@]}" "$corpus" >"$logs/log" 2>&1); then
     cat "$logs"/log "$logs"/fuzz-*.log 2>/dev/null |
-      awk '/^stat::number_of_executed_units/ { runs += $2 } END { print "executions: " runs }'
+      awk '/^stat::number_of_executed_units/ { runs += $2 }
+           /^stat::average_exec_per_sec/ { rate += $2 }
+           $2 == "DONE" { for (i = 3; i < NF; i++) {
+                        if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
+                        if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
+           END { printf "executions: %d (%d/s), coverage: cov %d ft %d\n", runs, rate, cov, ft }'
   else
     for log in "$logs"/log "$logs"/fuzz-*.log; do
       [ -e "$log" ] || continue

@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential g++ clang libclang-rt-14-dev cmake ninja-build pkg-config git
+  # the fuzz build's own FFmpeg: unpacking Debian's ffmpeg source package
+  dpkg-dev
   # libraries
   libfltk1.3-dev libx11-dev zlib1g-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev

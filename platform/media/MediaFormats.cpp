@@ -107,36 +107,3 @@ status_t get_next_encoder(int32* cookie, const media_file_format* fileFormat,
   }
   return B_BAD_INDEX;
 }
-
-namespace {
-thread_local FFmpegLogCapture* logCapture = nullptr;
-} // namespace
-
-void FFmpegLogCapture::relay(void* logContext, int level, const char* format, va_list arguments)
-{
-  if (logCapture == nullptr) {
-    av_log_default_callback(logContext, level, format, arguments);
-    return;
-  }
-  if (logCapture->listener != nullptr)
-    logCapture->listener(logCapture->context, logContext, level, format);
-}
-
-void media_quiet_ffmpeg()
-{
-  static const bool quieted = [] {
-    av_log_set_level(AV_LOG_ERROR);
-    av_log_set_callback(FFmpegLogCapture::relay);
-    return true;
-  }();
-  (void)quieted;
-}
-
-FFmpegLogCapture::FFmpegLogCapture(Listener listener, void* context)
-    : outer(logCapture), listener(listener), context(context)
-{
-  media_quiet_ffmpeg();
-  logCapture = this;
-}
-
-FFmpegLogCapture::~FFmpegLogCapture() { logCapture = outer; }
