@@ -72,13 +72,17 @@ for target in "${targets[@]}"; do
   echo "== fuzz $target for ${seconds}s on $workers worker(s)"
   logs=$scratch/$target
   if (cd "$logs" && "$program" "${options[@]}" "$corpus" >"$logs/log" 2>&1); then
-    cat "$logs"/log "$logs"/fuzz-*.log 2>/dev/null |
-      awk '/^stat::number_of_executed_units/ { runs += $2 }
-           /^stat::average_exec_per_sec/ { rate += $2 }
-           $2 == "DONE" { for (i = 3; i < NF; i++) {
-                        if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
-                        if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
-           END { printf "executions: %d (%d/s), coverage: cov %d ft %d\n", runs, rate, cov, ft }'
+    # The workers' logs exist only with more than one worker.
+    summaries=("$logs"/log)
+    for log in "$logs"/fuzz-*.log; do
+      if [ -e "$log" ]; then summaries+=("$log"); fi
+    done
+    awk '/^stat::number_of_executed_units/ { runs += $2 }
+         /^stat::average_exec_per_sec/ { rate += $2 }
+         $2 == "DONE" { for (i = 3; i < NF; i++) {
+                      if ($i == "cov:" && $(i + 1) > cov) cov = $(i + 1)
+                      if ($i == "ft:" && $(i + 1) > ft) ft = $(i + 1) } }
+         END { printf "executions: %d (%d/s), coverage: cov %d ft %d\n", runs, rate, cov, ft }' "${summaries[@]}"
   else
     for log in "$logs"/log "$logs"/fuzz-*.log; do
       [ -e "$log" ] || continue

@@ -13,7 +13,7 @@
 #include <tuple>
 
 class BitmapBuffer;
-struct Color;
+class Color;
 
 // The pictures that Draw bitmap holds as colours. Configurations that show the same file
 // (the same device and inode, of the same size and modification time, whatever the path
