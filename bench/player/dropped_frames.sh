@@ -13,7 +13,6 @@ trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$trovix" import "$root/examples/showcase.json" "$work/showcase.demo" >/dev/null
-cd "$root" # the showcase names its pictures from the project's top directory
 
 # Inside the virtual display: starts the player, turns loop on when its window is up,
 # lets it play, quits with q and prints the player's last line.

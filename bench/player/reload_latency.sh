@@ -13,7 +13,6 @@ trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$trovix" import "$root/examples/showcase.json" "$work/showcase.demo" >/dev/null
-cd "$root" # the showcase names its pictures from the project's top directory
 
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$trovix" "$work/showcase.demo" "$changes" <<'RUN'
 set -euo pipefail
