@@ -322,6 +322,7 @@ status_t decodePicture(std::vector<uint8>& data, std::unique_ptr<BBitmap>& pictu
     return B_NO_TRANSLATOR;
   const status_t checked = format == PictureFormat::Png    ? checkPngInflation(data.data(), size, limits.maxSide, limits.maxPixels)
                            : format == PictureFormat::Tiff ? checkTiffStrips(data.data(), size)
+                           : format == PictureFormat::Tga  ? checkTgaRuns(data.data(), size)
                                                            : status_t(B_OK);
   if (checked != B_OK)
     return checked;

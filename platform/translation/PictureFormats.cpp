@@ -334,3 +334,24 @@ status_t checkTiffStrips(const uint8* data, size_t size)
     }
   return B_OK;
 }
+
+status_t checkTgaRuns(const uint8* data, size_t size)
+{
+  if (size < 18 || data[2] < 9) // types 9, 10 and 11 are run-length coded
+    return B_OK;
+  const uint64 mapBytes = data[1] == 1 ? uint64(littleEndian16(data + 5)) * ((data[7] + 7) / 8) : 0;
+  const uint64 pixelBytes = (data[16] + 7) / 8;
+  const uint64 pixels = uint64(littleEndian16(data + 12)) * littleEndian16(data + 14);
+  uint64 at = 18 + uint64(data[0]) + mapBytes;
+  // Every packet takes at least one byte: the walk ends within the file.
+  for (uint64 covered = 0; covered < pixels && at < size;) {
+    const uint8 packet = data[at++];
+    const uint64 count = (packet & 0x7f) + 1;
+    const uint64 colourBytes = packet & 0x80 ? pixelBytes : count * pixelBytes;
+    if (packet & 0x80 && at + colourBytes > size)
+      return B_ILLEGAL_DATA;
+    at += colourBytes;
+    covered += count;
+  }
+  return B_OK;
+}

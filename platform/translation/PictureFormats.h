@@ -30,4 +30,10 @@ status_t checkPngInflation(const uint8* data, size_t size, int32 maxSide, int64 
 // are not read (B_NO_TRANSLATOR).
 status_t checkTiffStrips(const uint8* data, size_t size);
 
+// Checks a run-length coded TGA before decoding. FFmpeg's decoder (5.1) takes the colour
+// of a repeated run from a buffer of its own that it fills only from the bytes there
+// are, so a file that ends inside that colour would show bytes nothing wrote there
+// (B_ILLEGAL_DATA). Other TGAs, and those that end elsewhere, are left to the decoder.
+status_t checkTgaRuns(const uint8* data, size_t size);
+
 #endif
