@@ -10,7 +10,7 @@ output=${2:-$root/docs/play.png}
 case "$output" in /*) ;; *) output=$PWD/$output ;; esac
 cd "$root" # the paths below are from the project's top directory
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$build/bin/trovix" "$output" <<'SHOT'
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -s "$build/bin/trovix" "$output" <<'SHOT'
 set -euo pipefail
 trovix=$1 output=$2
 "$trovix" play examples/showcase.json --size 640x480 --paused --no-audio 2>/dev/null &

@@ -39,7 +39,7 @@ cores=$(nproc)
 printf "%-10s %8s %8s %8s\n" size threads played dropped
 for size in 640x480 1280x720; do
   for jobs in 2 "$cores"; do
-    line=$(xvfb-run -a -s "-screen 0 1920x1200x24" bash "$work/run.sh" "$trovix" "$work/showcase.demo" "$size" "$jobs" \
+    line=$(xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" bash "$work/run.sh" "$trovix" "$work/showcase.demo" "$size" "$jobs" \
       "$seconds" "$work/errors.txt")
     # "played N frames, dropped M"
     played=$(sed -E 's/played ([0-9]+) frames.*/\1/' <<<"$line")

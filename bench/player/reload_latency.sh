@@ -14,7 +14,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$trovix" import "$root/examples/showcase.json" "$work/showcase.demo" >/dev/null
 
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -s "$trovix" "$work/showcase.demo" "$changes" <<'RUN'
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -s "$trovix" "$work/showcase.demo" "$changes" <<'RUN'
 set -euo pipefail
 trovix=$1 document=$2 changes=$3
 "$trovix" play "$document" --from 5 --paused --no-audio 2>/dev/null &
