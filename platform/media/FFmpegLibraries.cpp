@@ -2,7 +2,7 @@
 
 #ifdef TROVIX_FFMPEG_LINKED
 
-status_t media_load_ffmpeg() { return B_OK; }
+status_t media_load_ffmpeg(FFmpegLibrary) { return B_OK; }
 
 #else
 
@@ -19,12 +19,13 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
 #include <string>
 
 namespace {
 
 #define TROVIX_SONAME(name, major) "lib" name ".so." AV_STRINGIFY(major)
-// In the order of FFmpegLibrary; each needs only those before it.
+// In the order of FFmpegLibrary.
 constexpr const char* kSonames[] = {
     TROVIX_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
     TROVIX_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
@@ -34,40 +35,48 @@ constexpr const char* kSonames[] = {
 };
 #undef TROVIX_SONAME
 
+// Opened on first use and kept for the life of the process: FFmpeg's own threads and the
+// contexts callers keep may run its code until the very end.
 struct Libraries {
+  std::mutex mutex;
   void* handles[std::size(kSonames)] = {};
-  std::string problem; // empty once all are open
+  size_t opened = 0;   // handles[0 .. opened) are open
+  std::string problem; // why handles[opened] could not be opened; then nothing more is tried
 };
 
-// Opened once and kept for the life of the process: FFmpeg's own threads and the
-// contexts callers keep may run its code until the very end.
-const Libraries& libraries()
+Libraries& libraries()
 {
-  static const Libraries loaded = [] {
-    Libraries result;
-    for (size_t i = 0; i < std::size(kSonames); ++i) {
-      // RTLD_LOCAL: the libraries' functions are reached only through their handles.
-      result.handles[i] = dlopen(kSonames[i], RTLD_NOW | RTLD_LOCAL);
-      if (result.handles[i] == nullptr) {
-        const char* reason = dlerror();
-        result.problem = std::string("cannot load ") + kSonames[i] + ": " + (reason ? reason : "unknown reason");
-        std::fprintf(stderr, "trovix: %s\n", result.problem.c_str());
-        break;
-      }
+  static Libraries* loaded = new Libraries(); // never destroyed, as the libraries stay
+  return *loaded;
+}
+
+// B_OK when every library up to `through` is open; opens those that are not yet.
+status_t open(Libraries& loaded, FFmpegLibrary through)
+{
+  std::lock_guard<std::mutex> guard(loaded.mutex);
+  while (loaded.opened <= static_cast<size_t>(through) && loaded.problem.empty()) {
+    const char* soname = kSonames[loaded.opened];
+    // RTLD_LOCAL: the libraries' functions are reached only through their handles.
+    loaded.handles[loaded.opened] = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (loaded.handles[loaded.opened] == nullptr) {
+      const char* reason = dlerror();
+      loaded.problem = std::string("cannot load ") + soname + ": " + (reason ? reason : "unknown reason");
+      std::fprintf(stderr, "trovix: %s\n", loaded.problem.c_str());
+    } else {
+      loaded.opened++;
     }
-    return result;
-  }();
-  return loaded;
+  }
+  return loaded.opened > static_cast<size_t>(through) ? B_OK : B_ERROR;
 }
 
 } // namespace
 
-status_t media_load_ffmpeg() { return libraries().problem.empty() ? B_OK : B_ERROR; }
+status_t media_load_ffmpeg(FFmpegLibrary through) { return open(libraries(), through); }
 
 void* media_ffmpeg_function(FFmpegLibrary library, const char* name)
 {
-  const Libraries& loaded = libraries();
-  if (!loaded.problem.empty()) {
+  Libraries& loaded = libraries();
+  if (open(loaded, library) != B_OK) {
     std::fprintf(stderr, "trovix: %s needs FFmpeg, which is missing (%s)\n", name, loaded.problem.c_str());
     std::abort();
   }

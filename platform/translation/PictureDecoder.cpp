@@ -69,7 +69,7 @@ void noteSizeRefusal(void* state, void*, int level, const char* format)
 // `size`). Status: B_OK with the frame, or why not.
 status_t decodeFrame(AVCodecID id, uint8* data, size_t size, const PictureLimits& limits, FramePtr& frame)
 {
-  if (media_load_ffmpeg() != B_OK)
+  if (media_load_ffmpeg(FFMPEG_AVCODEC) != B_OK)
     return B_ERROR;
   DecodeState state{limits};
   FFmpegLogCapture quiet(noteSizeRefusal, &state);

@@ -34,37 +34,41 @@ protected:
 
 TEST_F(CliLibraries, OnlyCommandsThatReadOrWriteMediaLoadFFmpeg)
 {
+  const std::string none, pictures = "libavutil libavcodec libswscale libswresample ",
+                          all = "libavutil libavcodec libavformat libswscale libswresample ";
   const struct {
     std::vector<std::string> args;
-    bool loadsMedia;
+    std::string loaded;
   } cases[] = {
-    {{"--version"}, false},
-    {{"addons"}, false},
-    {{"info", "plain.demo"}, false},
-    {{"set", "plain.demo", "--event", "0", "FILLCOLOR=1,0,0,1"}, false},
-    {{"render", "plain.demo", "--output", "null", "--size", "8x8", "--to", "0.2"}, false},
-    {{"render", "plain.demo", "--output", "crc", "-o", "sums.txt", "--size", "8x8", "--to", "0.2"}, false},
-    {{"frame", "picture.demo", "--at", "0.5", "--size", "4x4", "-o", "f.png"}, true},
-    {{"render", "plain.demo", "--output", "movie", "-o", "m.mp4", "--size", "16x16", "--to", "0.2"}, true},
+    {{"--version"}, none},
+    {{"addons"}, none},
+    {{"info", "plain.demo"}, none},
+    {{"set", "plain.demo", "--event", "0", "FILLCOLOR=1,0,0,1"}, none},
+    {{"render", "plain.demo", "--output", "null", "--size", "8x8", "--to", "0.2"}, none},
+    {{"render", "plain.demo", "--output", "crc", "-o", "sums.txt", "--size", "8x8", "--to", "0.2"}, none},
+    {{"frame", "picture.demo", "--at", "0.5", "--size", "4x4", "-o", "f.png"}, pictures},
+    {{"render", "picture.demo", "--output", "crc", "-o", "sums.txt", "--size", "8x8", "--to", "0.2"}, pictures},
+    {{"render", "plain.demo", "--output", "movie", "-o", "m.mp4", "--size", "16x16", "--to", "0.2"}, all},
   };
   for (const auto& c : cases) {
     const RunResult r = trovix(c.args, dir.path(""), testAddOnPath(), {"LD_DEBUG=files"});
     EXPECT_EQ(r.code, 0) << c.args[0] << ": " << r.err.substr(r.err.size() > 2000 ? r.err.size() - 2000 : 0);
-    const std::string loaded = mediaLibrariesLoaded(r.err);
-    if (c.loadsMedia)
-      EXPECT_NE(loaded.find("libavcodec"), std::string::npos) << c.args[0] << " " << c.args[1];
-    else
-      EXPECT_EQ(loaded, "") << c.args[0];
+    EXPECT_EQ(mediaLibrariesLoaded(r.err), c.loaded) << c.args[0] << " " << c.args[1];
   }
+}
+
+// A library of FFmpeg that the loader finds first and cannot load.
+std::vector<std::string> brokenLibrary(const TempDir& dir, const std::string& soname)
+{
+  std::filesystem::create_directories(dir.path("broken"));
+  writeText(dir.path("broken/" + soname), "");
+  return {"LD_LIBRARY_PATH=" + dir.path("broken")};
 }
 
 TEST_F(CliLibraries, WithoutFFmpegPicturesAndMoviesFailWithTheReason)
 {
-  // A library of FFmpeg that the loader finds first and cannot load.
-  std::filesystem::create_directory(dir.path("broken"));
-  writeText(dir.path("broken/libavformat.so.59"), "");
-  const std::string reason = "trovix: cannot load libavformat.so.59: " + dir.path("broken/libavformat.so.59");
-  const std::vector<std::string> environment = {"LD_LIBRARY_PATH=" + dir.path("broken")};
+  const std::vector<std::string> environment = brokenLibrary(dir, "libavcodec.so.59");
+  const std::string reason = "trovix: cannot load libavcodec.so.59: " + dir.path("broken/libavcodec.so.59");
 
   // The frame is made without its picture, and says so.
   RunResult r = trovix({"frame", "picture.demo", "--at", "0.5", "--size", "4x4", "-o", "f.png"}, dir.path(""),
@@ -85,6 +89,23 @@ TEST_F(CliLibraries, WithoutFFmpegPicturesAndMoviesFailWithTheReason)
   r = trovix({"render", "plain.demo", "--output", "null", "--size", "8x8", "--to", "0.2"}, dir.path(""),
              testAddOnPath(), environment);
   EXPECT_EQ(r.code, 0) << r.err;
+}
+
+// Pictures do without libavformat; movies say they need it.
+TEST_F(CliLibraries, WithoutLibavformatPicturesAreDecodedAndMoviesFail)
+{
+  const std::vector<std::string> environment = brokenLibrary(dir, "libavformat.so.59");
+  RunResult r = trovix({"frame", "picture.demo", "--at", "0.5", "--size", "4x4", "-o", "f.png"}, dir.path(""),
+                       testAddOnPath(), environment);
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+
+  r = trovix({"render", "plain.demo", "--output", "movie", "-o", "m.mp4", "--size", "16x16", "--to", "0.2"},
+             dir.path(""), testAddOnPath(), environment);
+  EXPECT_EQ(r.code, 3) << r.err;
+  const std::string reason = "trovix: cannot load libavformat.so.59: " + dir.path("broken/libavformat.so.59");
+  EXPECT_EQ(r.err.substr(0, reason.size()), reason) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.path("m.mp4")));
 }
 
 } // namespace
