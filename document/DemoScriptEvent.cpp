@@ -313,25 +313,31 @@ void DemoScriptEvent::answerPoint(double x, double y, double t, double local, Co
 
 void DemoScriptEvent::answerRun(const PointRun& run, double t, double local, Color* out) const
 {
+  Requests& requests = Requests::ofThisThread();
+  const bool oneColorAllowed = requests.takeOneColorAllowance();
+  requests.forgetRunAnswered();
   if (configuration == nullptr || renderer == nullptr) {
     fillPlaceholder(run.count, out);
     return;
   }
-  Requests& requests = Requests::ofThisThread();
   switch (requests.enterRun(this, t)) {
   case Requests::Admission::Refused:
     fillPlaceholder(run.count, out);
     return;
   case Requests::Admission::PointByPoint:
     requests.eachPoint([&](int i) { answerPoint(run.x[i], run.y[i], t, local, out[i]); });
+    requests.forgetRunAnswered();
     return;
   case Requests::Admission::Admitted:
     break;
   }
+  requests.setOneColorAllowed(oneColorAllowed);
   if (requests.nesting() > Requests::kMaxRunDepth ||
       !renderer->renderRun(run, *configuration, local, out, *this)) {
+    requests.setOneColorAllowed(false);
     requests.eachPoint([&](int i) { renderer->render(run.x[i], run.y[i], *configuration, local, out[i], *this); });
   }
+  requests.noteRunAnswered();
   requests.leave();
 }
 
@@ -369,6 +375,36 @@ void DemoScriptEvent::getUnderlyingRun(const PointRun& run, int layerIndex, doub
 void DemoScriptEvent::getUnderlyingRun(const PointRun& run, double t, Color* out) const
 {
   getUnderlyingRun(run, layerNumber() - 1, t, out);
+}
+
+bool DemoScriptEvent::getUnderlyingRunOrColor(const PointRun& run, int layerIndex, double t, Color* out) const
+{
+  Requests& requests = Requests::ofThisThread();
+  requests.allowOneColor();
+  requests.forgetRunAnswered();
+  getUnderlyingRun(run, layerIndex, t, out);
+  requests.takeOneColorAllowance(); // unused when no run form was asked
+  const bool oneColor = requests.lastRunWasOneColor();
+  requests.forgetRunAnswered();
+  return oneColor;
+}
+
+bool DemoScriptEvent::getUnderlyingRunOrColor(const PointRun& run, double t, Color* out) const
+{
+  return getUnderlyingRunOrColor(run, layerNumber() - 1, t, out);
+}
+
+void DemoScriptEvent::answerRunWith(Color color, int count, Color* out) const
+{
+  Requests& requests = Requests::ofThisThread();
+  if (count > 0 && requests.oneColorAllowedFor(this)) {
+    out[0] = color;
+    requests.answeredOneColor();
+    return;
+  }
+#pragma GCC unroll 4
+  for (int i = 0; i < count; i++)
+    out[i] = color;
 }
 
 void DemoScriptEvent::drawRandom(int points, int perPoint, double* values) const

@@ -96,6 +96,16 @@ public:
   // points are asked one after another.
   void getUnderlyingRun(const PointRun& run, int layer, double t, Color* out) const;
   void getUnderlyingRun(const PointRun& run, double t, Color* out) const;
+  // As getUnderlyingRun, for a run form that gains from a run of one colour (a fade of
+  // a layer of one colour computes one colour instead of a run of them): true when
+  // every point of the run has the colour in out[0], which is then the only colour
+  // written; false when out[i] are as getUnderlyingRun gives them.
+  bool getUnderlyingRunOrColor(const PointRun& run, int layer, double t, Color* out) const;
+  bool getUnderlyingRunOrColor(const PointRun& run, double t, Color* out) const;
+  // The last thing a run form does when every point of its run (count points) has the
+  // colour `color`: into out[0] alone when its caller asked with getUnderlyingRunOrColor,
+  // else into every out[i].
+  void answerRunWith(Color color, int count, Color* out) const;
   // getUnderlyingRun(run', t, out) for the run' of the points that source(x, y, u, v)
   // maps the run's points (x, y) to (u, v): what an effect that moves or scales
   // coordinates asks beneath.

@@ -56,6 +56,29 @@ public:
   // Leaves the request entered last.
   void leave() { depth--; }
 
+  // Runs of one colour. The next run entered may answer with its colour alone in out[0]
+  // (DemoScriptEvent::getUnderlyingRunOrColor): allowOneColor() before asking for it,
+  // takeOneColorAllowance() where it is entered; the run form of the event entered
+  // last says it answered so (answeredOneColor()), and lastRunWasOneColor() tells the
+  // asker afterwards.
+  void allowOneColor() { oneColorAllowance = true; }
+  bool takeOneColorAllowance()
+  {
+    const bool allowed = oneColorAllowance;
+    oneColorAllowance = false;
+    return allowed;
+  }
+  void setOneColorAllowed(bool allowed) { active[depth - 1].oneColor = allowed ? OneColor::Allowed : OneColor::No; }
+  bool oneColorAllowedFor(const DemoScriptEvent* event) const
+  {
+    return points > 0 && depth > 0 && active[depth - 1].event == event && active[depth - 1].oneColor == OneColor::Allowed;
+  }
+  void answeredOneColor() { active[depth - 1].oneColor = OneColor::Answered; }
+  // For the run entered last, before it is left: whether it answered with one colour.
+  void noteRunAnswered() { lastOneColor = depth > 0 && active[depth - 1].oneColor == OneColor::Answered; }
+  void forgetRunAnswered() { lastOneColor = false; }
+  bool lastRunWasOneColor() const { return lastOneColor; }
+
   // The outermost run of `count` points (at most kMaxRunPoints) begins, each point a
   // pixel of its own; and ends.
   void beginRun(int count);
@@ -89,9 +112,11 @@ public:
   bool drawsInOrder() const { return !drawsOutOfOrder; }
 
 private:
+  enum class OneColor : unsigned char { No, Allowed, Answered };
   struct Active {
     const DemoScriptEvent* event;
     double time;
+    OneColor oneColor = OneColor::No;
   };
 
   bool leadsBack(const DemoScriptEvent* event, double time) const;
@@ -107,6 +132,8 @@ private:
   int64_t maxExtra = 0;
   int lastDraw = -1; // the last point of the run that drew random numbers
   bool drawsOutOfOrder = false;
+  bool oneColorAllowance = false;
+  bool lastOneColor = false;
   int64_t extra[kMaxRunPoints] = {};
   Active active[DemoScriptEvent::kMaxRequestDepth] = {};
 };

@@ -7,6 +7,8 @@
 #include "RendererAddOn.h"
 #include "RunColors.h"
 
+#include <algorithm>
+
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Cross fade", "Faders")
 
 namespace {
@@ -47,8 +49,18 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
   // "FROM" goes into `out`, cleared first as a fresh colour is.
   RunColors to(run.count);
   RunColors::clear(out, run.count);
-  event.getUnderlyingRun(run, layers.to, time, to.data());
-  event.getUnderlyingRun(run, layers.from, time, out);
+  const bool toIsOne = event.getUnderlyingRunOrColor(run, layers.to, time, to.data());
+  const bool fromIsOne = event.getUnderlyingRunOrColor(run, layers.from, time, out);
+  if (toIsOne && fromIsOne) {
+    Color one = out[0];
+    one.gradiant(one, to[0], p);
+    event.answerRunWith(one, run.count, out);
+    return true;
+  }
+  if (toIsOne)
+    std::fill(to.data() + 1, to.data() + run.count, to[0]);
+  if (fromIsOne)
+    std::fill(out + 1, out + run.count, out[0]);
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], to[i], p);
   return true;

@@ -23,8 +23,6 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
   const double p = time / event.getDuration();
   Color blend;
   blend.gradiant(c.fromColor, c.toColor, p);
-#pragma GCC unroll 4
-  for (int i = 0; i < run.count; i++)
-    out[i] = blend;
+  event.answerRunWith(blend, run.count, out);
   return true;
 }

@@ -22,7 +22,12 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
 {
   const auto& c = static_cast<const Configuration&>(configuration);
   const double p = time / event.getDuration();
-  event.getUnderlyingRun(run, time, out);
+  if (event.getUnderlyingRunOrColor(run, time, out)) {
+    Color one = out[0];
+    one.gradiant(one, c.fadeColor, p);
+    event.answerRunWith(one, run.count, out);
+    return true;
+  }
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], c.fadeColor, p);
   return true;

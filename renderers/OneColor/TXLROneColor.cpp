@@ -1,5 +1,6 @@
 #include "TXLROneColor.h"
 
+#include "DemoScriptEvent.h"
 #include "RendererAddOn.h"
 #include "TXLROneColorConfiguration.h"
 
@@ -13,11 +14,8 @@ void TXLROneColor::render(double, double, const TrovixAddOnConfiguration& config
 }
 
 bool TXLROneColor::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration,
-                             double, Color* out, const DemoScriptEvent&)
+                             double, Color* out, const DemoScriptEvent& event)
 {
-  const Color fill = static_cast<const TXLROneColorConfiguration&>(configuration).fillColor;
-#pragma GCC unroll 4
-  for (int i = 0; i < run.count; i++)
-    out[i] = fill;
+  event.answerRunWith(static_cast<const TXLROneColorConfiguration&>(configuration).fillColor, run.count, out);
   return true;
 }

@@ -7,6 +7,8 @@
 #include "RendererAddOn.h"
 #include "RunColors.h"
 
+#include <algorithm>
+
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Transparicy", "Layer combiners")
 
 namespace {
@@ -46,8 +48,18 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
   // The first layer's colours go into `out`, cleared first as a fresh colour is.
   RunColors b(run.count);
   RunColors::clear(out, run.count);
-  event.getUnderlyingRun(run, v.first, time, out);
-  event.getUnderlyingRun(run, v.second, time, b.data());
+  const bool firstIsOne = event.getUnderlyingRunOrColor(run, v.first, time, out);
+  const bool secondIsOne = event.getUnderlyingRunOrColor(run, v.second, time, b.data());
+  if (firstIsOne && secondIsOne) {
+    Color one;
+    one.gradiant(out[0], b[0], v.weight);
+    event.answerRunWith(one, run.count, out);
+    return true;
+  }
+  if (firstIsOne)
+    std::fill(out + 1, out + run.count, out[0]);
+  if (secondIsOne)
+    std::fill(b.data() + 1, b.data() + run.count, b[0]);
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], b[i], v.weight);
   return true;

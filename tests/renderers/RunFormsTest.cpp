@@ -102,4 +102,44 @@ TEST(RunForms, EveryEffectAnswersWhatItsPointsAnswer)
   }
 }
 
+// Layers of one colour answer a fader's or combiner's run with that colour alone, and the
+// fader answers with one colour in turn; mixed with layers that are not of one colour,
+// with a layer that leaves its points as they were (Draw bitmap without a picture) and
+// with random numbers drawn beside them, every point is still what it is asked alone.
+TEST(RunForms, RunsOfOneColorAnswerWhatTheirPointsAnswer)
+{
+  const struct {
+    const char* what;
+    const char* bottom; // the effect on layer 0
+  } cases[] = {
+      {"every layer of one colour", "OneColor"},
+      {"a gradient at the bottom", "FillGradiantCircle"},
+      {"a layer that leaves its points", "DrawBitmap"},
+      {"noise at the bottom", "AddNoice"},
+  };
+  for (const auto& c : cases) {
+    DemoProject doc(7);
+    DemoScriptEvent* bottom = placeEvent(doc, 0, 0.0, 3.0, loadRenderer(c.bottom));
+    if (std::strcmp(c.bottom, "OneColor") == 0)
+      setColour(bottom->getConfiguration(), "FILLCOLOR", Color(0.9, 0.45, 0.1, 0.25));
+    if (std::strcmp(c.bottom, "DrawBitmap") == 0)
+      bottom->getConfiguration()->ReplaceString("FILENAME", "no such picture.png");
+    placeEvent(doc, 1, 0.0, 3.0, loadRenderer("FadeColorToColor"));
+    DemoScriptEvent* cross = placeEvent(doc, 2, 0.0, 3.0, loadRenderer("CrossFade"));
+    cross->getConfiguration()->ReplaceInt32("FROM", 0), cross->getConfiguration()->ReplaceInt32("TO", 1);
+    placeEvent(doc, 3, 0.25, 2.5, loadRenderer("FadeIn"));
+    DemoScriptEvent* fadeOut = placeEvent(doc, 4, 0.0, 3.0, loadRenderer("FadeOut"));
+    setColour(fadeOut->getConfiguration(), "FADECOLOR", Color(0.1, 0.9, 0.3, 0.2));
+    DemoScriptEvent* mix = placeEvent(doc, 5, 0.0, 3.0, loadRenderer("Transparicy"));
+    mix->getConfiguration()->ReplaceInt32("LAYER1", 4), mix->getConfiguration()->ReplaceInt32("LAYER2", 0);
+    mix->getConfiguration()->ReplaceString("GRADIANT", "0.3+x/4");
+    DemoScriptEvent* top = placeEvent(doc, 6, 0.0, 3.0, loadRenderer("Transparicy"));
+    top->getConfiguration()->ReplaceInt32("LAYER1", 1), top->getConfiguration()->ReplaceInt32("LAYER2", 5);
+    doc.initializeForRendering(0, 3);
+    for (double t : {0.0, 0.5, 1.7, 2.9})
+      expectRunsMatchPoints(doc, t, c.what);
+    doc.deinitializeRendering();
+  }
+}
+
 } // namespace
