@@ -27,6 +27,14 @@ public:
       colours[i] = Color();
   }
 
+  // colours[1 .. count) become colours[0]: a run of one colour (see
+  // DemoScriptEvent::getUnderlyingRunOrColor) spread to its points.
+  static void spread(Color* colours, int count)
+  {
+    for (int i = 1; i < count; i++)
+      colours[i] = colours[0];
+  }
+
 private:
   alignas(Color) unsigned char bytes[sizeof(Color) * kMaxRunPoints];
 };

@@ -315,7 +315,6 @@ void DemoScriptEvent::answerRun(const PointRun& run, double t, double local, Col
 {
   Requests& requests = Requests::ofThisThread();
   const bool oneColorAllowed = requests.takeOneColorAllowance();
-  requests.forgetRunAnswered();
   if (configuration == nullptr || renderer == nullptr) {
     fillPlaceholder(run.count, out);
     return;
@@ -326,7 +325,6 @@ void DemoScriptEvent::answerRun(const PointRun& run, double t, double local, Col
     return;
   case Requests::Admission::PointByPoint:
     requests.eachPoint([&](int i) { answerPoint(run.x[i], run.y[i], t, local, out[i]); });
-    requests.forgetRunAnswered();
     return;
   case Requests::Admission::Admitted:
     break;
@@ -334,7 +332,6 @@ void DemoScriptEvent::answerRun(const PointRun& run, double t, double local, Col
   requests.setOneColorAllowed(oneColorAllowed);
   if (requests.nesting() > Requests::kMaxRunDepth ||
       !renderer->renderRun(run, *configuration, local, out, *this)) {
-    requests.setOneColorAllowed(false);
     requests.eachPoint([&](int i) { renderer->render(run.x[i], run.y[i], *configuration, local, out[i], *this); });
   }
   requests.noteRunAnswered();
@@ -384,9 +381,7 @@ bool DemoScriptEvent::getUnderlyingRunOrColor(const PointRun& run, int layerInde
   requests.forgetRunAnswered();
   getUnderlyingRun(run, layerIndex, t, out);
   requests.takeOneColorAllowance(); // unused when no run form was asked
-  const bool oneColor = requests.lastRunWasOneColor();
-  requests.forgetRunAnswered();
-  return oneColor;
+  return requests.lastRunWasOneColor();
 }
 
 bool DemoScriptEvent::getUnderlyingRunOrColor(const PointRun& run, double t, Color* out) const

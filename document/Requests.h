@@ -60,7 +60,8 @@ public:
   // (DemoScriptEvent::getUnderlyingRunOrColor): allowOneColor() before asking for it,
   // takeOneColorAllowance() where it is entered; the run form of the event entered
   // last says it answered so (answeredOneColor()), and lastRunWasOneColor() tells the
-  // asker afterwards.
+  // asker afterwards: the asker forgets the last answer before it asks, since a run
+  // answered by the placeholder or point by point notes none.
   void allowOneColor() { oneColorAllowance = true; }
   bool takeOneColorAllowance()
   {

@@ -7,8 +7,6 @@
 #include "RendererAddOn.h"
 #include "RunColors.h"
 
-#include <algorithm>
-
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Cross fade", "Faders")
 
 namespace {
@@ -58,9 +56,9 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
     return true;
   }
   if (toIsOne)
-    std::fill(to.data() + 1, to.data() + run.count, to[0]);
+    RunColors::spread(to.data(), run.count);
   if (fromIsOne)
-    std::fill(out + 1, out + run.count, out[0]);
+    RunColors::spread(out, run.count);
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], to[i], p);
   return true;

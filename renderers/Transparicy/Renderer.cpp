@@ -7,8 +7,6 @@
 #include "RendererAddOn.h"
 #include "RunColors.h"
 
-#include <algorithm>
-
 TROVIX_RENDERER_ADDON(Renderer, Configuration, "Transparicy", "Layer combiners")
 
 namespace {
@@ -57,9 +55,9 @@ bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& co
     return true;
   }
   if (firstIsOne)
-    std::fill(out + 1, out + run.count, out[0]);
+    RunColors::spread(out, run.count);
   if (secondIsOne)
-    std::fill(b.data() + 1, b.data() + run.count, b[0]);
+    RunColors::spread(b.data(), run.count);
   for (int i = 0; i < run.count; i++)
     out[i].gradiant(out[i], b[i], v.weight);
   return true;
