@@ -30,6 +30,8 @@ inline double floorOf(double v)
 // rounds to 1.0, which would reach one past the last pixel; non-finite values count as 0.
 inline double wrap(double v)
 {
+  if (v > 0.0 && v < 1.0) // a frame's own coordinates: v itself, as below, sooner
+    return v;
   if (!std::isfinite(v))
     return 0.0;
   const double f = v - floorOf(v);
@@ -139,12 +141,43 @@ Color BitmapBuffer::get(double x, double y) const
 void BitmapBuffer::get(const double* x, const double* y, int count, Color* out) const
 {
   // The points of a run mostly share their y (a row of a frame, or a row moved or
-  // scaled): that part is worked out once for each y in a row.
+  // scaled): that part is worked out once for each y in a row. Along such a row the
+  // colours of a column mixed between the two picture rows are the same for every point
+  // that falls beside it, and neighbouring points mostly share their columns (a picture
+  // drawn larger than it is), so the last two columns mixed are kept. Each colour is
+  // the one sample() gives, from the same operations.
   Between down{0, 0, 0};
+  const Color* row0 = nullptr;
+  const Color* row1 = nullptr;
+  int32 columnOf[2] = {-1, -1};
+  Color column[2];
+  auto mixColumn = [&](int slot, int32 c) {
+    columnOf[slot] = c;
+    column[slot] = row0[c];
+    mix(column[slot], row1[c], down.weight);
+  };
+  auto slotOf = [&](int32 c) { return columnOf[0] == c ? 0 : columnOf[1] == c ? 1 : -1; };
   for (int i = 0; i < count; i++) {
-    if (i == 0 || std::memcmp(&y[i], &y[i - 1], sizeof(double)) != 0)
+    if (i == 0 || std::memcmp(&y[i], &y[i - 1], sizeof(double)) != 0) {
       down = between(y[i], height);
-    out[i] = sample(pixels.get(), width, between(x[i], width), down);
+      row0 = &pixels[size_t(down.first) * size_t(width)];
+      row1 = &pixels[size_t(down.second) * size_t(width)];
+      columnOf[0] = columnOf[1] = -1;
+    }
+    const Between across = between(x[i], width);
+    int left = slotOf(across.first);
+    if (left < 0) {
+      left = columnOf[0] == across.second ? 1 : 0;
+      mixColumn(left, across.first);
+    }
+    int right = across.second == across.first ? left : slotOf(across.second);
+    if (right < 0) {
+      right = 1 - left;
+      mixColumn(right, across.second);
+    }
+    Color c = column[left];
+    mix(c, column[right], across.weight);
+    out[i] = c;
   }
 }
 

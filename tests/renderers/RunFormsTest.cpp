@@ -3,6 +3,7 @@
 // moving gradient (Add noice: the same drand48 numbers for the same points).
 #include "RendererTestSupport.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -138,6 +139,24 @@ TEST(RunForms, RunsOfOneColorAnswerWhatTheirPointsAnswer)
     doc.initializeForRendering(0, 3);
     for (double t : {0.0, 0.5, 1.7, 2.9})
       expectRunsMatchPoints(doc, t, c.what);
+    doc.deinitializeRendering();
+  }
+}
+
+// Solarize over channels beyond 0 to 1 (negative, above 1, not a number) and with levels
+// that no colour of 0 to 1 reaches: each point as Color::solarize makes it.
+TEST(RunForms, SolarizeBeyondTheUsualRangesAnswersWhatItsPointsAnswer)
+{
+  for (const char* levels : {"8", "255", "300", "0", "0-3", "x*400"}) {
+    DemoProject doc(2);
+    DemoScriptEvent* colours = placeEvent(doc, 0, 0.0, 3.0, loadRenderer("FadeColorToColor"));
+    setColour(colours->getConfiguration(), "FROM", Color(1.7, -0.3, 0.999, 1));
+    setColour(colours->getConfiguration(), "TO", Color(-2, 4, 0.5, std::nan("")));
+    DemoScriptEvent* solarize = placeEvent(doc, 1, 0.0, 3.0, loadRenderer("Solarize"));
+    solarize->getConfiguration()->ReplaceString("LEVELS", levels);
+    doc.initializeForRendering(0, 3);
+    for (double t : {0.0, 1.0, 2.9})
+      expectRunsMatchPoints(doc, t, std::string("levels ") + levels);
     doc.deinitializeRendering();
   }
 }
