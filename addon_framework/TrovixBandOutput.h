@@ -33,6 +33,9 @@ public:
   virtual const char* failureText() const = 0;
   // What open made, for people: "MP4, H.264 (libx264) yuv420p, AAC 48000 Hz stereo".
   virtual const char* description() const = 0;
+  // After open(): whether the pictures are compressed on threads of the add-on's own,
+  // which then share the processor with the render threads. The host lets them go first.
+  virtual bool encodesOnThreadsOfItsOwn() const { return false; }
 
 protected:
   ~TrovixBandOutput() = default;

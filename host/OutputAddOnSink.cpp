@@ -5,6 +5,15 @@
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixBandOutput.h"
 #include "TrovixOutputAddOn.h"
+#include "WorkerPool.h"
+
+namespace {
+
+// How much lower than the process the render threads run beside an encoder's threads:
+// five steps of nice, a third of the processor for them where both wait to run.
+constexpr int kRenderNicenessBesideEncoder = 5;
+
+} // namespace
 
 class OutputAddOnSink::Converter final : public PictureConverter {
 public:
@@ -67,7 +76,7 @@ void OutputAddOnSink::fail(const std::string& what)
   throw HostError(code, aboutFile(about, reason));
 }
 
-void OutputAddOnSink::open(WorkerPool&)
+void OutputAddOnSink::open(WorkerPool& pool)
 {
   if (!target.empty()) {
     replacement = std::make_unique<FileReplacement>(target);
@@ -76,6 +85,11 @@ void OutputAddOnSink::open(WorkerPool&)
   opened = true;
   if (!output.open())
     fail("could not open" + (target.empty() ? "" : " " + target));
+  // Where render and encoder both have work, the encoder's goes first: frames it has
+  // not taken yet wait in its queue, while a late encoder leaves the render waiting at
+  // the end (and x264 alone keeps few cores busy).
+  if (band != nullptr && band->encodesOnThreadsOfItsOwn())
+    pool.yieldTo(kRenderNicenessBesideEncoder);
 }
 
 void OutputAddOnSink::write(int64_t index, double, RenderedFrame& frame)

@@ -2,6 +2,11 @@
 
 #include "HostError.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -94,8 +99,15 @@ void* WorkerPool::threadMain(void* pool)
   return nullptr;
 }
 
+void WorkerPool::yieldTo(int steps) { niceness.store(std::clamp(steps, 0, 19), std::memory_order_relaxed); }
+
 void WorkerPool::work()
 {
+  // The nice value the thread started with, and the steps it is below it.
+  errno = 0;
+  const int startNice = getpriority(PRIO_PROCESS, gettid());
+  const bool knowsNice = errno == 0;
+  int below = 0;
   for (;;) {
     std::function<void()> task;
     {
@@ -113,6 +125,12 @@ void WorkerPool::work()
       task = std::move(queue.front());
       queue.pop_front();
       queued.store(queue.size(), std::memory_order_relaxed);
+    }
+    if (const int wanted = niceness.load(std::memory_order_relaxed); wanted != below && knowsNice) {
+      // Lowering a thread's own priority is always allowed; raising it back may not be,
+      // and is then not tried again.
+      setpriority(PRIO_PROCESS, gettid(), std::min(startNice + wanted, 19));
+      below = wanted;
     }
     task();
   }

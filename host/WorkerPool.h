@@ -31,6 +31,10 @@ public:
   // `count` runs of the same task, queued at once (one lock, one wake-up call).
   void submit(int count, const std::function<void()>& task);
   int threadCount() const { return static_cast<int>(threads.size()); }
+  // Lowers the threads' priority by `niceness` steps of nice (0 to 19) from the process's,
+  // each thread before its next task: for threads of other work in the process that are
+  // to go first where both wait for the processor.
+  void yieldTo(int niceness);
 
 private:
   static void* threadMain(void* pool);
@@ -43,6 +47,7 @@ private:
   std::condition_variable wake;
   std::deque<std::function<void()>> queue;
   std::atomic<size_t> queued{0}; // queue.size(), to be watched without the lock
+  std::atomic<int> niceness{0};
   int sleeping = 0;
   bool stopping = false;
   std::vector<pthread_t> threads;

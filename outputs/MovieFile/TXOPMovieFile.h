@@ -34,6 +34,7 @@ public:
   int failure() const override;
   const char* failureText() const override;
   const char* description() const override;
+  bool encodesOnThreadsOfItsOwn() const override { return movie.encodes(); }
 
 private:
   bool failed();

@@ -12,6 +12,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -48,8 +50,24 @@ const char* const kFormatList = ".mp4, .webm, .mov, .mkv, .avi or .y4m";
 // Pictures waiting for the encoder: as many as fit in this, and at least eight. Render
 // and encoder take turns at setting the pace (a noisy scene costs the encoder five times
 // what a smooth one does, a fractal the render), so the longer the queue, the more of one's
-// slow stretch the other rides out: 40 frames at 1920x1080, 10 at 4K.
-constexpr size_t kQueuedBytes = size_t(128) << 20;
+// slow stretch the other rides out. In the showcase at 1920x1080 the render gets some 200
+// frames ahead while x264 works on the noisy first scenes, and x264 catches up during the
+// fractals: 640 MB (200 frames) keeps every core busy to the end, where 128 MB (40 frames)
+// left a third of them idle for the first seconds. Never more than a sixteenth of the
+// machine's memory; above 1920x1088, where x264's own frames take most of the memory
+// (4K), 128 MB (10 frames).
+constexpr size_t kQueuedBytes = size_t(640) << 20;
+constexpr size_t kQueuedBytesLarge = size_t(128) << 20;
+
+size_t queuedBytesFor(int width, int height)
+{
+  if (int64_t(width) * height > int64_t(1920) * 1088)
+    return kQueuedBytesLarge;
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageBytes = sysconf(_SC_PAGE_SIZE);
+  const size_t memory = pages > 0 && pageBytes > 0 ? size_t(pages) * size_t(pageBytes) : 0;
+  return memory > 0 ? std::min(kQueuedBytes, memory / 16) : kQueuedBytesLarge;
+}
 
 std::string averrorText(int error)
 {
@@ -717,7 +735,7 @@ bool MovieWriter::open(const MovieSettings& settings)
     return false;
   }
   const int pictureBytes = av_image_get_buffer_size(m.pixelFormat, settings.width, settings.height, 1);
-  m.queueRoom = std::max<size_t>(8, kQueuedBytes / size_t(std::max(pictureBytes, 1)));
+  m.queueRoom = std::max<size_t>(8, queuedBytesFor(settings.width, settings.height) / size_t(std::max(pictureBytes, 1)));
   m.open = true;
   m.encoderThread = std::thread([&m] { m.encodeLoop(); });
   if (m.sound)
@@ -865,6 +883,12 @@ std::string MovieWriter::failureText() const
     return "";
   std::lock_guard<std::mutex> lock(impl->failureMutex);
   return impl->failureText;
+}
+
+bool MovieWriter::encodes() const
+{
+  return impl && impl->videoCodec != nullptr && impl->videoCodec->id != AV_CODEC_ID_WRAPPED_AVFRAME &&
+         impl->videoCodec->id != AV_CODEC_ID_RAWVIDEO;
 }
 
 std::string MovieWriter::description() const

@@ -80,6 +80,9 @@ public:
   std::string failureText() const;
   // What is written, for people: "H.264 (libx264) yuv420p, AAC 48000 Hz stereo".
   std::string description() const;
+  // Whether the pictures are compressed on encoder threads of the writer's own (every
+  // codec but the y4m pipe's, whose reader does the work in its own process).
+  bool encodes() const;
   int64_t framesWritten() const;
 
 private:

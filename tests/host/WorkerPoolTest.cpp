@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -41,6 +48,34 @@ TEST(WorkerPoolTest, DestructorRunsWhatIsStillQueued)
     pool.submit(100, [&] { runs.fetch_add(1, std::memory_order_relaxed); });
   }
   EXPECT_EQ(runs.load(), 200);
+}
+
+// Beside an encoder's threads the render threads run at a lower priority: each one from
+// its next task on; the thread that asked keeps its own.
+TEST(WorkerPoolTest, YieldingLowersEveryThreadsPriorityFromItsNextTask)
+{
+  errno = 0;
+  const int own = getpriority(PRIO_PROCESS, gettid());
+  ASSERT_EQ(errno, 0);
+  WorkerPool pool(3);
+  pool.yieldTo(5);
+  std::mutex mutex;
+  std::vector<int> seen;
+  TaskGroup group(30);
+  pool.submit(30, [&] {
+    const int nice = getpriority(PRIO_PROCESS, gettid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(1)); // every thread takes some
+    {
+      std::lock_guard lock(mutex);
+      seen.push_back(nice);
+    }
+    group.done();
+  });
+  group.wait();
+  ASSERT_EQ(seen.size(), 30u);
+  for (int nice : seen)
+    EXPECT_EQ(nice, std::min(own + 5, 19));
+  EXPECT_EQ(getpriority(PRIO_PROCESS, gettid()), own);
 }
 
 } // namespace

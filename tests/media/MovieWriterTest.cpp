@@ -157,7 +157,8 @@ fs::path Movies::dir;
 std::string Movies::sound;
 
 // Each extension gives its container, codec, pixel format and sound; the frames are all
-// there at their size and rate.
+// there at their size and rate. Every format but the y4m pipe's is encoded by threads of
+// the writer's own.
 TEST_F(Movies, EachExtensionGivesItsFormat)
 {
   struct Case {
@@ -178,6 +179,7 @@ TEST_F(Movies, EachExtensionGivesItsFormat)
     MovieWriter movie;
     ASSERT_TRUE(write(movie, s, 7)) << movie.failureText();
     EXPECT_EQ(movie.framesWritten(), 7);
+    EXPECT_EQ(movie.encodes(), c.codec != "rawvideo");
     auto video = probe(s.path, "v:0");
     EXPECT_EQ(video["codec_name"], c.codec);
     EXPECT_EQ(video["pix_fmt"], c.pixelFormat);
