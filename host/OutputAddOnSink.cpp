@@ -10,7 +10,8 @@
 namespace {
 
 // How much lower than the process the render threads run beside an encoder's threads:
-// five steps of nice, a third of the processor for them where both wait to run.
+// five steps of nice: where a render thread and an encoder thread wait for one core, the
+// render thread gets a quarter of it.
 constexpr int kRenderNicenessBesideEncoder = 5;
 
 } // namespace
@@ -85,9 +86,9 @@ void OutputAddOnSink::open(WorkerPool& pool)
   opened = true;
   if (!output.open())
     fail("could not open" + (target.empty() ? "" : " " + target));
-  // Where render and encoder both have work, the encoder's goes first: frames it has
-  // not taken yet wait in its queue, while a late encoder leaves the render waiting at
-  // the end (and x264 alone keeps few cores busy).
+  // Where render and encoder both have work, the encoder's goes first: a render ahead
+  // costs nothing (its frames wait in the encoder's queue), an encoder behind keeps the
+  // movie from ending after the render has (and x264 alone keeps few cores busy).
   if (band != nullptr && band->encodesOnThreadsOfItsOwn())
     pool.yieldTo(kRenderNicenessBesideEncoder);
 }

@@ -31,9 +31,9 @@ public:
   // `count` runs of the same task, queued at once (one lock, one wake-up call).
   void submit(int count, const std::function<void()>& task);
   int threadCount() const { return static_cast<int>(threads.size()); }
-  // Lowers the threads' priority by `niceness` steps of nice (0 to 19) from the process's,
-  // each thread before its next task: for threads of other work in the process that are
-  // to go first where both wait for the processor.
+  // Lowers the threads' priority by `niceness` steps of nice (0 to 19) from the one they
+  // started with, each thread before its next task: for threads of other work in the
+  // process that are to go first where both wait for the processor.
   void yieldTo(int niceness);
 
 private:
