@@ -51,7 +51,9 @@ public:
 private:
   static constexpr int kCount = 256;
   static bool inTable(double v) { return v >= 0.0 && v < kCount; } // NaN is not
-  double of = std::numeric_limits<double>::quiet_NaN(); // no levels has these bits
+  // Prepared for no levels yet. A levels of NaN never reads the table (every product is
+  // NaN), so one with these very bits cannot find it unprepared.
+  double of = std::numeric_limits<double>::quiet_NaN();
   double quotient[kCount] = {};
 };
 
