@@ -314,12 +314,14 @@ status_t readWholeStream(BPositionIO& source, std::vector<uint8>& data)
 status_t decodePicture(std::vector<uint8>& data, std::unique_ptr<BBitmap>& picture, const PictureLimits& limits)
 {
   picture.reset();
+  const PictureFormat format = identifyPicture(data.data(), data.size());
+  if (format == PictureFormat::Unknown)
+    return B_NO_TRANSLATOR;
+  if (format == PictureFormat::Bmp)
+    alignBmpPixels(data);
   if (data.size() > size_t(INT_MAX - AV_INPUT_BUFFER_PADDING_SIZE))
     return B_TRANSLATION_TOO_LARGE;
   const size_t size = data.size();
-  const PictureFormat format = identifyPicture(data.data(), size);
-  if (format == PictureFormat::Unknown)
-    return B_NO_TRANSLATOR;
   const status_t checked = format == PictureFormat::Png    ? checkPngInflation(data.data(), size, limits.maxSide, limits.maxPixels)
                            : format == PictureFormat::Tiff ? checkTiffStrips(data.data(), size)
                            : format == PictureFormat::Tga  ? checkTgaRuns(data.data(), size)

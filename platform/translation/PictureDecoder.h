@@ -26,8 +26,9 @@ struct PictureLimits {
 // Decodes the picture in the bytes of a file (PNG, JPEG, GIF, BMP, TIFF, PBM/PGM/PPM/PAM
 // or TGA, told by their content). A size beyond the limits is refused before the
 // picture is allocated (B_TRANSLATION_TOO_LARGE), and so is a PNG whose data inflates
-// to more than its size needs (B_ILLEGAL_DATA). `data` keeps its content; it is
-// lengthened for the decoder while it runs.
+// to more than its size needs (B_ILLEGAL_DATA). `data` keeps its content, except that
+// a 16-bit BMP's pixels may be moved by one byte (alignBmpPixels); it is lengthened for
+// the decoder while it runs.
 status_t decodePicture(std::vector<uint8>& data, std::unique_ptr<BBitmap>& picture,
                        const PictureLimits& limits = PictureLimits());
 

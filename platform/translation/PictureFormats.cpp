@@ -20,6 +20,7 @@ bool startsWith(const uint8* data, size_t size, const char* signature, size_t le
 
 uint32 bigEndian32(const uint8* p) { return uint32(p[0]) << 24 | uint32(p[1]) << 16 | uint32(p[2]) << 8 | p[3]; }
 uint32 littleEndian16(const uint8* p) { return uint32(p[0]) | uint32(p[1]) << 8; }
+uint32 littleEndian32(const uint8* p) { return littleEndian16(p) | littleEndian16(p + 2) << 16; }
 
 // "P1" to "P7" followed by white space.
 PictureFormat netpbmFormat(const uint8* data, size_t size)
@@ -354,4 +355,18 @@ status_t checkTgaRuns(const uint8* data, size_t size)
     covered += count;
   }
   return B_OK;
+}
+
+void alignBmpPixels(std::vector<uint8>& data)
+{
+  if (data.size() < 30)
+    return;
+  const uint32 offset = littleEndian32(&data[10]);
+  const size_t depthAt = littleEndian32(&data[14]) == 12 ? 24 : 28; // OS/2 1's header, or later ones
+  if (littleEndian16(&data[depthAt]) != 16 || offset % 2 == 0 || offset >= data.size())
+    return;
+  data.insert(data.begin() + offset, 0);
+  const uint32 moved = offset + 1;
+  for (int i = 0; i < 4; i++)
+    data[10 + size_t(i)] = uint8(moved >> (8 * i));
 }

@@ -6,6 +6,7 @@
 #include "SupportDefs.h"
 
 #include <cstddef>
+#include <vector>
 
 enum class PictureFormat { Unknown, Png, Jpeg, Gif, Bmp, Tiff, Pbm, Pgm, Ppm, Pam, Tga };
 
@@ -35,5 +36,12 @@ status_t checkTiffStrips(const uint8* data, size_t size);
 // are, so a file that ends inside that colour would show bytes nothing wrote there
 // (B_ILLEGAL_DATA). Other TGAs, and those that end elsewhere, are left to the decoder.
 status_t checkTgaRuns(const uint8* data, size_t size);
+
+// Moves the pixels of a 16-bit BMP onto an even offset. FFmpeg's decoder (5.1) reads them
+// as 16-bit words where the file puts them, and pixels that start at an odd offset (which
+// the format allows) would be read through misaligned pointers, undefined behaviour that a
+// vectorised or strict-alignment build may fault on. One byte is inserted before them and
+// the file's offset raised by one; the picture is the same. Other files stay as they are.
+void alignBmpPixels(std::vector<uint8>& data);
 
 #endif

@@ -412,6 +412,32 @@ TEST_F(PictureFiles, TiffStripsMustHoldTheirRows)
   }
 }
 
+// A 16-bit BMP may put its pixels at an odd offset, where FFmpeg's decoder would read them
+// through misaligned pointers: they are moved into line first and come out as they are.
+TEST_F(PictureFiles, SixteenBitBmpPixelsAtAnOddOffsetDecodeAsAtAnEvenOne)
+{
+  auto bmp = [](uint32 offset) {
+    std::vector<uint8> b = bmpHeader(2, 1);
+    b.resize(offset + 4, 0);
+    b[10] = uint8(offset);
+    b[28] = 16;
+    const uint8 pixels[4] = {0x00, 0x7c, 0x1f, 0x00}; // red, then blue, in 5-5-5
+    std::copy(pixels, pixels + 4, b.begin() + offset);
+    b[2] = uint8(b.size());
+    return b;
+  };
+  for (uint32 offset : {54u, 55u, 57u}) {
+    SCOPED_TRACE(offset);
+    status_t status = B_ERROR;
+    const std::string name = "sixteen-" + std::to_string(offset) + ".bmp";
+    std::unique_ptr<BBitmap> b(loadBitmap(writeBytes(name.c_str(), bmp(offset)).c_str(), &status));
+    ASSERT_EQ(status, B_OK) << translation_status_text(status);
+    ASSERT_TRUE(b);
+    expectColor(pixel(*b, 0, 0), Color(1, 0, 0, 0), 1e-12);
+    expectColor(pixel(*b, 1, 0), Color(0, 0, 1, 0), 1e-12);
+  }
+}
+
 TEST_F(PictureFiles, ConfigurationKeepsThePictureForOneRun)
 {
   TXLRDrawBitmapConfiguration c("Draw bitmap");
