@@ -1,7 +1,6 @@
 #include "FuzzTargets.h"
 
 #include "AddOnRegistry.h"
-#include "Commands.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
@@ -9,6 +8,7 @@
 #include "HostError.h"
 #include "JsonScene.h"
 #include "Parameters.h"
+#include "PictureCheck.h"
 #include "RenderEngine.h"
 #include "TrovixAddOnConfiguration.h"
 
@@ -50,7 +50,7 @@ void describe(const DemoProject& document)
 void renderAt(DemoProject& document, RenderEngine& engine, double t)
 {
   document.initializeForRendering(t, std::nextafter(t, INFINITY));
-  warnAboutPictures(document, "fuzz.demo");
+  pictureLoadWarnings(document, "fuzz.demo");
   engine.renderFrameBytes(t, 8, 6);
   document.deinitializeRendering();
 }
