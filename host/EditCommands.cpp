@@ -1,4 +1,5 @@
 // new, add, set, remove, move, info, import, export.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -213,8 +214,7 @@ void addEvent(const AddOptions& o)
                                                          " events, the most a document may hold"));
   TrovixLayerRendererAddOn* renderer = AddOnRegistry::instance().findRenderer(o.effect);
   if (renderer == nullptr)
-    throw HostError(kExitAddOn, "--effect: no effect \"" + o.effect + "\" (available: " +
-                                    AddOnRegistry::instance().rendererNames() + ")");
+    throw HostError(kExitAddOn, "--effect: " + noEffectText(o.effect));
   if (const DemoScriptEvent* taken = layer.eventAt(at))
     throw HostError(kExitBadInput, aboutFile(o.file, "layer " + o.layer + " already has an event at " +
                                                          formatNumber(at) + " s (event " +

@@ -85,7 +85,7 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "Sparkle"}, 2,
        "trovix: --effect: no effect \"Sparkle\" (available: \"Add noice\""},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "OneColor", "--set", "COLOR=1,1,1,0"}, 1,
-       "trovix: a.demo: One color: COLOR: no such parameter (parameters: FILLCOLOR)\n"},
+       "trovix: a.demo: One color: COLOR: no such parameter; did you mean FILLCOLOR? (parameters: FILLCOLOR)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "OneColor", "--set", "FILLCOLOR=red"}, 1,
        "trovix: a.demo: One color: FILLCOLOR: 'red' is not a colour (give red,green,blue,transparency, e.g. "
        "1,0.5,0,0)\n"},
