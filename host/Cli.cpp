@@ -204,7 +204,10 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("set", "Change parameters of an event");
     sub->add_option("FILE", set.file, "Document")->required();
-    sub->add_option("--event", set.event, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("--event", set.event, "Event: its number as info shows it, or LAYER@TIME (the event on that "
+                                          "layer at that time, such as 1@2.5)")
+        ->type_name("N|L@T")
+        ->required();
     sub->add_option("ASSIGNMENTS", set.assignments, "FIELD=VALUE ... (FIELD in any case)")->required();
     commands.back().run = [&] { setParameters(set); };
   }
@@ -214,7 +217,10 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("edit", "Edit an event's parameters in a form on the screen; saves when it is closed");
     sub->add_option("FILE", edit.file, "Document")->required();
-    sub->add_option("--event", edit.event, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("--event", edit.event, "Event: its number as info shows it, or LAYER@TIME (the event on that "
+                                           "layer at that time, such as 1@2.5)")
+        ->type_name("N|L@T")
+        ->required();
     commands.back().run = [&] { editEvent(edit); };
   }
 
@@ -283,7 +289,8 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
                     "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
-                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on")
+                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on by name or file name (trovix addons "
+                    "lists them: \"Bitmap writer\", the original AVI writer)")
         ->type_name("KIND")
         ->required();
     sub->add_option("-o", render.target,
