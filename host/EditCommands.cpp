@@ -1,4 +1,5 @@
 // new, add, set, remove, move, info, import, export.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -62,6 +63,20 @@ int eventCount(const DemoProject& document)
 std::string span(const DemoScriptEvent& e)
 {
   return formatNumber(e.startTime()) + " to " + formatNumber(e.endTime()) + " s";
+}
+
+// "1@2.5": the event's layer and start, which --event takes as well as its number and
+// which stays the same while events are added to or removed from other places.
+std::string reference(const DemoScriptEvent& e)
+{
+  return std::to_string(e.layerNumber()) + "@" + formatNumber(e.startTime());
+}
+
+// "event 4 (1@2, Cross fade, 2 to 3.5 s)", for messages that name an event.
+std::string eventName(const DemoScriptEvent& e)
+{
+  return "event " + std::to_string(e.getNumber()) + " (" + reference(e) + ", " + e.getRendererName() + ", " +
+         span(e) + ")";
 }
 
 std::string parameterList(const DemoScriptEvent& e)
@@ -213,12 +228,10 @@ void addEvent(const AddOptions& o)
                                                          " events, the most a document may hold"));
   TrovixLayerRendererAddOn* renderer = AddOnRegistry::instance().findRenderer(o.effect);
   if (renderer == nullptr)
-    throw HostError(kExitAddOn, "--effect: no effect \"" + o.effect + "\" (available: " +
-                                    AddOnRegistry::instance().rendererNames() + ")");
+    throw HostError(kExitAddOn, "--effect: " + noEffectText(o.effect));
   if (const DemoScriptEvent* taken = layer.eventAt(at))
     throw HostError(kExitBadInput, aboutFile(o.file, "layer " + o.layer + " already has an event at " +
-                                                         formatNumber(at) + " s (event " +
-                                                         std::to_string(taken->getNumber()) + ", " + span(*taken) + ")"));
+                                                         formatNumber(at) + " s: " + eventName(*taken)));
   if (!layer.addEventAt(at))
     throw HostError(kExitBadInput, aboutFile(o.file, "no room for an event at " + formatNumber(at) + " s on layer " + o.layer));
   DemoScriptEvent* event = layer.eventAt(at);
@@ -234,24 +247,54 @@ void addEvent(const AddOptions& o)
     if (event->getDuration() != duration)
       throw HostError(kExitBadInput, aboutFile(o.file, "an event of " + formatNumber(duration) + " s at " +
                                                            formatNumber(at) + " s would overlap the next event on layer " +
-                                                           o.layer + " (at most " +
+                                                           o.layer + " (" + reference(*event->getNextEvent()) + ", " +
+                                                           event->getNextEvent()->getRendererName() + ", " +
+                                                           span(*event->getNextEvent()) + "; at most " +
                                                            formatNumber(event->getDuration()) + " s fit)"));
   }
   event->changeLayerRenderer(renderer);
   applyAssignments(*event, o.file, o.assignments);
   warnAboutEvent(o.file, *event);
   saveDocument(*document, o.file);
-  std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
-            << span(*event) << ", " << event->getRendererName() << '\n';
+  std::cout << o.file << ": added event " << event->getNumber() << " (" << reference(*event) << "): layer "
+            << layer.getNumber() << ", " << span(*event) << ", " << event->getRendererName() << '\n';
 }
 
 namespace {
 
+// "--event 1@2.5": the event of layer 1 that covers 2.5 s.
+DemoScriptEvent& eventByPlace(const DemoProject& document, const std::string& file, const std::string& text)
+{
+  const size_t at = text.find('@');
+  const auto layerNumber = parseInteger(text.substr(0, at));
+  const auto time = parseNumber(text.substr(at + 1));
+  if (!layerNumber || !time)
+    throw HostError(kExitBadInput, "--event: '" + text + "' is neither an event number nor LAYER@TIME (such as 1@2.5)");
+  DemoLayer& layer = layerOption(document, file, text.substr(0, at));
+  if (DemoScriptEvent* e = layer.eventAt(*time))
+    return *e;
+  std::string events;
+  int shown = 0;
+  for (const DemoScriptEvent* e = layer.getFirstEvent(); e != nullptr; e = e->getNextEvent(), shown++) {
+    if (shown == 4) {
+      events += ", ...";
+      break;
+    }
+    events += (events.empty() ? "" : ", ") + span(*e);
+  }
+  throw HostError(kExitBadInput, aboutFile(file, "layer " + std::to_string(layer.getNumber()) + " has no event at " +
+                                                     formatNumber(*time) + " s (" +
+                                                     (events.empty() ? "it has none" : "its events: " + events) + ")"));
+}
+
+// --event: the event's number across the document, as info shows it, or LAYER@TIME.
 DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& file, const std::string& text)
 {
+  if (text.find('@') != std::string::npos)
+    return eventByPlace(document, file, text);
   const auto n = parseInteger(text);
   if (!n)
-    throw HostError(kExitBadInput, "--event: '" + text + "' is not a whole number");
+    throw HostError(kExitBadInput, "--event: '" + text + "' is neither an event number nor LAYER@TIME (such as 1@2.5)");
   int64_t number = 0;
   for (int i = 0; i < document.getNumberOfLayers(); i++) {
     for (DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent(), number++) {
@@ -376,11 +419,21 @@ void moveEvent(const MoveOptions& o)
     throw HostError(kExitBadInput, aboutFile(file, "layer " + layerText + " has no event at " + formatNumber(from) + " s"));
   if (std::fabs(to + event->getDuration()) > DemoProject::kMaxTime)
     throw HostError(kExitBadInput, "--to: the event would end after " + formatNumber(DemoProject::kMaxTime) + " s");
-  if (!layer.moveEvent(from, to))
+  if (!layer.moveEvent(from, to)) {
+    std::string inTheWay = "another event";
+    for (const DemoScriptEvent* e = layer.getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      if (e != event && to < e->endTime() && e->startTime() < to + event->getDuration()) {
+        inTheWay = eventName(*e);
+        break;
+      }
+    }
     throw HostError(kExitBadInput, aboutFile(file, "the event does not fit at " + formatNumber(to) +
-                                                       " s: it would overlap another event on layer " + layerText));
+                                                       " s: it would overlap " + inTheWay + " on layer " + layerText));
+  }
   saveDocument(*document, file);
-  std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
+  const DemoScriptEvent& moved = *layer.eventAt(to);
+  std::cout << file << ": moved the event on layer " << layerText << " to " << span(moved) << ": now event "
+            << moved.getNumber() << " (" << reference(moved) << ")\n";
 }
 
 void showInfo(const InfoOptions& o)
@@ -414,7 +467,7 @@ void showInfo(const InfoOptions& o)
               parameters[field] = parameterJson(*c, field, place, NonFinite::asNull);
           }
         }
-        events.push_back({{"number", e->getNumber()}, {"layer", i}, {"start", e->startTime()},
+        events.push_back({{"number", e->getNumber()}, {"reference", reference(*e)}, {"layer", i}, {"start", e->startTime()},
                           {"end", e->endTime()}, {"effect", e->getRendererName()},
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
@@ -443,13 +496,13 @@ void showInfo(const InfoOptions& o)
     return;
   }
   Table table;
-  table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
+  table.add({"#", "REF", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       std::string effect = e->getRendererName();
       if (e->getRenderer() == nullptr)
         effect += " (missing)";
-      table.add({std::to_string(e->getNumber()), std::to_string(i), formatNumber(e->startTime()),
+      table.add({std::to_string(e->getNumber()), reference(*e), std::to_string(i), formatNumber(e->startTime()),
                  formatNumber(e->endTime()), effect, parameterList(*e)});
     }
   }
