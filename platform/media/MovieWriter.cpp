@@ -21,6 +21,7 @@ extern "C" {
 #include <climits>
 #include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -230,6 +231,7 @@ struct MovieWriter::Impl {
     PacketPtr packet;
     int frameSize = 1024;
     bool variableFrameSize = false;
+    int64_t packetShift = 0; // added to the encoder's timestamps for the container
     int64_t firstSample = 0; // the sample of the span where the movie begins
     int64_t written = 0;
   };
@@ -509,8 +511,8 @@ bool MovieWriter::Impl::openSound()
       rate = takes48k ? 48000 : codec->supported_samplerates[0];
   }
   const int channels = std::min(s->reader.fileChannels(), 2);
-  if ((rate != 48000 || channels != 2) && !s->reader.open(settings.soundtrack.c_str(), rate, channels, &error))
-    return fail(kBadSettings, about + error);
+  if (!s->reader.setOutput(rate, channels)) // the file is opened once: it may be a pipe
+    return fail(kBadSettings, about + "cannot be read at " + std::to_string(rate) + " Hz");
 
   s->stream = avformat_new_stream(output.get(), nullptr);
   s->encoder.reset(avcodec_alloc_context3(codec));
@@ -537,6 +539,11 @@ bool MovieWriter::Impl::openSound()
   if (avcodec_parameters_from_context(s->stream->codecpar, c) < 0)
     return fail(kWriteFailed, "not enough memory");
   s->stream->time_base = c->time_base;
+  // Matroska writes the encoder's priming (Opus: 312 samples) as the track's CodecDelay
+  // and takes the packets from 0 on; packets from before 0 would instead move every
+  // stream later, the pictures too.
+  const bool matroska = format->muxer == std::string("matroska") || format->muxer == std::string("webm");
+  s->packetShift = matroska ? c->initial_padding : 0;
   s->variableFrameSize = c->frame_size == 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
   s->frameSize = c->frame_size > 0 ? c->frame_size : 1024;
   s->frame->format = c->sample_fmt;
@@ -591,8 +598,14 @@ bool MovieWriter::Impl::startFile()
     return fail(kBadSettings, std::string("the ") + format->name +
                                   " format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)");
   AVDictionary* options = nullptr;
-  if (indexAtTheEnd)
+  if (indexAtTheEnd) {
     av_dict_set(&options, "movflags", "+faststart", 0);
+    // The edit lists, which say where the sound starts after the encoder's priming and
+    // where it ends inside its last packet, count in the movie's time scale: that of the
+    // sound makes them exact to the sample (the default, milliseconds, does not).
+    if (sound)
+      av_dict_set(&options, "movie_timescale", std::to_string(sound->encoder->sample_rate).c_str(), 0);
+  }
   error = avformat_write_header(context, &options);
   av_dict_free(&options);
   if (error < 0)
@@ -622,6 +635,10 @@ bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream, AVPacke
       return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
     if (encoder->codec_id == AV_CODEC_ID_MJPEG && !media_mjpeg_end_with_comment(packet))
       return fail(kWriteFailed, "not enough memory");
+    if (sound && encoder == sound->encoder.get() && sound->packetShift != 0) {
+      packet->pts += packet->pts != AV_NOPTS_VALUE ? sound->packetShift : 0;
+      packet->dts += packet->dts != AV_NOPTS_VALUE ? sound->packetShift : 0;
+    }
     av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
     packet->stream_index = stream->index;
     std::lock_guard<std::mutex> lock(muxMutex);
@@ -652,6 +669,12 @@ bool MovieWriter::Impl::encodeSoundTo(int64_t spanFrame, bool last)
     if (n < s.frameSize && !last && !s.variableFrameSize)
       break; // a short frame only at the end
     const int read = s.reader.read(s.samples.data(), n);
+    if (s.reader.damagedSamples() > 0) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", s.reader.firstDamageSeconds());
+      return fail(kBadSettings, "soundtrack " + settings.soundtrack + ": damaged at " + at +
+                                    " s (samples that are not numbers, infinite or far beyond full scale)");
+    }
     std::fill(s.samples.begin() + ptrdiff_t(read) * channels, s.samples.begin() + ptrdiff_t(n) * channels, 0.0f);
     if (av_frame_make_writable(s.frame.get()) < 0)
       return fail(kWriteFailed, "not enough memory");
@@ -762,6 +785,7 @@ bool MovieWriter::open(const MovieSettings& settings)
   if (media_load_ffmpeg() != B_OK)
     return m.fail(kWriteFailed, "FFmpeg's libraries cannot be loaded");
   // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
+  media_quiet_ffmpeg();
   av_log_set_level(AV_LOG_QUIET);
   if (settings.width < 1 || settings.height < 1 || !(settings.framesPerSecond > 0) ||
       !std::isfinite(settings.framesPerSecond))
