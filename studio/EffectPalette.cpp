@@ -82,6 +82,10 @@ public:
       return 1;
     }
     case FL_RELEASE:
+      // The last move may come with the release alone.
+      if (!dragging && !palette.chosen().empty() &&
+          (std::abs(Fl::event_x_root() - pushX) > 4 || std::abs(Fl::event_y_root() - pushY) > 4))
+        dragging = true;
       if (dragging) {
         dragging = false;
         if (!palette.timeline.dropEffect(palette.chosen(), Fl::event_x_root(), Fl::event_y_root()))

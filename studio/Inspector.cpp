@@ -518,6 +518,9 @@ public:
     Color c;
     if (parseColour(stored, c)) {
       swatch->color(fl_rgb_color(channel(c.red), channel(c.green), channel(c.blue)));
+      // Not while its fields are being typed into.
+      if (Fl::focus() != nullptr && chooser->contains(Fl::focus()))
+        return check();
       settingChooser = true;
       chooser->rgb(std::clamp(c.red, 0.0, 1.0), std::clamp(c.green, 0.0, 1.0), std::clamp(c.blue, 0.0, 1.0));
       transparency->value(std::clamp(c.transparency, 0.0, 1.0));

@@ -305,8 +305,13 @@ int TimelineView::handle(int event)
     return 1;
   }
   case FL_RELEASE: {
+    // The last move may come with the release alone.
     dragX = Fl::event_x();
     dragY = Fl::event_y();
+    if (std::abs(dragX - pushX) > 2 || std::abs(dragY - pushY) > 2)
+      dragMoved = true;
+    if (drag != Drag::Band && drag != Drag::Seek)
+      dragFree = Fl::event_state(FL_SHIFT) != 0;
     if (drag == Drag::Seek) {
       studio.seek(std::max(0.0, timeAtX(dragX)));
       drag = Drag::Idle;
