@@ -5,8 +5,11 @@
 # symbol getInstance; everything else is local, so each add-on keeps its own formula
 # evaluator state) and the program bin/addons/<Name>, which prints the add-on's name.
 # RENDERER links the document library, which every layer renderer calls into.
-# The add-on's metadata file (METADATA, by default <Name>.json in the add-on's directory)
-# is copied beside the plug-in as <Name>.json whenever either changes.
+# The add-on's metadata file bin/addons/<Name>.json: a METADATA file (by default
+# <Name>.json in the add-on's directory, when there is one) copied whenever either
+# changes; for an effect without one (RENDERER), written from the effect's declarations by
+# the program <Name>_metadata, made from the same objects, which fails the build when the
+# file would not agree with the configuration the add-on makes.
 function(trovix_add_addon name)
   cmake_parse_arguments(ADDON "RENDERER" "METADATA" "SOURCES;LIBRARIES" ${ARGN})
   set(objects ${name}_objects)
@@ -30,14 +33,27 @@ function(trovix_add_addon name)
   set_target_properties(${name}_program PROPERTIES OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
 
+  set(generate_metadata OFF)
   if(NOT ADDON_METADATA)
     set(ADDON_METADATA ${CMAKE_CURRENT_SOURCE_DIR}/${name}.json)
+    set(generate_metadata ${ADDON_RENDERER})
   endif()
   if(EXISTS ${ADDON_METADATA})
     set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${ADDON_METADATA})
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy ${ADDON_METADATA} $<TARGET_FILE_DIR:${name}>/${name}.json
       VERBATIM)
+  elseif(generate_metadata)
+    add_executable(${name}_metadata $<TARGET_OBJECTS:${objects}>)
+    target_link_libraries(${name}_metadata PRIVATE TrovixMetadataWriter ${libs})
+    set(metadata_file ${TROVIX_ADDON_DIR}/${name}.json)
+    add_custom_command(OUTPUT ${metadata_file}
+      COMMAND ${name}_metadata ${metadata_file}
+      DEPENDS ${name}_metadata
+      COMMENT "Writing the metadata of ${name}"
+      VERBATIM)
+    add_custom_target(${name}_metadata_file DEPENDS ${metadata_file})
+    add_dependencies(${name} ${name}_metadata_file)
   endif()
 
   set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})
