@@ -1,6 +1,7 @@
 #include "AddOnRegistry.h"
 
 #include "AddOnLoader.h"
+#include "AddOnNames.h"
 #include "AtomicFile.h"
 #include "HostError.h"
 #include "TrovixLayerRendererAddOn.h"
@@ -217,7 +218,23 @@ const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) c
     if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
       return &a;
   }
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderer && renderer && isEffectAlias(name, a.addOn->getName()))
+      return &a;
+  }
   return nullptr;
+}
+
+std::vector<const LoadedAddOn*> AddOnRegistry::addOnsOfKind(bool renderers) const
+{
+  if (!renderers)
+    loadDeferredOutputs();
+  std::vector<const LoadedAddOn*> found;
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderers)
+      found.push_back(&a);
+  }
+  return found;
 }
 
 const AddOnMetadata* LoadedAddOn::metadata() const

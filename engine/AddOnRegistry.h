@@ -64,7 +64,10 @@ public:
   // The loaded add-on whose object this is; null when none.
   const LoadedAddOn* entryOf(const TrovixAddOn* addOn) const;
 
-  // A renderer by getName() (case-insensitive) or file name; null when none.
+  // The add-ons of one kind, in the order they were found (asking for outputs loads them).
+  std::vector<const LoadedAddOn*> addOnsOfKind(bool renderers) const;
+
+  // A renderer by getName() (case-insensitive), file name or alias (AddOnNames.h); null when none.
   TrovixLayerRendererAddOn* findRenderer(const std::string& name) const;
   // An output add-on by file name or getName() (case-insensitive); null when none.
   TrovixOutputAddOn* findOutput(const std::string& name) const;

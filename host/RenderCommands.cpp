@@ -1,4 +1,5 @@
 // render and frame.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -34,6 +35,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <strings.h>
 #include <thread>
 #include <unistd.h>
 
@@ -126,12 +128,13 @@ void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
                                      " (it has " + sizes + "; or choose one with --prefer N)");
 }
 
-// The value of the last --set FIELD=VALUE for `field`; none when it is not set.
+// The value of the last --set FIELD=VALUE for `field` (named in any case, as --set takes
+// it); none when it is not set.
 std::optional<std::string> assignedValue(const std::vector<std::string>& assignments, const std::string& field)
 {
   std::optional<std::string> value;
   for (const std::string& assignment : assignments) {
-    if (assignment.size() > field.size() && assignment.compare(0, field.size(), field) == 0 &&
+    if (assignment.size() > field.size() && strncasecmp(assignment.c_str(), field.c_str(), field.size()) == 0 &&
         assignment[field.size()] == '=')
       value = assignment.substr(field.size() + 1);
   }
@@ -172,8 +175,7 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
 
   TrovixOutputAddOn* output = AddOnRegistry::instance().findOutput(outputFileName(o.output));
   if (output == nullptr)
-    throw HostError(kExitAddOn, "--output: no output \"" + o.output + "\" (png, null or an output add-on: " +
-                                    AddOnRegistry::instance().outputNames() + ")");
+    throw HostError(kExitAddOn, "--output: " + noOutputText(o.output, {"png", "crc", "null", "window", "movie", "y4m"}));
   auto sink = std::make_unique<OutputAddOnSink>(*output);
   TrovixAddOnConfiguration& configuration = sink->configuration();
   const std::string outputName = "output \"" + std::string(output->getName()) + "\"";

@@ -103,7 +103,7 @@ TEST_F(CliSoundtrack, JsonFormRebasesTheFile)
                        Bad{R"({"soundtrack": {"file": ""}})", "soundtrack.file: a file name is expected"},
                        Bad{R"({"soundtrack": {"file": "x", "offset": "1"}})", "soundtrack.offset: a number is expected"},
                        Bad{R"({"soundtrack": {"file": "x", "offset": 1e7}})", "soundtrack.offset: must lie within 1000000 s"},
-                       Bad{R"({"soundtrack": {"file": "x", "gain": 1}})", "soundtrack.gain: unknown key"}}) {
+                       Bad{R"({"soundtrack": {"file": "x", "gain": 1}})", "soundtrack.gain: unknown key (keys: file, offset)"}}) {
     writeText(dir.path("bad.json"), b.scene);
     const RunResult r = run({"import", "bad.json", "bad.demo"});
     EXPECT_EQ(r.code, 1);
