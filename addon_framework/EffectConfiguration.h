@@ -68,6 +68,7 @@ struct Parameter {
   double V::*real = nullptr;
   int32 V::*whole = nullptr;
   Color V::*colour = nullptr;
+  const char* V::*text = nullptr; // the message's own text, valid while the field is unchanged
 
   constexpr Parameter() = default;
   template <class W>
@@ -137,6 +138,12 @@ template <class V>
 void colourAt(const TrovixEffectConfiguration& c, const Parameter<V>& p, double time, V& values)
 {
   values.*p.colour = c.colourAt(p.declaration.name, time);
+}
+
+template <class V>
+void textAt(const TrovixEffectConfiguration& c, const Parameter<V>& p, double, V& values)
+{
+  values.*p.text = c.FindString(p.declaration.name, 0);
 }
 
 template <class V>
@@ -215,11 +222,14 @@ constexpr Parameter<V> colour(const char* name, Color V::*member, Color value)
                     "255, so they wrap round (1.5 shows as 126 of 255)");
 }
 
-// The path of a picture file (a string, not a formula), read by the configuration itself.
-constexpr Parameter<Kept> pictureFile(const char* name, const char* path)
+// The path of a picture file (a string, not a formula).
+template <class V>
+constexpr Parameter<V> pictureFile(const char* name, const char* V::*member, const char* path)
 {
-  auto p = effect_parameter::declared<Kept>(name, ParameterKind::PictureFile, &addTextDefault);
+  auto p = effect_parameter::declared<V>(name, ParameterKind::PictureFile, &addTextDefault);
   p.declaration.defaultText = path;
+  p.text = member;
+  p.read = &effect_parameter::textAt<V>;
   return p;
 }
 

@@ -37,10 +37,6 @@ public:
     }
     return e.values;
   }
-  Values at(const TrovixAddOnConfiguration& configuration, double time, Resolve resolve)
-  {
-    return at(configuration, 0, time, resolve);
-  }
 
 private:
   // Several events of one effect in one frame (at one time each) keep their values side

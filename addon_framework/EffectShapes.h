@@ -73,7 +73,8 @@ protected:
   ~EffectRenderer() = default;
 
   // The values at `time` (an effect may give its own: valuesOf(const Config&, time)).
-  static auto valuesAt(const TrovixAddOnConfiguration& configuration, double time, const DemoScriptEvent& event)
+  static decltype(auto) valuesAt(const TrovixAddOnConfiguration& configuration, double time,
+                                 const DemoScriptEvent& event)
   {
     const auto& c = static_cast<const Config&>(configuration);
     if constexpr (requires { Effect::valuesOf(c, time); }) {
@@ -97,13 +98,13 @@ public:
   void render(double, double, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     Effect::paint(values, out);
   }
   bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     Color colour;
     Effect::paint(values, colour);
     event.answerRunWith(colour, run.count, out);
@@ -118,13 +119,13 @@ public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     Effect::shade(values, x, y, out);
   }
   bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     if constexpr (requires { Effect::shadeRun(values, run, out); }) {
       Effect::shadeRun(values, run, out);
     } else {
@@ -418,14 +419,14 @@ public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     PointSampler beneath(event, x, y, time, out);
     Effect::shade(values, beneath);
   }
   bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override
   {
-    auto values = this->valuesAt(configuration, time, event);
+    auto&& values = this->valuesAt(configuration, time, event);
     RunSampler beneath(event, run, time, out);
     Effect::shade(values, beneath);
     return true;

@@ -47,8 +47,11 @@ function(trovix_add_addon name)
     add_executable(${name}_metadata $<TARGET_OBJECTS:${objects}>)
     target_link_libraries(${name}_metadata PRIVATE TrovixMetadataWriter ${libs})
     set(metadata_file ${TROVIX_ADDON_DIR}/${name}.json)
+    # The writer holds the framework twice, as an add-on program does (its own copy and the
+    # document library's): intended, so the address sanitizer's check of that is off.
     add_custom_command(OUTPUT ${metadata_file}
-      COMMAND ${name}_metadata ${metadata_file}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_odr_violation=0 $<TARGET_FILE:${name}_metadata>
+              ${metadata_file}
       DEPENDS ${name}_metadata
       COMMENT "Writing the metadata of ${name}"
       VERBATIM)

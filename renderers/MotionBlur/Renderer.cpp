@@ -24,7 +24,9 @@ struct Line {
 };
 
 constexpr Parameter<Line> kParameters[] = {
-    formula("DEGREE", &Line::degree, " x ").in("radians").means("the direction of the line: 0 is horizontal, π/2 vertical"),
+    formula("DEGREE", &Line::degree, " x ")
+        .in("radians")
+        .means("the direction of the line: 0 is horizontal, π/2 vertical"),
     formula("DISTANCE", &Line::length, "0.10")
         .within(0, 1, "0 or less takes no sample and gives opaque black; beyond 1 the line reaches past the frame")
         .in(kFrameUnit)

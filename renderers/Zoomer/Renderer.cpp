@@ -11,13 +11,19 @@ struct Zoom {
   void moment(const Moment& m) { scale = start + (end - start) * m.progress(); }
 };
 
-constexpr const char* kScaleOutside =
-    "below 0 the picture is also turned upside down (mirrored through the centre); above 1 it shrinks, " TROVIX_BEYOND_THE_FRAME;
+constexpr const char* kScaleOutside = "below 0 the picture is also turned upside down (mirrored through the centre); "
+                                      "above 1 it shrinks, " TROVIX_BEYOND_THE_FRAME;
 constexpr const char* kNoPart = "kept and read, but takes no part: the zoom is always about the middle of the frame";
 
 constexpr Parameter<Zoom> kParameters[] = {
-    number("START", &Zoom::start, 0.0).atLeast(0, kScaleOutside).in("times the frame").means("the scale factor at the event's start"),
-    number("END", &Zoom::end, 1.0).atLeast(0, kScaleOutside).in("times the frame").means("the scale factor at the event's end"),
+    number("START", &Zoom::start, 0.0)
+        .atLeast(0, kScaleOutside)
+        .in("times the frame")
+        .means("the scale factor at the event's start"),
+    number("END", &Zoom::end, 1.0)
+        .atLeast(0, kScaleOutside)
+        .in("times the frame")
+        .means("the scale factor at the event's end"),
     number("X", 0.0).in(kFrameUnit).means(kNoPart),
     number("Y", 0.5).in(kFrameUnit).means(kNoPart),
 };

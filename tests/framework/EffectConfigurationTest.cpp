@@ -15,6 +15,7 @@ struct Values {
   double formula, number;
   int32 whole, layer;
   Color first, second;
+  const char* picture;
   double twice; // worked out from formula
 
   void prepare() { twice = formula * 2; }
@@ -28,7 +29,7 @@ constexpr Parameter<Values> kParameters[] = {
     layer("L", &Values::layer, 3).means("a layer"),
     colour("C1", &Values::first, Color(0.2, 0.3, 0.8, 0)).means("a colour"),
     colour("C2", &Values::second, Color(1, 1, 1, 0)).missingIsPrevious().means("a colour read through C1's message"),
-    pictureFile("P", "/boot/test.jpg").means("a picture"),
+    pictureFile("P", &Values::picture, "/boot/test.jpg").means("a picture"),
 };
 
 class Declared : public EffectConfiguration<kParameters> {
@@ -112,6 +113,7 @@ TEST(EffectConfiguration, ResolvesTheValuesAtATime)
   EXPECT_EQ(v.number, 0.25);
   EXPECT_EQ(v.whole, 10);
   EXPECT_EQ(v.layer, 3);
+  EXPECT_STREQ(v.picture, "/boot/test.jpg");
   c.ReplaceString("F", "no formula (");
   c.ReplaceInt32("I", -4);
   c.RemoveName("N");
