@@ -371,7 +371,7 @@ int runTrovix(int argc, char** argv)
         ->type_name("S");
     sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
-    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down +10/-10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
                             "quit. Click or drag in the timeline strip to seek.\n\n") +
                 kExitCodes);
