@@ -25,7 +25,8 @@ TEST(NameSuggestions, CloseNamesOrWholeWords)
   EXPECT_EQ(likelyMeant("fade", names), (std::vector<std::string>{"Fade in", "Fade out", "Cross fade"}));
   EXPECT_EQ(likelyMeant("noise", names), std::vector<std::string>{"Add noise"});
   EXPECT_TRUE(likelyMeant("Glow", names).empty());
-  EXPECT_TRUE(likelyMeant("fade in", names).empty()); // that is a name: nothing to guess
+  EXPECT_TRUE(likelyMeant("Fade in", names).empty()); // that is a name: nothing to guess
+  EXPECT_EQ(likelyMeant("Layer", {"layer", "start"}), std::vector<std::string>{"layer"}); // JSON keys keep their case
   // A single character is one edit from any other: no guess.
   EXPECT_TRUE(likelyMeant("Z", {"X", "Y"}).empty());
   EXPECT_EQ(didYouMean("solarise", names), "did you mean \"Solarize\"?");
