@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <strings.h>
@@ -323,5 +324,15 @@ std::vector<std::string> addOnDirectories(const std::string& option)
   const char* environment = std::getenv("TROVIX_ADDON_PATH");
   if (environment != nullptr && environment[0] != '\0')
     return splitPath(environment);
-  return {programDirectory() + "/addons"};
+  // Beside the program in a build tree (bin/addons); an installed program has them in
+  // lib/trovix/addons of its prefix, wherever that prefix is.
+  const std::string beside = programDirectory() + "/addons";
+  // (The program's directory has no links left in it, so ".." goes where it says.)
+  const std::string installed =
+      (std::filesystem::path(programDirectory()) / TROVIX_INSTALLED_ADDONS).lexically_normal().string();
+  struct stat status;
+  const bool besideExists = ::stat(beside.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (besideExists || ::stat(installed.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return {beside};
+  return {installed};
 }

@@ -100,8 +100,8 @@ private:
 };
 
 // Where add-ons are looked for: --addons when given, else TROVIX_ADDON_PATH, else the
-// directory "addons" beside the trovix program. Both lists may hold several
-// directories separated by ':'.
+// directory "addons" beside the trovix program, else (an installed trovix, PREFIX/bin)
+// PREFIX/lib/trovix/addons. Both lists may hold several directories separated by ':'.
 std::vector<std::string> addOnDirectories(const std::string& option);
 
 #endif

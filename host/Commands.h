@@ -14,6 +14,7 @@ class DemoProject;
 // The options of each subcommand, as typed.
 struct AddOnsOptions {
   bool json = false;
+  bool names = false; // one name a line, for scripts and shell completion
 };
 
 struct ShowAddOnOptions {

@@ -107,8 +107,8 @@ TEST_F(EditCommand, UserEditsTheParametersAndTheDocumentIsSavedOnClose)
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
     xdotool("mousemove " + fieldAt(1) + " click 1");
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 2; }));
-    typeInto(3, "0.25"); // BLUE
-    xdotool("mousemove " + kClose + " click 1");
+    typeInto(3, "0.25", kNestedLeft); // BLUE
+    xdotool("mousemove " + closeOf(kNestedLeft) + " click 1");
     ASSERT_TRUE(eventually([&] { return screen.forms().size() == 1; }));
     xdotool("mousemove " + kClose + " click 1");
     ASSERT_TRUE(eventually([&] { return run->done(); }));
