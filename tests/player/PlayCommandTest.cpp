@@ -445,6 +445,34 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
 }
 
+// A change made to the document while the player's form is open (here by another
+// trovix, which does not wait for the form) is kept beside the edit.
+TEST_F(PlayCommand, AnEditIsMergedWithAChangeMadeWhileTheFormIsOpen)
+{
+  trovixOk({"add", "a.demo", "--layer", "2", "--at", "1", "--duration", "1", "--effect", "ProbeGradient"},
+           dir.path(""));
+  FormScreen forms;
+  ASSERT_TRUE(forms.ok());
+  Session player(dir.path(""), "a.demo", {"--fps", "10", "--paused", "--from", "1.5"});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  player.key("e");
+  ASSERT_TRUE(eventually([&] { return forms.forms().size() == 1; })) << player.errors();
+  typeInto(1, "1"); // BLUE of the probe on layer 2
+  const RunResult other = inDocuments("$TROVIX --wait 2 set a.demo --event 0 BLUE=x/60");
+  EXPECT_EQ(other.code, 0) << other.err;
+  act("mousemove " + kClose + " click 1");
+  ASSERT_TRUE(eventually([&] { return forms.forms().empty(); }));
+  ASSERT_TRUE(eventually([&] { return player.errors().find("the edit is merged") != std::string::npos; }))
+      << player.errors();
+  const std::string info = trovixOk({"info", dir.path("a.demo")}, tools.path("")).out;
+  EXPECT_NE(info.find("BLUE=\"x/60\""), std::string::npos) << info;
+  EXPECT_NE(info.find("BLUE=\"1\" LAYER=-1 GAIN=1"), std::string::npos) << info;
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
+}
+
 // SDL's library is opened when sound first plays: without it the player plays on
 // silently and says why.
 TEST_F(PlayCommand, WithoutSdlThePlayerPlaysSilentlyAndSaysWhy)
