@@ -307,11 +307,11 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, std::string("trovix: ") + option + ": only for movies (not png)\n");
   }
-  // The document's own soundtrack is read only from a file: a FIFO there does not block
-  // the render.
-  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
+  // The document's own soundtrack is read only from a file: a FIFO there (made after
+  // the soundtrack was named, which refuses FIFOs) does not block the render.
   fs::copy_file(path("a.demo"), path("fifo.demo"));
   trovixOk({"soundtrack", "fifo.demo", "music.fifo"}, path(""));
+  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
   const RunResult fifo = shell("timeout 120 \"$TROVIX\" render fifo.demo --output movie --to 0.2 -o old.mp4", path(""));
   EXPECT_EQ(fifo.code, 1);
   EXPECT_EQ(fifo.err, "trovix: fifo.demo: soundtrack \"music.fifo\": is a FIFO, not a regular file\n");
