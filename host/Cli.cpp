@@ -47,6 +47,11 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
       CLI::MultiOptionPolicy::TakeAll);
 }
 
+// -o "" would quietly mean "no -o": the default name, or standard output.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("an empty name names no file") : std::string(); },
+    "", "not empty");
+
 // The last resort for an exception that nothing catches (on a thread of a library, or
 // through a function that may not throw): running out of memory ends the command as
 // it does everywhere else, with one line and exit code 3. Nothing here may allocate.
@@ -297,7 +302,8 @@ int runTrovix(int argc, char** argv)
                     "png: directory of the frames; crc: checksum file (default: standard output); movie, y4m and "
                     "add-ons: their FILENAME (default: named after the document, show.demo -> show.mp4; - is "
                     "standard output)")
-        ->type_name("DIR|FILE");
+        ->type_name("DIR|FILE")
+        ->check(kNotEmpty);
     sub->add_option("--pattern", render.pattern,
                     "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
         ->type_name("NAME");
@@ -337,7 +343,10 @@ int runTrovix(int argc, char** argv)
     CLI::App* sub = command("frame", "Render one frame to a PNG or JPEG picture");
     sub->add_option("FILE", frame.file, "Document, or a JSON scene")->required();
     sub->add_option("--at", frame.at, "Time in seconds")->type_name("T")->required();
-    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")->type_name("PICTURE")->required();
+    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")
+        ->type_name("PICTURE")
+        ->required()
+        ->check(kNotEmpty);
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");

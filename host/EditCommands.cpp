@@ -115,6 +115,18 @@ void warnAboutEvent(const std::string& file, const DemoScriptEvent& e)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
+// A picture file just given by the user: named from the current directory, kept relative
+// to the document (pictureNameForDocument).
+void keepPictureRelativeToDocument(BMessage& configuration, const std::string& field, const std::string& file)
+{
+  if (parameterKind(configuration, field) != ParameterKind::PictureFile)
+    return;
+  const std::string name = textParameter(configuration, field);
+  const std::string kept = pictureNameForDocument(name, file);
+  if (kept != name)
+    configuration.ReplaceString(field.c_str(), kept.c_str());
+}
+
 // Sets FIELD=VALUE assignments, naming the file in an error; then warns about values
 // that are likely wrong (outside their range, a whole-number division).
 void applyAssignments(const DemoScriptEvent& event, const std::string& file, const std::vector<std::string>& assignments)
@@ -128,6 +140,7 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
       const char* name = configuration.getAddOnName();
       throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
+    keepPictureRelativeToDocument(configuration, fields.back(), file);
   }
   for (const std::string& field : fields) {
     for (const std::string& warning : valueWarnings(configuration, field))
@@ -372,6 +385,7 @@ void editEvent(const EditOptions& o)
                    problem.c_str(), formatParameter(*configuration, field).c_str());
       refused++;
     } else if (formatParameter(*configuration, field) != formatParameter(before, field)) {
+      keepPictureRelativeToDocument(*configuration, field, file);
       for (const std::string& warning : valueWarnings(*configuration, field))
         std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
     }
@@ -452,6 +466,7 @@ void showInfo(const InfoOptions& o)
     }
   }
   const std::vector<TimeRange> gaps = emptyRanges(*document, 0, document->duration());
+  const std::vector<NamedPicture> pictures = namedPictures(*document, file);
   const std::string soundtrackWarning = soundtrackProblem(*document, file);
   if (!soundtrackWarning.empty())
     warnings.push_back(soundtrackWarning);
@@ -478,6 +493,10 @@ void showInfo(const InfoOptions& o)
     if (!document->getSoundtrackFile().empty())
       info["soundtrack"] = soundtrackJson(*document, file);
     info["events"] = std::move(events);
+    nlohmann::ordered_json pictureList = nlohmann::ordered_json::array();
+    for (const NamedPicture& p : pictures)
+      pictureList.push_back({{"event", p.event->getNumber()}, {"field", p.field}, {"file", p.name}, {"path", p.path}});
+    info["pictures"] = std::move(pictureList);
     nlohmann::ordered_json gapList = nlohmann::ordered_json::array();
     for (const TimeRange& g : gaps)
       gapList.push_back({{"from", g.from}, {"to", g.to}});
@@ -507,6 +526,13 @@ void showInfo(const InfoOptions& o)
     }
   }
   table.print(std::cout);
+  if (!pictures.empty()) {
+    std::cout << "pictures, as opened from the current directory:\n";
+    Table opened;
+    for (const NamedPicture& p : pictures)
+      opened.add({"event " + std::to_string(p.event->getNumber()), p.field, "\"" + p.name + "\"", p.path});
+    opened.print(std::cout, "  ");
+  }
   if (!gaps.empty())
     std::cout << "gaps, where no layer has an event and the placeholder colour (red) shows: " << rangesText(gaps)
               << '\n';

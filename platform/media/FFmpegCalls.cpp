@@ -27,6 +27,7 @@ extern "C" {
   }
 
 // libavcodec
+TROVIX_FORWARD(AVCODEC, av_grow_packet, (AVPacket *pkt, int grow_by), (pkt, grow_by))
 TROVIX_FORWARD(AVCODEC, av_packet_alloc, (void), ())
 TROVIX_FORWARD(AVCODEC, av_packet_free, (AVPacket **pkt), (pkt))
 TROVIX_FORWARD(AVCODEC, av_packet_rescale_ts, (AVPacket *pkt, AVRational tb_src, AVRational tb_dst), (pkt, tb_src, tb_dst))
@@ -41,6 +42,8 @@ TROVIX_FORWARD(AVCODEC, avcodec_find_encoder_by_name, (const char *name), (name)
 TROVIX_FORWARD(AVCODEC, avcodec_flush_buffers, (AVCodecContext *avctx), (avctx))
 TROVIX_FORWARD(AVCODEC, avcodec_free_context, (AVCodecContext **avctx), (avctx))
 TROVIX_FORWARD(AVCODEC, avcodec_open2, (AVCodecContext *avctx, const AVCodec *codec, AVDictionary **options), (avctx, codec, options))
+TROVIX_FORWARD(AVCODEC, avcodec_parameters_alloc, (void), ())
+TROVIX_FORWARD(AVCODEC, avcodec_parameters_free, (AVCodecParameters **par), (par))
 TROVIX_FORWARD(AVCODEC, avcodec_parameters_from_context, (AVCodecParameters *par, const AVCodecContext *codec), (par, codec))
 TROVIX_FORWARD(AVCODEC, avcodec_parameters_to_context, (AVCodecContext *codec, const AVCodecParameters *par), (codec, par))
 TROVIX_FORWARD(AVCODEC, avcodec_receive_frame, (AVCodecContext *avctx, AVFrame *frame), (avctx, frame))
@@ -95,6 +98,7 @@ TROVIX_FORWARD(AVUTIL, av_log_default_callback, (void *avcl, int level, const ch
 TROVIX_FORWARD(AVUTIL, av_log_set_callback, (void (*callback)(void*, int, const char*, va_list)), (callback))
 TROVIX_FORWARD(AVUTIL, av_log_set_level, (int level), (level))
 TROVIX_FORWARD(AVUTIL, av_malloc, (size_t size), (size))
+TROVIX_FORWARD(AVUTIL, av_opt_copy, (void *dest, const void *src), (dest, src))
 TROVIX_FORWARD(AVUTIL, av_opt_find, (void *obj, const char *name, const char *unit, int opt_flags, int search_flags), (obj, name, unit, opt_flags, search_flags))
 TROVIX_FORWARD(AVUTIL, av_opt_get_chlayout, (void *obj, const char *name, int search_flags, AVChannelLayout *layout), (obj, name, search_flags, layout))
 TROVIX_FORWARD(AVUTIL, av_opt_get_int, (void *obj, const char *name, int search_flags, int64_t *out_val), (obj, name, search_flags, out_val))

@@ -1,5 +1,6 @@
 #include "MovieWriter.h"
 
+#include "CodecTrial.h"
 #include "FFmpegSupport.h"
 #include "MediaTrack.h"
 #include "SoundtrackReader.h"
@@ -17,6 +18,8 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdio>
 #include <condition_variable>
@@ -74,6 +77,14 @@ std::string averrorText(int error)
 {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);
+  return text;
+}
+
+// 1e-09, 0.5, 131072: six significant digits at most.
+std::string shortNumber(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
 
@@ -402,7 +413,17 @@ bool MovieWriter::Impl::openVideo()
   AVCodecContext* c = video.get();
   c->width = settings.width;
   c->height = settings.height;
+  // The nearest fraction of small terms (29.97 is 2997/100), else of any that hold it
+  // (7e-06 is 7/1000000).
+  const auto near = [&](AVRational q) {
+    return q.num > 0 && q.den > 0 && std::abs(av_q2d(q) / settings.framesPerSecond - 1) < 1e-6;
+  };
   c->framerate = av_d2q(settings.framesPerSecond, 100000);
+  if (!near(c->framerate))
+    c->framerate = av_d2q(settings.framesPerSecond, INT_MAX);
+  if (!near(c->framerate))
+    return fail(kBadSettings, "a rate of " + shortNumber(settings.framesPerSecond) +
+                                  " frames per second is too low to be written (at least 1 frame in 68 years)");
   c->time_base = av_inv_q(c->framerate);
   c->pix_fmt = pixelFormat;
   c->sample_aspect_ratio = AVRational{1, 1};
@@ -448,6 +469,13 @@ bool MovieWriter::Impl::openVideo()
                                     (oddWidth && oddHeight ? "width and height" : oddWidth ? "width" : "height"));
     return fail(kBadSettings, std::string("cannot open the ") + videoCodec->name + " encoder for " + size + " at " +
                                   d->name + ": " + averrorText(error));
+  }
+  // The formats' own codecs decode at every size they open for; another may not.
+  if (std::string(videoCodec->name) != format->videoEncoder) {
+    const std::string unreadable = media_trial_decode(*c);
+    if (!unreadable.empty())
+      return fail(kBadSettings, "frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                                    ": " + videoCodec->name + " codes it, but " + unreadable);
   }
   if (avcodec_parameters_from_context(videoStream->codecpar, c) < 0)
     return fail(kWriteFailed, "not enough memory");
@@ -586,6 +614,14 @@ bool MovieWriter::Impl::startFile()
                     ? std::string("the ") + format->name + " format cannot hold " + videoCodec->name + " video in " +
                           av_get_pix_fmt_name(pixelFormat)
                     : "cannot write: " + averrorText(error));
+  // MP4 and QuickTime store a frame's length in 32 bits of the time scale they chose.
+  if (indexAtTheEnd && av_rescale_q(1, video->time_base, videoStream->time_base) > INT32_MAX) {
+    const double longest = double(INT32_MAX) * av_q2d(videoStream->time_base);
+    return fail(kBadSettings, std::string("the ") + format->name + " format cannot store a rate of " +
+                                  shortNumber(settings.framesPerSecond) + " frames per second (a frame lasts at most " +
+                                  shortNumber(longest) + " s there: at least " + shortNumber(1 / longest) +
+                                  " frames per second)");
+  }
   return true;
 }
 
@@ -597,6 +633,8 @@ bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream, AVPacke
       return true;
     if (error < 0)
       return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
+    if (encoder->codec_id == AV_CODEC_ID_MJPEG && !media_mjpeg_end_with_comment(packet))
+      return fail(kWriteFailed, "not enough memory");
     if (sound && encoder == sound->encoder.get() && sound->packetShift != 0) {
       packet->pts += packet->pts != AV_NOPTS_VALUE ? sound->packetShift : 0;
       packet->dts += packet->dts != AV_NOPTS_VALUE ? sound->packetShift : 0;

@@ -294,6 +294,25 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
        "trovix: --prefer: give either --size or --prefer, not both\n"},
       {{"--set", "FILENAME=other.mp4", "-o", "old.mp4"}, 1,
        "trovix: --set: FILENAME: give the file either with -o or with --set, not both\n"},
+      {{"-o", ""}, 1, "trovix: -o: an empty name names no file (see trovix render --help)\n"},
+      // Rates a container cannot store, and what a codec makes that FFmpeg cannot read back.
+      {{"--fps", "1e-9", "-o", "old.mp4"}, 1,
+       "trovix: old.mp4: the MP4 format cannot store a rate of 1e-09 frames per second (a frame lasts at most 131072 "
+       "s there: at least 7.62939e-06 frames per second)\n"},
+      {{"--fps", "1e-9", "-o", "old.mov"}, 1,
+       "trovix: old.mov: the QuickTime format cannot store a rate of 1e-09 frames per second (a frame lasts at most "
+       "131072 s there: at least 7.62939e-06 frames per second)\n"},
+      {{"--fps", "1e-12", "-o", "old.mkv"}, 1,
+       "trovix: old.mkv: a rate of 1e-12 frames per second is too low to be written (at least 1 frame in 68 years)\n"},
+      {{"--codec", "libtheora", "--size", "7x5", "-o", "old.mkv"}, 1,
+       "trovix: old.mkv: frame size 7x5: libtheora codes it, but FFmpeg's theora decoder cannot read it back: Invalid "
+       "frame dimensions\n"},
+      {{"--codec", "libtheora", "--size", "1x1", "-o", "old.avi"}, 1,
+       "trovix: old.avi: frame size 1x1: libtheora codes it, but FFmpeg's theora decoder cannot read it back: Invalid "
+       "frame dimensions\n"},
+      {{"--codec", "zlib", "--size", "7x5", "-o", "old.avi"}, 1,
+       "trovix: old.avi: frame size 7x5: zlib codes it, but FFmpeg's zlib decoder cannot read it back: Decoded size "
+       "differs\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"render", "a.demo", "--output", "movie", "--to", "0.2"};
@@ -317,8 +336,54 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
   EXPECT_EQ(fifo.err, "trovix: fifo.demo: soundtrack \"music.fifo\": is a FIFO, not a regular file\n");
   // Nothing of a failed render is left: the old movie as it was, no temporary files.
   EXPECT_EQ(fileText(path("old.mp4")), "a good movie");
+  for (const char* movie : {"old.mov", "old.mkv", "old.avi", "show.mp4"})
+    EXPECT_FALSE(fs::exists(path(movie))) << movie;
+  // The sizes those codecs read back are written, and decode.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"libtheora", "18x2", "ok.mkv"},
+                                               std::vector<std::string>{"zlib", "8x6", "ok.avi"}}) {
+    trovixOk({"render", "a.demo", "--output", "movie", "--to", "0.2", "--codec", args[0], "--size", args[1], "-o",
+              args[2]},
+             path(""));
+    const RunResult decoded = shell("ffmpeg -v error -i " + args[2] + " -f null -", path(""));
+    EXPECT_EQ(decoded.code, 0);
+    EXPECT_EQ(decoded.err, "") << args[0];
+  }
   for (const auto& entry : fs::directory_iterator(path("")))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+} // namespace
+
+namespace {
+
+// MJPEG frames of one colour (whose coded data holds no byte 0xFF, which made FFmpeg's
+// first look at a file step past the end marker) and of real pictures: ffmpeg opens,
+// decodes and joins the AVIs of both writers without a warning.
+TEST_F(CliMovie, MjpegFramesDecodeWithoutWarnings)
+{
+  trovixOk({"new", "flat.demo", "--layers", "1"}, path(""));
+  trovixOk({"add", "flat.demo", "--layer", "0", "--at", "0", "--duration", "2", "--effect", "OneColor", "--set",
+            "FILLCOLOR=0.2,0.4,0.6,0"},
+           path(""));
+  for (const std::string document : {"flat.demo", "a.demo"}) {
+    for (const std::vector<std::string>& output :
+         {std::vector<std::string>{"--output", "Bitmap writer", "--prefer", "0"},
+          std::vector<std::string>{"--output", "movie", "--size", "64x48"}}) {
+      SCOPED_TRACE(document + " " + output[1]);
+      for (const char* part : {"1/2", "2/2"}) {
+        std::vector<std::string> args = {"render", document, "--to", "0.5", "--chunk", part, "-o",
+                                         std::string("part-") + part[0] + ".avi"};
+        args.insert(args.end(), output.begin(), output.end());
+        trovixOk(args, path(""));
+      }
+      writeText(path("parts.txt"), "file 'part-1.avi'\nfile 'part-2.avi'\n");
+      const RunResult decoded = shell("ffmpeg -v warning -i part-1.avi -f null - && ffmpeg -v warning -f concat -i "
+                                      "parts.txt -c copy -y joined.avi && ffmpeg -v warning -i joined.avi -f null -",
+                                      path(""));
+      EXPECT_EQ(decoded.code, 0);
+      EXPECT_EQ(decoded.err, "");
+    }
+  }
 }
 
 } // namespace

@@ -363,6 +363,13 @@ TEST_F(PlayCommand, ABrokenDocumentOrPictureIsSaidInTheWindowUntilMended)
     EXPECT_NE(player.errors().find(c.error), std::string::npos) << player.errors();
     if (std::string(c.document) == c.broken) {
       EXPECT_EQ(at(player.frame(), 0, 0), at(before, 0, 0)) << "the last good frame stays";
+    } else {
+      // The effect shows nothing of its own, as in the frame render writes: black here.
+      const Picture written = rendered(c.document, 0, 10);
+      ASSERT_FALSE(written.rgb.empty());
+      const unsigned char* pixel = written.at(0, 0);
+      EXPECT_EQ(pixel[0] << 16 | pixel[1] << 8 | pixel[2], 0);
+      EXPECT_TRUE(eventually([&] { return at(player.frame(), 0, 0) == 0; })) << at(player.frame(), 0, 0);
     }
     writeText(dir.path(c.broken), good);
     EXPECT_TRUE(eventually([&] { return player.frame() == before; })) << c.broken;
