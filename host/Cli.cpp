@@ -5,6 +5,7 @@
 #include "HostError.h"
 #include "NameSuggestions.h"
 #include "PictureCheck.h"
+#include "Revision.h"
 #include "TextParse.h"
 #include "TranslationDefs.h"
 
@@ -32,7 +33,8 @@ const char* const kExitCodes =
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
     "\n"
     "Add-ons are looked for in --addons DIR, else in $TROVIX_ADDON_PATH (directories\n"
-    "separated by ':'), else in the directory 'addons' beside the trovix program.";
+    "separated by ':'), else in the directory 'addons' beside the trovix program, else\n"
+    "in lib/trovix/addons of the prefix an installed trovix is in (PREFIX/bin/trovix).";
 
 struct Command {
   CLI::App* app;
@@ -131,7 +133,8 @@ int runTrovix(int argc, char** argv)
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
-  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
+  app.set_version_flag("--version", std::string("trovix " TROVIX_VERSION " (") + kTrovixRevision + ")",
+                       "Print the version of trovix and the revision it was built from, and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
   double lockWait = DocumentLock::kDefaultWaitSeconds;
@@ -160,6 +163,9 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
+    sub->add_flag("--names", addOnsOptions.names,
+                  "Every name an add-on is found by (name, file name, usual spellings), one a line after its kind "
+                  "and a tab, for scripts and shell completion");
     CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
     show->add_option("NAME", showOptions.name, "Add-on name (\"One color\"), file name (OneColor) or alias (\"Add noise\")")
         ->required();
@@ -353,6 +359,28 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { renderOneFrame(frame); };
   }
 
+  // join
+  JoinOptions join;
+  {
+    CLI::App* sub = command("join", "Put parts of a span rendered apart (--chunk, --frames) together: movies, "
+                                    "their pictures copied and the soundtrack laid once, or checksum files");
+    sub->add_option("PARTS", join.parts, "The parts, in any order (movies of trovix render, or .crc files)")
+        ->required();
+    sub->add_option("-o", join.target, "The joined movie (.mp4, .webm, .mov, .mkv, .avi) or checksum file (.crc)")
+        ->type_name("FILE")
+        ->required()
+        ->check(kNotEmpty);
+    sub->add_option("--document", join.document, "Lay this document's soundtrack once under the whole movie")
+        ->type_name("DOC");
+    sub->add_option("--audio", join.sound.audio, "Lay this sound once under the whole movie")->type_name("FILE");
+    sub->add_option("--audio-offset", join.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", join.sound.noAudio, "No sound, not even the parts' own");
+    sub->add_flag("--force", join.force, "-o may replace a document");
+    commands.back().run = [&] { joinParts(join); };
+  }
+
   // play
   PlayOptions play;
   {
@@ -371,7 +399,7 @@ int runTrovix(int argc, char** argv)
         ->type_name("S");
     sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
-    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down +10/-10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
                             "quit. Click or drag in the timeline strip to seek.\n\n") +
                 kExitCodes);

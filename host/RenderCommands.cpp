@@ -282,6 +282,19 @@ void warnAboutFullColourPipe(OutputAddOnSink& sink, const std::string& target)
                          "give --pix-fmt yuv420p for a movie to share\n");
 }
 
+// A part of the span (--chunk, --frames) tells the movie where it belongs, for trovix join:
+// its first frame, the span's frames and the span's start.
+void markPart(OutputAddOnSink& sink, double from, FrameRange range, int64_t total)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (!c.HasField("SPANFRAMES", B_INT32_TYPE) || !c.HasField("FIRSTFRAME", B_INT32_TYPE))
+    return;
+  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
+  c.ReplaceInt32("SPANFRAMES", static_cast<int32>(total));
+  if (c.HasField("SPANSTART", B_DOUBLE_TYPE))
+    c.ReplaceDouble("SPANSTART", from);
+}
+
 // Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
 // the first. The wait ends early when an interruption is asked for.
 class PacedSink : public FrameSink {
@@ -381,6 +394,8 @@ void render(const RenderOptions& o)
     setSoundtrack(*addOnSink, sound, o, from, range);
     warnAboutFullColourPipe(*addOnSink, target);
   }
+  if (addOnSink != nullptr && (!o.frames.empty() || !o.chunk.empty()))
+    markPart(*addOnSink, from, range, total);
   // Standard output carries the checksums, the movie or the progress; then the summary
   // goes to stderr.
   const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));

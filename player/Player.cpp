@@ -608,11 +608,11 @@ void Player::keyPressed(int key)
   case FL_Right:
     seekBy(1);
     break;
-  case FL_Up:
-    seekBy(-10);
+  case FL_Up: // as ffplay and mpv: up is on, down is back
+    seekBy(10);
     break;
   case FL_Down:
-    seekBy(10);
+    seekBy(-10);
     break;
   case ',':
     step(-1);
