@@ -52,6 +52,13 @@ struct Moment {
   double progress() const { return time / duration; } // 0 at the event's start, 1 at its end; not clamped
 };
 
+// A base for the Values of effects that go by the part of the event gone by.
+struct Progress {
+  double progress = 0;
+
+  void moment(const Moment& m) { progress = m.progress(); }
+};
+
 // What every shape does alike: the add-on's identity, its configuration and the values
 // of its parameters at a time, remembered per thread. `Effect` is the renderer class,
 // with a static constexpr EffectInfo `info`.

@@ -3,11 +3,8 @@
 
 namespace {
 
-struct Layers {
+struct Layers : Progress {
   int32 from, to;
-  double progress;
-
-  void moment(const Moment& m) { progress = m.progress(); }
 };
 
 constexpr Parameter<Layers> kParameters[] = {

@@ -3,11 +3,8 @@
 
 namespace {
 
-struct Fade {
+struct Fade : Progress {
   Color from, to;
-  double progress;
-
-  void moment(const Moment& m) { progress = m.progress(); }
 };
 
 constexpr Parameter<Fade> kParameters[] = {
@@ -17,8 +14,7 @@ constexpr Parameter<Fade> kParameters[] = {
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

@@ -3,11 +3,8 @@
 
 namespace {
 
-struct Fade {
+struct Fade : Progress {
   Color colour;
-  double progress;
-
-  void moment(const Moment& m) { progress = m.progress(); }
 };
 
 constexpr Parameter<Fade> kParameters[] = {
@@ -16,8 +13,7 @@ constexpr Parameter<Fade> kParameters[] = {
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

@@ -25,8 +25,7 @@ constexpr Parameter<Circle> kParameters[] = {
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

@@ -13,8 +13,7 @@ constexpr Parameter<Paint> kParameters[] = {
 
 } // namespace
 
-class TXLROneColorConfiguration : public EffectConfiguration<kParameters> {
-public:
+struct TXLROneColorConfiguration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

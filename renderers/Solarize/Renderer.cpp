@@ -21,8 +21,7 @@ thread_local SolarizeTable table;
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

@@ -29,8 +29,7 @@ constexpr Parameter<Centres> kParameters[] = {
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 

@@ -22,8 +22,7 @@ constexpr Parameter<Cell> kParameters[] = {
 
 } // namespace
 
-class Configuration : public EffectConfiguration<kParameters> {
-public:
+struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 
