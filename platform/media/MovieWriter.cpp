@@ -336,7 +336,8 @@ bool MovieWriter::Impl::chooseVideo()
     if (extension == f.extension)
       format = &f;
   if (format == nullptr)
-    return fail(kBadSettings, "unknown movie format \"." + extension + "\" (" + kFormatList + ")");
+    return fail(kBadSettings, "unknown movie format \"" + (settings.format.empty() ? "." + extension : settings.format) +
+                                  "\" (" + kFormatList + ")");
   const std::string encoder = settings.codec.empty() ? format->videoEncoder : settings.codec;
   videoCodec = avcodec_find_encoder_by_name(encoder.c_str());
   if (videoCodec == nullptr)
@@ -565,7 +566,7 @@ bool MovieWriter::Impl::openSound()
   sound = std::move(s);
   sound->firstSample = spanSample(settings.firstFrame);
   if (!sound->reader.seek(settings.soundtrackOffset + double(sound->firstSample) / rate))
-    return fail(kBadSettings, about + "cannot be read at " + std::to_string(settings.soundtrackOffset) + " s");
+    return fail(kBadSettings, about + "cannot be read at " + shortNumber(settings.soundtrackOffset) + " s");
   soundDescription = std::string(codec->id == AV_CODEC_ID_AAC    ? "AAC"
                                  : codec->id == AV_CODEC_ID_OPUS ? "Opus"
                                                                  : "PCM") +
