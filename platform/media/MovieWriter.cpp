@@ -343,8 +343,9 @@ bool MovieWriter::Impl::chooseVideo()
   for (const MovieFormat& f : kFormats)
     if (extension == f.extension)
       format = &f;
-  if (format == nullptr)
-    return fail(kBadSettings, "unknown movie format \"" + (settings.format.empty() ? "." + extension : settings.format) +
+  if (format == nullptr) // an extension has no dot or slash in it; a format given with them is shown as given
+    return fail(kBadSettings, "unknown movie format \"" +
+                                  (extension.find_first_of("./") == std::string::npos ? "." + extension : settings.format) +
                                   "\" (" + kFormatList + ")");
   if (copying) {
     videoCodec = avcodec_find_decoder(copiedVideo->codec_id);
