@@ -359,6 +359,28 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { renderOneFrame(frame); };
   }
 
+  // join
+  JoinOptions join;
+  {
+    CLI::App* sub = command("join", "Put parts of a span rendered apart (--chunk, --frames) together: movies, "
+                                    "their pictures copied and the soundtrack laid once, or checksum files");
+    sub->add_option("PARTS", join.parts, "The parts, in any order (movies of trovix render, or .crc files)")
+        ->required();
+    sub->add_option("-o", join.target, "The joined movie (.mp4, .webm, .mov, .mkv, .avi) or checksum file (.crc)")
+        ->type_name("FILE")
+        ->required()
+        ->check(kNotEmpty);
+    sub->add_option("--document", join.document, "Lay this document's soundtrack once under the whole movie")
+        ->type_name("DOC");
+    sub->add_option("--audio", join.sound.audio, "Lay this sound once under the whole movie")->type_name("FILE");
+    sub->add_option("--audio-offset", join.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", join.sound.noAudio, "No sound, not even the parts' own");
+    sub->add_flag("--force", join.force, "-o may replace a document");
+    commands.back().run = [&] { joinParts(join); };
+  }
+
   // play
   PlayOptions play;
   {

@@ -22,6 +22,8 @@ PACKAGES=(
   # installing and packaging: the man pages read back, the Debian package checked, the
   # desktop entry and MIME type checked, the shell completion run in bash and zsh
   man-db lintian desktop-file-utils shared-mime-info libglib2.0-bin librsvg2-bin bash-completion zsh
+  # the farm test's one-node Slurm cluster
+  slurm-wlm munge
   # benchmarks
   time valgrind
   # scripts (effect pictures)
