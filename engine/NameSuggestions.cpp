@@ -59,7 +59,7 @@ std::vector<std::string> likelyMeant(const std::string& typed, const std::vector
   std::vector<Close> close;
   const size_t allowed = editsAllowed(typed.size());
   for (size_t i = 0; i < candidates.size(); i++) {
-    if (lowered(candidates[i]) == typedLow)
+    if (candidates[i] == typed)
       continue;
     const size_t d = nameDistance(typed, candidates[i]);
     if (d <= allowed && d < candidates[i].size())
@@ -68,7 +68,7 @@ std::vector<std::string> likelyMeant(const std::string& typed, const std::vector
   if (close.empty() && typed.size() >= 3) {
     for (size_t i = 0; i < candidates.size(); i++) {
       const std::string candidate = lowered(candidates[i]);
-      if (candidate != typedLow && candidate.find(typedLow) != std::string::npos)
+      if (candidates[i] != typed && candidate.find(typedLow) != std::string::npos)
         close.push_back({allowed + 1, i}); // after any close one, in the candidates' order
     }
   }

@@ -16,7 +16,8 @@ size_t nameDistance(const std::string& a, const std::string& b);
 // those within a few edits of it (one for a short name, more for a longer one); when
 // none is that close, those that hold it whole (without case: "noise" for "Add noise"),
 // in the order of the candidates.
-// Empty when nothing is close; a candidate equal to `typed` without case is never one.
+// Empty when nothing is close; `typed` itself is never one (where names are told apart
+// by case, one that differs only in case is the closest).
 std::vector<std::string> likelyMeant(const std::string& typed, const std::vector<std::string>& candidates,
                                      size_t most = 3);
 

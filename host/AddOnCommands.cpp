@@ -9,6 +9,7 @@
 #include "TrovixAddOn.h"
 #include "TrovixAddOnConfiguration.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -169,6 +170,20 @@ void listAddOns(const AddOnsOptions& options)
 {
   const bool asJson = options.json;
   const AddOnRegistry& registry = registryWithAddOns();
+  if (options.names) {
+    for (const LoadedAddOn& a : registry.addOns()) {
+      std::vector<std::string> names{text(a.addOn->getName()), a.fileName};
+      if (a.isRenderer) {
+        for (const std::string& alias : effectAliases(a.addOn->getName()))
+          names.push_back(alias);
+      }
+      for (size_t i = 0; i < names.size(); i++) {
+        if (std::find(names.begin(), names.begin() + i, names[i]) == names.begin() + i)
+          std::cout << (a.isRenderer ? "renderer\t" : "output\t") << names[i] << "\n";
+      }
+    }
+    return;
+  }
   if (asJson) {
     json list = json::array();
     for (const LoadedAddOn& a : registry.addOns())

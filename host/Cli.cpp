@@ -1,10 +1,12 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "DisplayConnection.h"
 #include "DocumentLock.h"
 #include "HostError.h"
 #include "NameSuggestions.h"
 #include "PictureCheck.h"
+#include "Revision.h"
 #include "TextParse.h"
 #include "TranslationDefs.h"
 
@@ -32,7 +34,8 @@ const char* const kExitCodes =
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
     "\n"
     "Add-ons are looked for in --addons DIR, else in $TROVIX_ADDON_PATH (directories\n"
-    "separated by ':'), else in the directory 'addons' beside the trovix program.";
+    "separated by ':'), else in the directory 'addons' beside the trovix program, else\n"
+    "in lib/trovix/addons of the prefix an installed trovix is in (PREFIX/bin/trovix).";
 
 struct Command {
   CLI::App* app;
@@ -51,6 +54,17 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
 const CLI::Validator kNotEmpty(
     [](const std::string& value) { return value.empty() ? std::string("an empty name names no file") : std::string(); },
     "", "not empty");
+
+// A window's display went away (its X server ended): the window, the player or the form
+// cannot go on, which is a failure of the output.
+[[noreturn]] void onDisplayLost(const char* display)
+{
+  std::fflush(stdout);
+  std::fprintf(stderr, "trovix: display \"%s\": the connection to it was lost (its X server ended or was cut off)\n",
+               display);
+  std::fflush(stderr);
+  _exit(kExitIo);
+}
 
 // The last resort for an exception that nothing catches (on a thread of a library, or
 // through a function that may not throw): running out of memory ends the command as
@@ -127,11 +141,13 @@ std::string unknownOptionText(int from, int to, char** argv, const std::vector<s
 int runTrovix(int argc, char** argv)
 {
   std::set_terminate(onTerminate);
+  set_display_lost_handler(onDisplayLost);
   CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
-  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
+  app.set_version_flag("--version", std::string("trovix " TROVIX_VERSION " (") + kTrovixRevision + ")",
+                       "Print the version of trovix and the revision it was built from, and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
   double lockWait = DocumentLock::kDefaultWaitSeconds;
@@ -160,6 +176,9 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
+    sub->add_flag("--names", addOnsOptions.names,
+                  "Every name an add-on is found by (name, file name, usual spellings), one a line after its kind "
+                  "and a tab, for scripts and shell completion");
     CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
     show->add_option("NAME", showOptions.name, "Add-on name (\"One color\"), file name (OneColor) or alias (\"Add noise\")")
         ->required();
@@ -351,6 +370,28 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
+  }
+
+  // join
+  JoinOptions join;
+  {
+    CLI::App* sub = command("join", "Put parts of a span rendered apart (--chunk, --frames) together: movies, "
+                                    "their pictures copied and the soundtrack laid once, or checksum files");
+    sub->add_option("PARTS", join.parts, "The parts, in any order (movies of trovix render, or .crc files)")
+        ->required();
+    sub->add_option("-o", join.target, "The joined movie (.mp4, .webm, .mov, .mkv, .avi) or checksum file (.crc)")
+        ->type_name("FILE")
+        ->required()
+        ->check(kNotEmpty);
+    sub->add_option("--document", join.document, "Lay this document's soundtrack once under the whole movie")
+        ->type_name("DOC");
+    sub->add_option("--audio", join.sound.audio, "Lay this sound once under the whole movie")->type_name("FILE");
+    sub->add_option("--audio-offset", join.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", join.sound.noAudio, "No sound, not even the parts' own");
+    sub->add_flag("--force", join.force, "-o may replace a document");
+    commands.back().run = [&] { joinParts(join); };
   }
 
   // play

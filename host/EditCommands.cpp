@@ -9,6 +9,7 @@
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
 #include "DocumentLock.h"
+#include "EditMerge.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
@@ -180,33 +181,6 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   }
 }
 
-// Gives the field back the value it holds in `before`.
-void restoreField(BMessage& configuration, const BMessage& before, const std::string& field)
-{
-  const char* name = field.c_str();
-  type_code type = 0;
-  before.GetInfo(name, &type);
-  switch (type) {
-  case B_STRING_TYPE:
-    configuration.ReplaceString(name, before.FindString(name));
-    break;
-  case B_DOUBLE_TYPE:
-    configuration.ReplaceDouble(name, before.FindDouble(name));
-    break;
-  case B_INT32_TYPE:
-    configuration.ReplaceInt32(name, before.FindInt32(name));
-    break;
-  case B_MESSAGE_TYPE: {
-    BMessage sub;
-    before.FindMessage(name, &sub);
-    configuration.ReplaceMessage(name, &sub);
-    break;
-  }
-  default:
-    break;
-  }
-}
-
 // Saves a document made anew: over an existing file only with --force (then under the
 // file's lock), else only where no file is, also if one came meanwhile.
 void saveWhole(DemoProject& document, const std::string& file, bool force)
@@ -350,14 +324,77 @@ void setParameters(const SetOptions& o)
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
+namespace {
+
+// Saves an edit made in the form. The document is saved as the form changed it when the
+// file still holds what was read; when it changed meanwhile (another command, an editor,
+// a checkout), the fields the form changed go into its new content instead, and where
+// that cannot be done nothing is saved and the edit's values are named. Answers the
+// event as saved (after a merge `document` is the new content, and `event` is gone with
+// the old one), or null when the form changed nothing of a document changed meanwhile.
+const DemoScriptEvent* saveEdit(std::unique_ptr<DemoProject>& document, DemoScriptEvent& event,
+                                const std::string& file, const std::string& read, const BMessage& before)
+{
+  const std::vector<std::string> changed = changedFields(before, *event.getConfiguration());
+  const std::string notSaved =
+      ": the edit is not saved (its values: " + assignmentsText(*event.getConfiguration(), changed) + ")";
+  const DocumentLock lock(file);
+  if (!fileExists(file)) {
+    if (changed.empty()) {
+      std::fprintf(stderr, "trovix: %s: removed while the form was open, and the form changed nothing\n", file.c_str());
+      return nullptr;
+    }
+    throw HostError(kExitIo, aboutFile(file, "removed while the form was open") + notSaved);
+  }
+  std::unique_ptr<DemoProject> current;
+  try {
+    std::string now = readWholeFile(file, kMaxDocumentBytes);
+    if (now == read) {
+      saveDocument(*document, file);
+      return &event;
+    }
+    if (changed.empty()) {
+      std::fprintf(stderr, "trovix: %s: changed while the form was open, and the form changed nothing: left as it is\n",
+                   file.c_str());
+      return nullptr;
+    }
+    current = loadDocument(file, now);
+  } catch (const HostError& e) {
+    if (changed.empty())
+      throw;
+    throw HostError(kExitIo, std::string(e.what()) + " (it changed while the form was open)" + notSaved);
+  }
+  const std::string changedWhileOpen = aboutFile(file, "changed while the form was open");
+  DemoScriptEvent* target = sameEvent(*current, event);
+  if (target == nullptr)
+    throw HostError(kExitIo, changedWhileOpen + ", and " + eventName(event) + " is not in it any more" + notSaved);
+  const std::string conflicts = mergeFields(*target, before, *event.getConfiguration(), changed);
+  if (!conflicts.empty())
+    throw HostError(kExitIo, changedWhileOpen + ", and " + conflicts + " of " + eventName(event) +
+                                 " changed there too" + notSaved);
+  std::fprintf(stderr, "trovix: %s: warning: changed while the form was open; the edit is merged into its new content\n",
+               file.c_str());
+  saveDocument(*current, file);
+  document = std::move(current);
+  return target;
+}
+
+} // namespace
+
 // The form writes every committed field straight into the configuration; the add-on's
-// name is shown but is not a parameter, so it is kept as it was (as `set` does).
+// name is shown but is not a parameter, so it is kept as it was (as `set` does). The
+// document is locked while it is read and while it is saved, not while the form is open:
+// other commands may change it meanwhile, and the edit is merged into what they made.
 void editEvent(const EditOptions& o)
 {
   const std::string& file = o.file;
   const std::string& eventText = o.event;
-  const DocumentLock lock(file);
-  auto document = loadDocument(file);
+  std::string read;
+  std::unique_ptr<DemoProject> document;
+  {
+    const DocumentLock lock(file);
+    document = loadDocument(file, read);
+  }
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
@@ -380,7 +417,7 @@ void editEvent(const EditOptions& o)
   for (const std::string& field : parameterNames(*configuration)) {
     const std::string problem = editedValueProblem(*configuration, field);
     if (!problem.empty()) {
-      restoreField(*configuration, before, field);
+      copyFieldValue(*configuration, before, field);
       std::fprintf(stderr, "trovix: %s: %s%s: %s; kept %s\n", file.c_str(), eventPrefix(event).c_str(), field.c_str(),
                    problem.c_str(), formatParameter(*configuration, field).c_str());
       refused++;
@@ -390,9 +427,10 @@ void editEvent(const EditOptions& o)
         std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
     }
   }
-  warnAboutEvent(file, event);
-  saveDocument(*document, file);
-  std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+  if (const DemoScriptEvent* saved = saveEdit(document, event, file, read, before)) {
+    warnAboutEvent(file, *saved);
+    std::cout << file << ": event " << saved->getNumber() << ": " << parameterList(*saved) << '\n';
+  }
   if (refused > 0)
     throw HostError(kExitBadInput, "");
 }

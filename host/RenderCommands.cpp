@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <strings.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -101,6 +102,11 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
   } catch (const HostError& e) {
     throw HostError(e.exitCode(), option + ": output \"" + sink.name() + "\": " + e.what());
   }
+  // The time in the sound, as --audio-offset gives it.
+  if (field == "SOUNDTRACKOFFSET" && !(std::fabs(sink.configuration().FindDouble(field.c_str())) <= DemoProject::kMaxTime))
+    throw HostError(kExitBadInput, option + ": output \"" + sink.name() + "\": SOUNDTRACKOFFSET = " + value +
+                                       " is out of range (at most " + formatNumber(DemoProject::kMaxTime) +
+                                       " s either way)");
 }
 
 // --size for an output add-on: its WIDTH and HEIGHT, or the PREFER that gives that size.
@@ -263,6 +269,37 @@ void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderO
   c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
 }
 
+// A YUV4MPEG2 stream keeps all the colour (4:4:4) unless --pix-fmt says otherwise; what
+// an encoder reading it from a pipe makes of it (H.264 High 4:4:4) most players and
+// browsers refuse. Said once, on standard error, when the stream goes to a pipe.
+void warnAboutFullColourPipe(OutputAddOnSink& sink, const std::string& target)
+{
+  const TrovixAddOnConfiguration& c = sink.configuration();
+  const char* format = c.FindString("FORMAT");
+  const char* pixelFormat = c.FindString("PIXELFORMAT");
+  if (format == nullptr || std::string(format) != "y4m" || (pixelFormat != nullptr && pixelFormat[0] != '\0'))
+    return;
+  struct stat info;
+  const bool pipe = isStandardOutput(target) ? fstat(STDOUT_FILENO, &info) == 0 && !S_ISREG(info.st_mode)
+                                             : stat(target.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  if (pipe)
+    std::fprintf(stderr, "trovix: warning: y4m in yuv444p (4:4:4), which encoders keep and most players refuse; "
+                         "give --pix-fmt yuv420p for a movie to share\n");
+}
+
+// A part of the span (--chunk, --frames) tells the movie where it belongs, for trovix join:
+// its first frame, the span's frames and the span's start.
+void markPart(OutputAddOnSink& sink, double from, FrameRange range, int64_t total)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (!c.HasField("SPANFRAMES", B_INT32_TYPE) || !c.HasField("FIRSTFRAME", B_INT32_TYPE))
+    return;
+  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
+  c.ReplaceInt32("SPANFRAMES", static_cast<int32>(total));
+  if (c.HasField("SPANSTART", B_DOUBLE_TYPE))
+    c.ReplaceDouble("SPANSTART", from);
+}
+
 // Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
 // the first. The wait ends early when an interruption is asked for.
 class PacedSink : public FrameSink {
@@ -358,8 +395,12 @@ void render(const RenderOptions& o)
   const FrameRange range = rangeOption(o, total);
   warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
                 std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
-  if (addOnSink != nullptr)
+  if (addOnSink != nullptr) {
     setSoundtrack(*addOnSink, sound, o, from, range);
+    warnAboutFullColourPipe(*addOnSink, target);
+  }
+  if (addOnSink != nullptr && (!o.frames.empty() || !o.chunk.empty()))
+    markPart(*addOnSink, from, range, total);
   // Standard output carries the checksums, the movie or the progress; then the summary
   // goes to stderr.
   const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));

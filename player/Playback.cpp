@@ -231,6 +231,15 @@ void Playback::playSound(const PreparedDocument& loaded, const SoundChoice* befo
     if (opened->open(&why)) {
       sound = std::move(opened);
       sound->setLoop(loop);
+      // Files are opened on the sound's own thread: what it cannot play is said from there.
+      sound->setProblemHandler([this](const std::string& file, const std::string& problem) {
+        const std::string line = "cannot play the soundtrack: " + problem;
+        std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), line.c_str());
+        FltkThread::instance().post([this, file, line] {
+          if (view != nullptr)
+            notify(aboutFile(file, line));
+        });
+      });
       before = nullptr;
     } else {
       machinery->noSoundDevice = true;
@@ -242,13 +251,7 @@ void Playback::playSound(const PreparedDocument& loaded, const SoundChoice* befo
   sound->setSpan(loaded.span().from, loaded.span().lapSeconds());
   if (before != nullptr && *before == choice)
     return;
-  std::string why;
-  if (!sound->setSound(choice.file, choice.offset, &why)) {
-    const std::string line = "cannot play the soundtrack: " + why;
-    std::fprintf(stderr, "trovix: %s: warning: %s\n", choice.file.c_str(), line.c_str());
-    if (view != nullptr)
-      notify(aboutFile(choice.file, line));
-  }
+  sound->setSound(choice.file, choice.offset);
   machinery->clock.setSource(*sound);
 }
 

@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include "DisplayConnection.h"
 #include "FltkThread.h"
 #include "HostError.h"
 #include "Interrupt.h"
@@ -97,6 +98,8 @@ void Player::ask(Request request, int event)
 PlayStats Player::run()
 {
   playback.open();
+  // The display's loss ends the process on the FLTK thread, which keeps the stats.
+  const DisplayLostAction statsOnLoss([this] { printStats(playback.stats()); });
   playback.setWatch([this] { watch(); });
   FltkThread::instance().runSync([this] {
     window = new PlayerWindow(settings.width, settings.height, *this);

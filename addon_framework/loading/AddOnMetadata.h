@@ -1,6 +1,7 @@
 #ifndef TROVIX_ADDON_METADATA_H
 #define TROVIX_ADDON_METADATA_H
 
+#include "ParameterKind.h"
 #include "SupportDefs.h"
 
 #include <array>
@@ -9,24 +10,6 @@
 #include <vector>
 
 class BMessage;
-
-// What a configuration field holds, for users. The message type follows from it:
-// formulas, texts and files are strings, numbers doubles, integers, layers and enums
-// int32 (an enum may also be an "ENUM" sub-message listing its choices), colours
-// ColorMessages. Other is a field that no metadata describes and that is not a colour.
-enum class ParameterKind {
-  Formula,
-  Number,
-  Integer,
-  Colour,
-  Layer,
-  PictureFile,
-  OutputFile,
-  SoundFile,
-  Text,
-  Enum,
-  Other
-};
 
 // True for the kinds kept as strings.
 bool isTextKind(ParameterKind kind);
@@ -71,6 +54,9 @@ struct ParameterMetadata {
   const ParameterChoice* choice(int32 value) const;
 };
 
+// The largest metadata file that is read (a real one takes a few KiB).
+inline constexpr size_t kMaxMetadataBytes = size_t(1) << 20;
+
 // The metadata file of an add-on: a JSON file beside the plug-in (OneColor.json beside
 // OneColor.so), its format in docs/metadata.md. It describes the add-on for users; the
 // add-on's own answers (getName(), getDescription(), its configuration) stay what they are.
@@ -80,12 +66,16 @@ public:
   std::string kind;         // "renderer" or "output"
   std::string summary;      // one line, for lists
   std::string description;  // one paragraph
+  // Renderers: how many pictures of other layers it takes (0 makes its own, 1 changes
+  // one, 2 mixes two); none when the file does not say.
+  std::optional<int> inputs;
   std::vector<ParameterMetadata> parameters;  // in the order the configuration adds them
 
   const ParameterMetadata* parameter(const std::string& field) const;
 
   // Reads a metadata file; nullopt with the reason in `problem` ("<path>: not valid JSON: ...",
-  // "<path>: parameters[2].kind: unknown kind "path"") when it cannot be read or is not valid.
+  // "<path>: parameters[2].kind: unknown kind "path"") when it cannot be read, is larger
+  // than kMaxMetadataBytes or is not valid. Time and memory grow linearly with its size.
   static std::optional<AddOnMetadata> readFile(const std::string& path, std::string& problem);
   static std::optional<AddOnMetadata> fromJsonText(const std::string& text, const std::string& source,
                                                    std::string& problem);
@@ -96,6 +86,10 @@ public:
   // from either side, of another type or with another default, and the fields in
   // another order. One line each; empty when they agree. "ADDONNAME" is the framework's, not a parameter.
   std::vector<std::string> differences(const BMessage& configuration) const;
+  // Drops the descriptions of the fields that `configuration` does not hold as they say
+  // (missing, of another type, with another default), so that the configuration's own
+  // fields are taken by their types; answers differences(configuration) as it was.
+  std::vector<std::string> keepWhatMatches(const BMessage& configuration);
 };
 
 #endif

@@ -278,6 +278,13 @@ struct MovieWriter::Impl {
   std::atomic<int64_t> framesEncoded{0};
   bool open = false;
 
+  // Joins copy the video (and perhaps the sound) of other movies, packet for packet.
+  const AVCodecParameters* copiedVideo = nullptr;
+  const AVCodecParameters* copiedSound = nullptr;
+  AVStream* copiedSoundStream = nullptr;
+  bool copying = false;
+  AVRational frameRate{0, 1};
+
   bool fail(Failure kind, const std::string& text)
   {
     std::lock_guard<std::mutex> lock(failureMutex);
@@ -290,6 +297,7 @@ struct MovieWriter::Impl {
   bool failed() const { return failure.load() != kNoFailure; }
 
   bool chooseVideo();
+  bool copyStreams();
   bool openVideo();
   bool openSound();
   bool startFile();
@@ -335,8 +343,21 @@ bool MovieWriter::Impl::chooseVideo()
   for (const MovieFormat& f : kFormats)
     if (extension == f.extension)
       format = &f;
-  if (format == nullptr)
-    return fail(kBadSettings, "unknown movie format \"." + extension + "\" (" + kFormatList + ")");
+  if (format == nullptr) // an extension has no dot or slash in it; a format given with them is shown as given
+    return fail(kBadSettings, "unknown movie format \"" +
+                                  (extension.find_first_of("./") == std::string::npos ? "." + extension : settings.format) +
+                                  "\" (" + kFormatList + ")");
+  if (copying) {
+    videoCodec = avcodec_find_decoder(copiedVideo->codec_id);
+    const AVCodecDescriptor* d = avcodec_descriptor_get(copiedVideo->codec_id);
+    if (videoCodec == nullptr || d == nullptr)
+      return fail(kBadSettings, "the parts' video is of a codec this FFmpeg does not know");
+    if (avformat_query_codec(av_guess_format(format->muxer, nullptr, nullptr), copiedVideo->codec_id,
+                             FF_COMPLIANCE_NORMAL) != 1)
+      return fail(kBadSettings, std::string("the ") + format->name + " format cannot hold " + d->name + " video");
+    pixelFormat = static_cast<AVPixelFormat>(copiedVideo->format);
+    return true;
+  }
   const std::string encoder = settings.codec.empty() ? format->videoEncoder : settings.codec;
   videoCodec = avcodec_find_encoder_by_name(encoder.c_str());
   if (videoCodec == nullptr)
@@ -413,17 +434,7 @@ bool MovieWriter::Impl::openVideo()
   AVCodecContext* c = video.get();
   c->width = settings.width;
   c->height = settings.height;
-  // The nearest fraction of small terms (29.97 is 2997/100), else of any that hold it
-  // (7e-06 is 7/1000000).
-  const auto near = [&](AVRational q) {
-    return q.num > 0 && q.den > 0 && std::abs(av_q2d(q) / settings.framesPerSecond - 1) < 1e-6;
-  };
-  c->framerate = av_d2q(settings.framesPerSecond, 100000);
-  if (!near(c->framerate))
-    c->framerate = av_d2q(settings.framesPerSecond, INT_MAX);
-  if (!near(c->framerate))
-    return fail(kBadSettings, "a rate of " + shortNumber(settings.framesPerSecond) +
-                                  " frames per second is too low to be written (at least 1 frame in 68 years)");
+  c->framerate = frameRate;
   c->time_base = av_inv_q(c->framerate);
   c->pix_fmt = pixelFormat;
   c->sample_aspect_ratio = AVRational{1, 1};
@@ -565,11 +576,31 @@ bool MovieWriter::Impl::openSound()
   sound = std::move(s);
   sound->firstSample = spanSample(settings.firstFrame);
   if (!sound->reader.seek(settings.soundtrackOffset + double(sound->firstSample) / rate))
-    return fail(kBadSettings, about + "cannot be read at " + std::to_string(settings.soundtrackOffset) + " s");
+    return fail(kBadSettings, about + "cannot be read at " + shortNumber(settings.soundtrackOffset) + " s");
   soundDescription = std::string(codec->id == AV_CODEC_ID_AAC    ? "AAC"
                                  : codec->id == AV_CODEC_ID_OPUS ? "Opus"
                                                                  : "PCM") +
                      " " + std::to_string(rate) + " Hz " + (channels == 1 ? "mono" : "stereo");
+  return true;
+}
+
+// The video of other movies copied as it is, and their sound when asked.
+bool MovieWriter::Impl::copyStreams()
+{
+  videoStream = avformat_new_stream(output.get(), nullptr);
+  if (videoStream == nullptr || avcodec_parameters_copy(videoStream->codecpar, copiedVideo) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  videoStream->codecpar->codec_tag = 0; // the container's own tag for the codec
+  videoStream->time_base = av_inv_q(frameRate);
+  videoStream->avg_frame_rate = frameRate;
+  videoStream->r_frame_rate = frameRate;
+  if (copiedSound == nullptr)
+    return openSound();
+  copiedSoundStream = avformat_new_stream(output.get(), nullptr);
+  if (copiedSoundStream == nullptr || avcodec_parameters_copy(copiedSoundStream->codecpar, copiedSound) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  copiedSoundStream->codecpar->codec_tag = 0;
+  copiedSoundStream->time_base = AVRational{1, copiedSound->sample_rate};
   return true;
 }
 
@@ -587,7 +618,18 @@ bool MovieWriter::Impl::startFile()
   packet.reset(av_packet_alloc());
   if (!packet)
     return fail(kWriteFailed, "not enough memory");
-  if (!openVideo() || !openSound())
+  // The nearest fraction of small terms (29.97 is 2997/100), else of any that hold it
+  // (7e-06 is 7/1000000).
+  const auto near = [&](AVRational q) {
+    return q.num > 0 && q.den > 0 && std::abs(av_q2d(q) / settings.framesPerSecond - 1) < 1e-6;
+  };
+  frameRate = av_d2q(settings.framesPerSecond, 100000);
+  if (!near(frameRate))
+    frameRate = av_d2q(settings.framesPerSecond, INT_MAX);
+  if (!near(frameRate))
+    return fail(kBadSettings, "a rate of " + shortNumber(settings.framesPerSecond) +
+                                  " frames per second is too low to be written (at least 1 frame in 68 years)");
+  if (!(copying ? copyStreams() : openVideo() && openSound()))
     return false;
   error = avio_open(&context->pb, toStandardOutput ? "pipe:1" : settings.path.c_str(), AVIO_FLAG_WRITE);
   if (error < 0)
@@ -606,6 +648,13 @@ bool MovieWriter::Impl::startFile()
     if (sound)
       av_dict_set(&options, "movie_timescale", std::to_string(sound->encoder->sample_rate).c_str(), 0);
   }
+  if (settings.spanFrames > 0) {
+    char where[160];
+    std::snprintf(where, sizeof where, "trovix part: frames from %lld of %lld, span from %.17g s",
+                  static_cast<long long>(settings.firstFrame), static_cast<long long>(settings.spanFrames),
+                  settings.spanStart);
+    av_dict_set(&context->metadata, "comment", where, 0);
+  }
   error = avformat_write_header(context, &options);
   av_dict_free(&options);
   if (error < 0)
@@ -615,7 +664,7 @@ bool MovieWriter::Impl::startFile()
                           av_get_pix_fmt_name(pixelFormat)
                     : "cannot write: " + averrorText(error));
   // MP4 and QuickTime store a frame's length in 32 bits of the time scale they chose.
-  if (indexAtTheEnd && av_rescale_q(1, video->time_base, videoStream->time_base) > INT32_MAX) {
+  if (indexAtTheEnd && av_rescale_q(1, av_inv_q(frameRate), videoStream->time_base) > INT32_MAX) {
     const double longest = double(INT32_MAX) * av_q2d(videoStream->time_base);
     return fail(kBadSettings, std::string("the ") + format->name + " format cannot store a rate of " +
                                   shortNumber(settings.framesPerSecond) + " frames per second (a frame lasts at most " +
@@ -805,6 +854,66 @@ bool MovieWriter::open(const MovieSettings& settings)
   return true;
 }
 
+bool MovieWriter::openCopying(const MovieSettings& settings, const AVCodecParameters* video,
+                              const AVCodecParameters* sound)
+{
+  abandon();
+  impl = std::make_unique<Impl>();
+  Impl& m = *impl;
+  m.settings = settings;
+  m.copying = true;
+  m.copiedVideo = video;
+  m.copiedSound = sound;
+  if (media_load_ffmpeg() != B_OK)
+    return m.fail(kWriteFailed, "FFmpeg's libraries cannot be loaded");
+  av_log_set_level(AV_LOG_QUIET);
+  if (video == nullptr || !(settings.framesPerSecond > 0) || !std::isfinite(settings.framesPerSecond) ||
+      (sound != nullptr && sound->sample_rate <= 0))
+    return m.fail(kBadSettings, "no video to copy, or no rate");
+  if (settings.path.empty())
+    return m.fail(kBadSettings, "no file name");
+  const bool made = m.chooseVideo() && m.startFile();
+  m.copiedVideo = nullptr; // the caller's: copied into the streams
+  m.copiedSound = nullptr;
+  if (!made) {
+    m.release();
+    return false;
+  }
+  m.open = true;
+  if (m.sound)
+    m.soundThread = std::thread([&m] { m.soundLoop(); });
+  return true;
+}
+
+bool MovieWriter::writeCopied(AVPacket* packet, bool isSound)
+{
+  if (!impl || !impl->open || !impl->copying || packet == nullptr || impl->failed())
+    return false;
+  Impl& m = *impl;
+  AVStream* stream = isSound ? m.copiedSoundStream : m.videoStream;
+  if (stream == nullptr)
+    return false;
+  const AVRational from = isSound ? AVRational{1, stream->codecpar->sample_rate} : av_inv_q(m.frameRate);
+  av_packet_rescale_ts(packet, from, stream->time_base);
+  packet->stream_index = stream->index;
+  packet->pos = -1;
+  {
+    std::lock_guard<std::mutex> lock(m.muxMutex);
+    const int error = av_interleaved_write_frame(m.output.get(), packet);
+    if (error < 0)
+      return m.fail(kWriteFailed, "cannot write: " + averrorText(error));
+  }
+  if (!isSound) {
+    m.framesEncoded++;
+    {
+      std::lock_guard<std::mutex> lock(m.soundMutex);
+      m.framesHanded++;
+    }
+    m.soundChanged.notify_all();
+  }
+  return true;
+}
+
 MovieWriter::Picture* MovieWriter::newPicture()
 {
   if (!impl || !impl->open || impl->failed())
@@ -905,7 +1014,7 @@ bool MovieWriter::close()
   Impl& m = *impl;
   m.stopEncoder(true);
   m.open = false;
-  const bool flushed = !m.failed() && m.sendVideo(nullptr);
+  const bool flushed = !m.failed() && (m.copying || m.sendVideo(nullptr));
   m.stopSound(flushed);
   if (flushed && !m.failed()) {
     const int error = av_write_trailer(m.output.get());

@@ -103,12 +103,7 @@ TEST_F(CliEdit, MoveNamesTheEventInTheWay)
 // Every failure: one line on stderr, the exit code of its kind, and the file as it was.
 TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
 {
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FailingCommand> cases = {
       {{"add", "a.demo", "--layer", "4", "--at", "5", "--effect", "OneColor"}, 1,
        "trovix: a.demo: layer 4 is out of range (the document has 4 layers: 0 to 3)\n"},
       {{"add", "a.demo", "--layer", "-1", "--at", "5", "--effect", "OneColor"}, 1,
@@ -152,22 +147,10 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
        "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
-       "render, frame, play, import, export)\n"},
+       "render, frame, join, play, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
-  for (const Case& c : cases) {
-    const std::string before = fileText(dir.path("a.demo"));
-    const RunResult r = run(c.args);
-    std::string shown;
-    for (const auto& a : c.args)
-      shown += a + " ";
-    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << shown;
-    }
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
-    EXPECT_EQ(fileText(dir.path("a.demo")), before) << shown;
-  }
+  expectFailures(cases, dir.path(""), "a.demo");
 }
 
 TEST_F(CliEdit, CorruptDocumentIsAClearError)

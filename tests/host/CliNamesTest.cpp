@@ -25,7 +25,8 @@ TEST(NameSuggestions, CloseNamesOrWholeWords)
   EXPECT_EQ(likelyMeant("fade", names), (std::vector<std::string>{"Fade in", "Fade out", "Cross fade"}));
   EXPECT_EQ(likelyMeant("noise", names), std::vector<std::string>{"Add noise"});
   EXPECT_TRUE(likelyMeant("Glow", names).empty());
-  EXPECT_TRUE(likelyMeant("fade in", names).empty()); // that is a name: nothing to guess
+  EXPECT_TRUE(likelyMeant("Fade in", names).empty()); // that is a name: nothing to guess
+  EXPECT_EQ(likelyMeant("Layer", {"layer", "start"}), std::vector<std::string>{"layer"}); // JSON keys keep their case
   // A single character is one edit from any other: no guess.
   EXPECT_TRUE(likelyMeant("Z", {"X", "Y"}).empty());
   EXPECT_EQ(didYouMean("solarise", names), "did you mean \"Solarize\"?");
@@ -49,12 +50,7 @@ TEST_F(CliNames, MisspeltNamesSayWhatWasMeant)
   writeText(dir.path("field.json"),
             R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "Solarize", "parameters": {"LEVEL": "2"}}]})");
   writeText(dir.path("effect.json"), R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "Fade inn"}]})");
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FailingCommand> cases = {
       {{"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "Fade inn"}, 2,
        "trovix: --effect: no effect \"Fade inn\"; did you mean \"Fade in\"? (trovix addons lists every effect)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "solarise"}, 2,
@@ -88,17 +84,7 @@ TEST_F(CliNames, MisspeltNamesSayWhatWasMeant)
        "trovix: effect.json: events[0].effect: no effect \"Fade inn\"; did you mean \"Fade in\"? (trovix addons lists "
        "every effect)\n"},
   };
-  for (const Case& c : cases) {
-    const std::string before = fileText(dir.path("a.demo"));
-    const RunResult r = run(c.args);
-    std::string shown;
-    for (const auto& a : c.args)
-      shown += a + " ";
-    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
-    EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << shown;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
-    EXPECT_EQ(fileText(dir.path("a.demo")), before) << shown;
-  }
+  expectFailures(cases, dir.path(""), "a.demo");
 }
 
 // The usual spellings find the effects whose names are misspelt, on the command line and
