@@ -357,3 +357,62 @@ TEST_F(StudioCommand, ADemoMadeByMouseAndKeysIsSavedAsMade)
   EXPECT_EQ(events[1]["parameters"],
             nlohmann::json::parse(R"j({"X": "0.5+0.3*Sin(2*pi*x)", "Y": "0.5", "RADIANCE": "0.7"})j"));
 }
+
+// A change made on disk by another program (an editor, `trovix set`) is read at once while
+// the studio has nothing unsaved; with unsaved changes both are kept: the studio says so,
+// and a save asks before replacing the file (here it saves beside it). Closing with
+// unsaved changes asks too.
+TEST_F(StudioCommand, AnOutsideChangeIsReadOrKeptBesideButNeverLost)
+{
+  trovixOk({"new", "a.demo", "--layers", "4"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "4", "--effect", "One color", "--set",
+            "FILLCOLOR=1,0,0,0"},
+           dir.path(""));
+  StudioSession studio(dir.path(""), "a.demo");
+  ASSERT_TRUE(studio.appeared()) << studio.errors();
+  studio.layout.layers = 4;
+  const Layout& l = studio.layout;
+  const ScreenRect picture = l.picture();
+  const auto pictureIs = [&](long colour) {
+    return studio.look(ScreenRect{picture.centreX(), picture.centreY(), 1, 1}).at(0, 0) == colour;
+  };
+  studio.key("Right");
+  ASSERT_TRUE(studio.titleHas("1.000 s"));
+  ASSERT_TRUE(eventually([&] { return pictureIs(0xff0000); }));
+
+  // Nothing unsaved: the file's change shows.
+  ASSERT_EQ(shell("$TROVIX set a.demo --event 0 FILLCOLOR=0,0,1,0", dir.path("")).code, 0);
+  EXPECT_TRUE(eventually([&] { return pictureIs(0x0000ff); })) << studio.shot("outside-read");
+  EXPECT_FALSE(studio.unsaved());
+
+  // Unsaved: the event deleted in the studio, then the file changed again outside.
+  studio.click(l.xOf(2), l.layerY(0));
+  studio.key("Delete");
+  ASSERT_TRUE(eventually([&] { return studio.unsaved(); }));
+  ASSERT_EQ(shell("$TROVIX set a.demo --event 0 FILLCOLOR=0,1,0,0", dir.path("")).code, 0);
+  ASSERT_TRUE(studio.titleHas(" - changed on disk"));
+  EXPECT_TRUE(pictureIs(0xff0000)) << "the placeholder of the studio's own document, with no event";
+  // A save asks; its first answer keeps the file and saves beside it.
+  studio.key("ctrl+s");
+  studio.key("Return");
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path("a-2.demo")); }));
+  EXPECT_EQ(info(dir.path("a.demo"))["events"][0]["parameters"]["FILLCOLOR"], nlohmann::json::parse("[0, 1, 0, 0]"));
+  EXPECT_EQ(info(dir.path("a-2.demo"))["events"].size(), 0u);
+
+  // F5 takes the file as it is; Ctrl+Z goes back to the studio's own.
+  studio.key("F5");
+  EXPECT_TRUE(eventually([&] { return pictureIs(0x00ff00); }));
+  EXPECT_TRUE(eventually([&] { return !studio.unsaved() && studio.title().find("changed on disk") == std::string::npos; }))
+      << studio.title();
+  studio.key("ctrl+z");
+  EXPECT_TRUE(eventually([&] { return pictureIs(0xff0000) && studio.unsaved(); }));
+
+  // Closing asks: Escape stays, "Close without saving" (the second answer) closes.
+  studio.key("q");
+  studio.key("Escape");
+  studio.key("q");
+  studio.key("Tab Return");
+  const RunResult r = studio.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(info(dir.path("a.demo"))["events"][0]["parameters"]["FILLCOLOR"], nlohmann::json::parse("[0, 1, 0, 0]"));
+}
