@@ -139,11 +139,12 @@ public:
   // Keys with the pointer over the timeline (the window has the keyboard there).
   void key(const std::string& keys) { act("key --window " + id() + " " + keys); }
   void type(const std::string& text) { act("type --delay 15 '" + text + "'"); }
-  // q, with the pointer over the picture: the window may be gone before xdotool is done.
-  void quit()
+  // Keys that close the studio, with the pointer over the picture: the window may be gone
+  // before xdotool is done.
+  void quit(const std::string& keys = "q")
   {
     move(layout.picture().centreX(), layout.picture().centreY());
-    std::system("xdotool key q");
+    std::system(("xdotool key " + keys + " 2>/dev/null").c_str());
   }
 
   ScreenPixels look(const ScreenRect& part) const { return screen.pixels(window, part); }
@@ -411,7 +412,7 @@ TEST_F(StudioCommand, AnOutsideChangeIsReadOrKeptBesideButNeverLost)
   studio.key("q");
   studio.key("Escape");
   studio.key("q");
-  studio.key("Tab Return");
+  studio.quit("Tab Return");
   const RunResult r = studio.finish();
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(info(dir.path("a.demo"))["events"][0]["parameters"]["FILLCOLOR"], nlohmann::json::parse("[0, 1, 0, 0]"));
