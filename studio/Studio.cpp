@@ -18,6 +18,7 @@
 #include "NamedFile.h"
 #include "PictureCheck.h"
 #include "PicturePane.h"
+#include "RenderDialog.h"
 #include "Playback.h"
 #include "StudioController.h"
 #include "StudioWindow.h"
@@ -117,6 +118,7 @@ private:
   void quitAsked();
   void quit();
   void watch();
+  void openRender();
 
   const StudioSettings settings;
   const std::string name;
@@ -133,6 +135,7 @@ private:
 
   // The FLTK thread's state.
   StudioWindow* window = nullptr;
+  RenderDialog* renderDialog = nullptr;
   std::vector<StudioKey> keys;
   std::vector<EventPlace> fSelection;
   std::vector<EventCopy> clipboard;
@@ -246,12 +249,17 @@ void Studio::run()
     quitAsked_.wait(lock, [this] { return quitting; });
   }
   fileWatcher.stop();
+  fWaveform.stopReading();
   playback.close([this] {
     closing = true;
+    delete renderDialog;
+    renderDialog = nullptr;
     window->hide();
     delete window;
     window = nullptr;
   });
+  // What the watcher and the waveform posted before they stopped has run by now: the
+  // closing above ran after it on the FLTK thread.
   if (!playback.failure().empty())
     throw HostError(kExitIo, playback.failure());
 }
@@ -694,8 +702,35 @@ void Studio::fileChangedOnDisk(const std::string& bytes)
   updateTitle();
 }
 
+void Studio::openRender()
+{
+  if (renderDialog == nullptr) {
+    RenderDialog::Defaults defaults;
+    defaults.document = settings.file;
+    defaults.width = settings.width;
+    defaults.height = settings.height;
+    defaults.fps = settings.fps;
+    defaults.end = fEditor->document().duration();
+    defaults.jobs = settings.jobs;
+    renderDialog = new RenderDialog(defaults, [this] {
+      // The document as the studio has it now, unsaved changes and all.
+      std::unique_ptr<DemoProject> copy = documentFromBytes(fEditor->bytes(), settings.file);
+      resolvePictureFiles(*copy, settings.file);
+      return copy;
+    });
+  }
+  renderDialog->position(window->x() + (window->w() - renderDialog->w()) / 2,
+                         window->y() + (window->h() - renderDialog->h()) / 3);
+  renderDialog->open(fEditor->document().duration());
+}
+
 void Studio::quitAsked()
 {
+  if (renderDialog != nullptr && renderDialog->rendering()) {
+    say("a movie is being rendered: cancel it first (Ctrl+R shows it)", true);
+    renderDialog->open(fEditor->document().duration());
+    return;
+  }
   if (!fEditor->modified()) {
     quit();
     return;
@@ -746,7 +781,7 @@ bool Studio::keyPressed(int key, int state)
     case 'a': selectAll(); return true;
     case 'f': window->palette().search(); return true;
     case 'q': quitAsked(); return true;
-    case 'r': say("rendering a movie from the studio comes with the render dialog", true); return true;
+    case 'r': openRender(); return true;
     default: return false;
     }
   }

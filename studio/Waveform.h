@@ -29,9 +29,10 @@ public:
   // sound (yet).
   float peak(double from, double to) const;
   bool empty() const;
+  // Ends the reading thread, if any (its `ready` is not called then).
+  void stopReading();
 
 private:
-  void stopReading();
 
   std::string fFile;
   double fOffset = 0;

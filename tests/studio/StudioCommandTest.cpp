@@ -417,3 +417,77 @@ TEST_F(StudioCommand, AnOutsideChangeIsReadOrKeptBesideButNeverLost)
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(info(dir.path("a.demo"))["events"][0]["parameters"]["FILLCOLOR"], nlohmann::json::parse("[0, 1, 0, 0]"));
 }
+
+namespace {
+
+// The frames of a movie as FFmpeg decodes them: a checksum line each.
+std::string decodedFrames(const std::string& movie, const std::string& dir)
+{
+  const RunResult r = shell("ffmpeg -v error -i '" + movie + "' -f framemd5 - | grep -v '^#'", dir);
+  EXPECT_EQ(r.code, 0) << r.err;
+  return r.out;
+}
+
+bool temporaryBeside(const std::string& dir, const std::string& name)
+{
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().filename().string().rfind("." + name + ".tmp", 0) == 0)
+      return true;
+  }
+  return false;
+}
+
+} // namespace
+
+// The movie dialog (Ctrl+R) makes the movie `trovix render` makes with the same settings,
+// frame for frame; Cancel ends a render and leaves no movie.
+TEST_F(StudioCommand, AMovieRenderedInTheStudioIsTheOneRenderMakes)
+{
+  trovixOk({"new", "a.demo", "--layers", "4"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "2", "--effect", "Fill gradiant circle",
+            "--set", "X=0.5+0.3*Sin(x*3)"},
+           dir.path(""));
+  StudioSession studio(dir.path(""), "a.demo");
+  ASSERT_TRUE(studio.appeared()) << studio.errors();
+  StudioScreen screen;
+  studio.key("ctrl+r");
+  unsigned long dialog = 0;
+  ASSERT_TRUE(eventually([&] { return (dialog = screen.find({"Render a movie"})) != 0; }));
+  const ScreenRect whole = screen.geometry(dialog);
+  std::vector<ScreenRect> fields;
+  ASSERT_TRUE(eventually([&] {
+    fields = screen.fields(dialog, ScreenRect{0, 0, whole.w, whole.h});
+    return fields.size() >= 6;
+  })) << "file, size, fps, quality, from, to (and the progress bar below): " << fields.size();
+  const auto typeInto = [&](const ScreenRect& f, const std::string& text) {
+    act("mousemove --window " + std::to_string(dialog) + " " + std::to_string(f.centreX()) + " " +
+        std::to_string(f.centreY()) + " click 1 key ctrl+a BackSpace");
+    act("type --delay 10 '" + text + "'");
+  };
+  typeInto(fields[0], "studio.mp4");
+  typeInto(fields[1], "160x120");
+  typeInto(fields[2], "10");
+  act("key Return");
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path("studio.mp4")); }));
+  EXPECT_TRUE(eventually([&] { return !temporaryBeside(dir.path(""), "studio.mp4"); }));
+  trovixOk({"render", "a.demo", "--output", "movie", "-o", "cli.mp4", "--size", "160x120", "--fps", "10", "--quality",
+            "65", "--from", "0", "--to", "2"},
+           dir.path(""));
+  const std::string frames = decodedFrames("studio.mp4", dir.path(""));
+  EXPECT_EQ(std::count(frames.begin(), frames.end(), '\n'), 20);
+  EXPECT_EQ(frames, decodedFrames("cli.mp4", dir.path("")));
+
+  // A long render, cancelled once it has begun: no movie.
+  typeInto(fields[0], "long.mp4");
+  typeInto(fields[1], "1920x1080");
+  typeInto(fields[5], "2000");
+  act("key Return");
+  ASSERT_TRUE(eventually([&] { return temporaryBeside(dir.path(""), "long.mp4"); }));
+  act("key Escape");
+  EXPECT_TRUE(eventually([&] { return !temporaryBeside(dir.path(""), "long.mp4"); }));
+  EXPECT_FALSE(std::filesystem::exists(dir.path("long.mp4")));
+  act("key Escape"); // and the dialog closes
+  EXPECT_TRUE(eventually([&] { return screen.find({"Render a movie"}) == 0; }));
+  studio.quit();
+  EXPECT_EQ(studio.finish().code, 0);
+}
