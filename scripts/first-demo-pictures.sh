@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The pictures of the README's first demo: runs the commands of its first demo (all but
-# play and render) in a directory of their own and keeps the frames they write.
+# play, render and studio) in a directory of their own and keeps the frames they write.
+# (scripts/studio-screenshots.sh makes its picture of the studio.)
 #   scripts/first-demo-pictures.sh [BUILD_DIR] [OUTPUT_DIR]   (default docs/first-demo)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +21,7 @@ grep -q 'frame my.demo' "$work/demo.sh" || { echo "first-demo-pictures: no first
 # The commands name the project's files from its top directory.
 ln -s "$root/examples" "$work/examples"
 mkdir -p "$work/build" && ln -s "$build/bin" "$work/build/bin"
-(cd "$work" && grep -v -E '\$trovix (play|render) ' demo.sh | bash -euo pipefail >/dev/null)
+(cd "$work" && grep -v -E '\$trovix (play|render|studio) ' demo.sh | bash -euo pipefail >/dev/null)
 mkdir -p "$output"
 cp "$work"/step*.png "$output"/
 echo "pictures in $output"

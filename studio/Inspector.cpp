@@ -97,7 +97,7 @@ std::string kindLine(const ParameterMetadata* described, ParameterKind kind)
   std::string line = parameterKindName(kind);
   if (described == nullptr)
     return line;
-  if (!described->unit.empty())
+  if (!described->unit.empty() && described->unit != line)
     line += " · " + described->unit;
   if (described->range)
     line += " · " + described->range->text();

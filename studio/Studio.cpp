@@ -288,10 +288,10 @@ void Studio::buildWindow()
       {'v', FL_CTRL, "&Edit/&Paste at the play head", "Ctrl+V", "paste them at the play head, on their layers"},
       {'d', FL_CTRL, "&Edit/&Duplicate", "Ctrl+D", "copies right after the selected events"},
       {FL_Delete, 0, "&Edit/De&lete", "Delete", "delete the selected events (also BackSpace)"},
-      {'s', 0, "&Edit/&Split at the play head", "s", "split the selected events (else the current track's) at the play head"},
+      {'s', 0, "&Edit/&Split at the play head", "s", "split the selected events at the play head"},
       {'a', FL_CTRL, "&Edit/Select &all", "Ctrl+A", "select every event"},
       {'e', 0, "&Edit/Select the &event on top", "e", "select the event on top at the play head"},
-      {'i', 0, "&Edit/&Insert the palette's effect", "i or Enter", "add the palette's effect at the play head on the current track"},
+      {'i', 0, "&Edit/&Insert the palette's effect", "i or Enter", "add the palette's effect at the play head"},
       {'f', FL_CTRL, "&Edit/&Find an effect", "Ctrl+F", "type in the palette's search field"},
       {'=', 0, "&View/Zoom &in", "= or +", "zoom the timeline in"},
       {'-', 0, "&View/Zoom &out", "-", "zoom the timeline out"},
@@ -361,7 +361,14 @@ void Studio::documentChanged()
   std::erase_if(fSelection, [this](const EventPlace& p) { return fEditor->find(p) == nullptr; });
   const int layers = fEditor->document().getNumberOfLayers();
   fCurrentLayer = std::clamp(fCurrentLayer, 0, layers - 1);
-  const Soundtrack sound = effectiveSoundtrack(fEditor->document(), settings.file, settings.sound);
+  // The waveform is the sound the document is made to, also when the studio plays none.
+  SoundtrackOptions drawn = settings.sound;
+  drawn.noAudio = false;
+  Soundtrack sound;
+  try {
+    sound = effectiveSoundtrack(fEditor->document(), settings.file, drawn);
+  } catch (const HostError&) {
+  }
   fWaveform.read(sound.file, sound.offset, [this] {
     FltkThread::instance().post([this] {
       if (window != nullptr)

@@ -540,7 +540,9 @@ void TimelineView::drawTracks()
         fl_rect(x0 + 1, top + 3, x1 - x0 - 2, rowHeight() - 6);
       if (x1 - x0 > 12) {
         fl_push_clip(x0 + 3, top + 2, x1 - x0 - 6, rowHeight() - 4);
-        fl_color(FL_WHITE);
+        // Dark text on light blocks, white on the others.
+        const double light = (0.299 * colour.red + 0.587 * colour.green + 0.114 * colour.blue) / 255;
+        fl_color(light > 0.6 ? FL_BLACK : FL_WHITE);
         fl_draw(e->getRendererName(), std::max(x0, left) + 4, top + rowHeight() / 2 + 5);
         fl_pop_clip();
       }
