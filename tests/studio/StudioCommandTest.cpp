@@ -228,6 +228,14 @@ TEST_F(StudioCommand, ADemoMadeByMouseAndKeysIsSavedAsMade)
   ASSERT_TRUE(studio.titleHas("show.demo - 0.000 s - frame 0 - paused"));
   EXPECT_FALSE(studio.unsaved());
   const Layout& l = studio.layout;
+  // F1 lists the keys over the window, F1 again closes the list.
+  const auto listShown = [&] {
+    return studio.look(ScreenRect{studio.origin.w / 2, studio.origin.h / 2, 1, 1}).at(0, 0) == 0x14141a;
+  };
+  studio.key("F1");
+  EXPECT_TRUE(eventually(listShown)) << studio.shot("keys");
+  studio.key("F1");
+  EXPECT_TRUE(eventually([&] { return !listShown(); }));
 
   // One color onto layer 0, dropped near 0 s: it snaps to 0 and lasts 2 s.
   studio.click(100, l.searchY());
@@ -490,4 +498,14 @@ TEST_F(StudioCommand, AMovieRenderedInTheStudioIsTheOneRenderMakes)
   EXPECT_TRUE(eventually([&] { return screen.find({"Render a movie"}) == 0; }));
   studio.quit();
   EXPECT_EQ(studio.finish().code, 0);
+}
+
+// Without a display: one line, exit 1, and no file made.
+TEST(StudioRefusal, WithoutADisplayOneLineAndNoFile)
+{
+  TempDir dir;
+  const RunResult r = trovix({"studio", "new.demo"}, dir.path(""), testAddOnPath(), {"DISPLAY"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "trovix: studio: no display: cannot open a window (DISPLAY is not set)\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path("new.demo")));
 }
