@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <strings.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -263,6 +264,24 @@ void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderO
   c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
 }
 
+// A YUV4MPEG2 stream keeps all the colour (4:4:4) unless --pix-fmt says otherwise; what
+// an encoder reading it from a pipe makes of it (H.264 High 4:4:4) most players and
+// browsers refuse. Said once, on standard error, when the stream goes to a pipe.
+void warnAboutFullColourPipe(OutputAddOnSink& sink, const std::string& target)
+{
+  const TrovixAddOnConfiguration& c = sink.configuration();
+  const char* format = c.FindString("FORMAT");
+  const char* pixelFormat = c.FindString("PIXELFORMAT");
+  if (format == nullptr || std::string(format) != "y4m" || (pixelFormat != nullptr && pixelFormat[0] != '\0'))
+    return;
+  struct stat info;
+  const bool pipe = isStandardOutput(target) ? fstat(STDOUT_FILENO, &info) == 0 && !S_ISREG(info.st_mode)
+                                             : stat(target.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  if (pipe)
+    std::fprintf(stderr, "trovix: warning: y4m in yuv444p (4:4:4), which encoders keep and most players refuse; "
+                         "give --pix-fmt yuv420p for a movie to share\n");
+}
+
 // A part of the span (--chunk, --frames) tells the movie where it belongs, for trovix join:
 // its first frame, the span's frames and the span's start.
 void markPart(OutputAddOnSink& sink, double from, FrameRange range, int64_t total)
@@ -371,8 +390,10 @@ void render(const RenderOptions& o)
   const FrameRange range = rangeOption(o, total);
   warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
                 std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
-  if (addOnSink != nullptr)
+  if (addOnSink != nullptr) {
     setSoundtrack(*addOnSink, sound, o, from, range);
+    warnAboutFullColourPipe(*addOnSink, target);
+  }
   if (addOnSink != nullptr && (!o.frames.empty() || !o.chunk.empty()))
     markPart(*addOnSink, from, range, total);
   // Standard output carries the checksums, the movie or the progress; then the summary

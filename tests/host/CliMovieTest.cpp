@@ -211,6 +211,53 @@ TEST_F(CliMovie, Y4mPipeIsReadByFfmpeg)
   EXPECT_EQ(r.err, "trovix: -o -: the YUV4MPEG2 format holds no sound\n");
 }
 
+// A 4:4:4 stream (no --pix-fmt) to a pipe is warned about, once; to a file, or with a
+// pixel format given, it is not. The documented recipe makes a 4:2:0 movie with the
+// soundtrack from the document's offset on (the right channel, a ramp, tells the time).
+TEST_F(CliMovie, Y4mRecipeGivesYuv420pAndTheMusic)
+{
+  const std::string warning = "trovix: warning: y4m in yuv444p (4:4:4), which encoders keep and most players refuse; "
+                              "give --pix-fmt yuv420p for a movie to share\n";
+  struct Case {
+    std::string options, to;
+    bool warned;
+  };
+  for (const Case& c : {Case{"", "| cat > /dev/null", true}, Case{"", "> file.y4m", false},
+                        Case{"--pix-fmt yuv444p", "| cat > /dev/null", false},
+                        Case{"--pix-fmt yuv420p", "| cat > /dev/null", false}}) {
+    SCOPED_TRACE(c.options + " " + c.to);
+    const RunResult r = shell("\"$TROVIX\" render a.demo --output y4m -o - --size 16x16 --to 0.1 " + c.options + " " + c.to,
+                              path(""));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find(warning) != std::string::npos, c.warned) << r.err;
+  }
+  ASSERT_EQ(shell("mkfifo pipe", path("")).code, 0);
+  const RunResult fifo = shell("cat pipe > /dev/null & \"$TROVIX\" render a.demo --output y4m -o pipe --size 16x16 --to 0.1 "
+                               "> /dev/null; code=$?; wait; exit $code",
+                               path(""));
+  EXPECT_EQ(fifo.err, warning);
+
+  const RunResult r = shell("\"$TROVIX\" render a.demo --output y4m --pix-fmt yuv420p -o - --size 48x32 --to 0.4 | "
+                            "ffmpeg -v error -y -i - -ss 0.25 -i music.wav -map 0:v -map 1:a -c:v libx264 -crf 18 "
+                            "-c:a aac -shortest recipe.mp4",
+                            path(""));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_EQ(probe(path("recipe.mp4"), "v:0")["pix_fmt"], "yuv420p");
+  EXPECT_EQ(probe(path("recipe.mp4"), "v:0")["nb_read_frames"], "10");
+  // The left channel is 0.5 sin(2 pi 440 t) of the file's time t = 0.25 s + the movie's.
+  const std::vector<int16_t> samples = sound(path("recipe.mp4"));
+  ASSERT_GE(samples.size(), size_t(2 * 48000 * 0.4));
+  double signal = 0, noise = 0;
+  for (size_t n = 2400; n < 16800; n++) {
+    const double want = 0.5 * std::sin(2 * M_PI * 440 * (0.25 + double(n) / 48000));
+    const double got = double(samples[2 * n]) / 32768;
+    signal += want * want;
+    noise += (got - want) * (got - want);
+  }
+  EXPECT_GT(10 * std::log10(signal / noise), 20) << "the music is not the soundtrack's from 0.25 s on";
+}
+
 // A FIFO takes the formats that stream; MP4 and QuickTime, whose index is written after
 // the frames, are refused in one line.
 TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
@@ -326,11 +373,11 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, std::string("trovix: ") + option + ": only for movies (not png)\n");
   }
-  // The document's own soundtrack is read only from a file: a FIFO there does not block
-  // the render.
-  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
+  // The document's own soundtrack is read only from a file: a FIFO there (made after
+  // the soundtrack was named, which refuses FIFOs) does not block the render.
   fs::copy_file(path("a.demo"), path("fifo.demo"));
   trovixOk({"soundtrack", "fifo.demo", "music.fifo"}, path(""));
+  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
   const RunResult fifo = shell("timeout 120 \"$TROVIX\" render fifo.demo --output movie --to 0.2 -o old.mp4", path(""));
   EXPECT_EQ(fifo.code, 1);
   EXPECT_EQ(fifo.err, "trovix: fifo.demo: soundtrack \"music.fifo\": is a FIFO, not a regular file\n");

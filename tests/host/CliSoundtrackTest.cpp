@@ -5,6 +5,8 @@
 #include "HostTestSupport.h"
 #include "Soundtrack.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -67,6 +69,18 @@ TEST_F(CliSoundtrack, SetShowMoveRemove)
     r = run(bad);
     EXPECT_EQ(r.code, 1) << bad.back();
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(fileText(dir.path("demos/a.demo")), before);
+  }
+  // A FIFO, a device or a directory would hold up every render and player: refused,
+  // and the document stays as it was.
+  ASSERT_EQ(mkfifo(dir.path("music/live.wav").c_str(), 0600), 0);
+  for (const auto& [sound, kind] : {std::pair<std::string, std::string>{"music/live.wav", "a FIFO"},
+                                    {"/dev/zero", "a character device"}, {"music", "a directory"}}) {
+    const std::string before = fileText(dir.path("demos/a.demo"));
+    r = run({"soundtrack", "demos/a.demo", sound});
+    EXPECT_EQ(r.code, 1) << sound;
+    EXPECT_EQ(r.err, "trovix: demos/a.demo: soundtrack \"" + sound + "\": is " + kind + ", not a regular file\n");
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(fileText(dir.path("demos/a.demo")), before);
   }
   trovixOk({"soundtrack", "demos/a.demo", "--remove"}, dir.path(""));

@@ -9,6 +9,7 @@
 #include "SoundRamp.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -532,6 +533,50 @@ TEST_F(PlayCommand, TheSoundFollowsThePlayPosition)
   // On from the frame shown after the seek.
   EXPECT_NEAR(runs[1].first, double(paused + 100) / 10, 0.005);
   EXPECT_GE(runs[1].last, double(paused + 105) / 10 - 0.01);
+}
+
+// A soundtrack that is a FIFO is never opened (nothing may ever write to it): at the
+// start the window comes all the same, and when the document is changed to name one
+// while it plays, the player plays on and every key still works. Each time one warning
+// says why there is no sound.
+TEST_F(PlayCommand, AFifoSoundtrackNeverHoldsThePlayerUp)
+{
+  writeTimeRamp(dir.path("ramp.wav"), 15);
+  ASSERT_EQ(mkfifo(dir.path("live.wav").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.path("other.wav").c_str(), 0600), 0);
+  trovixOk({"export", "a.demo", "a.json"}, dir.path(""));
+  const auto withSoundtrack = [&](const std::string& sound) {
+    std::string scene = fileText(dir.path("a.json"));
+    scene.insert(scene.find('{') + 1, "\"soundtrack\": {\"file\": \"" + sound + "\", \"offset\": 0},");
+    writeText(tools.path("scene.json"), scene);
+    trovixOk({"import", tools.path("scene.json"), tools.path("new.demo")}, tools.path(""));
+  };
+  withSoundtrack("live.wav");
+  ASSERT_EQ(inDocuments("mv '" + tools.path("new.demo") + "' a.demo").code, 0);
+  const std::string raw = tools.path("sound.raw");
+  Session player(dir.path(""), "a.demo", {"--fps", "10"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  player.key("l");
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= 3; })) << player.title();
+  // Changed while playing: first to a sound file, then to another FIFO.
+  ASSERT_EQ(inDocuments("$TROVIX soundtrack a.demo ramp.wav").code, 0);
+  ASSERT_TRUE(eventually([&] { return fileText(raw).find_first_not_of('\0') != std::string::npos; }))
+      << "the new soundtrack does not play";
+  withSoundtrack("other.wav");
+  ASSERT_EQ(inDocuments("mv '" + tools.path("new.demo") + "' a.demo").code, 0);
+  ASSERT_TRUE(eventually([&] { return player.errors().find("other.wav") != std::string::npos; })) << player.errors();
+  const int64_t shown = player.frameOnScreen();
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= shown + 5; })) << "the player stopped";
+  player.key("space");
+  ASSERT_TRUE(eventually([&] { return player.title().find("paused") != std::string::npos; })) << player.title();
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const char* fifo : {"live.wav", "other.wav"}) {
+    const std::string warning = std::string("trovix: ") + fifo +
+                                ": warning: cannot play the soundtrack: is a FIFO, not a regular file\n";
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+  }
 }
 
 // Without a display, or with a span that holds no frame: one clear line, exit 1.
