@@ -41,8 +41,8 @@ constexpr double kNoticeSeconds = 4;
 
 void printStats(const PlayStats& stats)
 {
-  std::fprintf(stderr, "played %lld frames, dropped %lld\n", static_cast<long long>(stats.played),
-               static_cast<long long>(stats.dropped));
+  std::fprintf(stderr, "played %lld frames, dropped %lld, reduced %lld\n", static_cast<long long>(stats.played),
+               static_cast<long long>(stats.dropped), static_cast<long long>(stats.reduced));
   std::fflush(stderr);
 }
 
@@ -118,6 +118,7 @@ private:
   int64_t wanted = 0;
   int64_t shownSequence = -1;
   uint64_t shownGeneration = 0;
+  bool shownReduced = false; // the frame on screen was rendered smaller to keep up
   bool continuous = false; // frames shown one after the other as the clock runs
   bool loop = false;
   std::string loadError;
@@ -376,7 +377,10 @@ void Player::show(PlayerFrame& frame)
     stats.dropped += frame.sequence - shownSequence - 1;
   shownSequence = frame.sequence;
   shownGeneration = frame.generation;
+  shownReduced = frame.reduction > 1;
   stats.played++;
+  if (shownReduced)
+    stats.reduced++;
   window->showFrame(std::move(frame.rgb));
   updateTitle();
 }
@@ -388,12 +392,17 @@ void Player::tick()
   const PlaySpan& span = document->span();
   PlayerFrame frame;
   if (mode != Mode::Playing) {
-    const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+    // Held, the frame is shown at its full size.
+    const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
     if (!onScreen) {
       if (!ring.take(wanted, frame)) {
         // The renderer went past that frame (it was skipping ahead): ask for it again.
         if (ring.firstSequence() > wanted)
           restartAt(wanted);
+        return;
+      }
+      if (frame.reduction > 1) {
+        restartAt(wanted); // rendered smaller while playing: asked for again
         return;
       }
       show(frame);
@@ -472,7 +481,7 @@ int64_t Player::shownOrWanted() const
 void Player::holdOn(int64_t sequence)
 {
   wanted = sequence;
-  const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+  const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
   if (!onScreen && ring.firstSequence() != wanted)
     restartAt(wanted);
 }
