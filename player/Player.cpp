@@ -375,10 +375,14 @@ void Player::show(PlayerFrame& frame)
 {
   if (continuous && frame.sequence > shownSequence)
     stats.dropped += frame.sequence - shownSequence - 1;
+  // The full-size frame that replaces a smaller one on screen (paused on it) is the same
+  // frame played.
+  const bool replacesReduced = shownReduced && frame.sequence == shownSequence && frame.reduction == 1;
   shownSequence = frame.sequence;
   shownGeneration = frame.generation;
   shownReduced = frame.reduction > 1;
-  stats.played++;
+  if (!replacesReduced)
+    stats.played++;
   if (shownReduced)
     stats.reduced++;
   window->showFrame(std::move(frame.rgb));
