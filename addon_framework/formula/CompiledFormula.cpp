@@ -21,6 +21,7 @@ constexpr int maxRegisters = 1 + 2 * formulaMaxTerms;
 struct Node {
   int32_t kind = 0;
   bool known = false;
+  bool real = false;   // never has an imaginary part (0.0 whatever the time)
   bool number = false; // a number exactly as the text wrote it (for the division warnings)
   FormulaTerm value{}; // when known
   int reg = -1;        // when not known
@@ -53,6 +54,7 @@ public:
       if (list[i].kind == K::Time) {
         list[i].kind = K::Real;
         list[i].known = false;
+        list[i].real = true;
         list[i].reg = 0;
       }
     }
@@ -309,7 +311,9 @@ private:
       applyFunction(arg.value, fn.kind, &value); // a function code never fails
       return knownNode(value, fn.begin, arg.end);
     }
-    return stepNode(true, fn.kind, arg, arg, K::Real, fn.begin, arg.end);
+    Node node = stepNode(CompiledFormula::StepKind::Function, fn.kind, arg, arg, K::Real, fn.begin, arg.end);
+    node.real = true; // every function gives a real number
+    return node;
   }
 
   bool operate(const Node& left, const Node& op, const Node& right, Node* result)
@@ -327,7 +331,12 @@ private:
     // Only whole numbers take every operator, whatever the values.
     if (!whole && !operatorTakesReals(op.kind))
       return failBetween(6, left, right);
-    *result = stepNode(false, op.kind, left, right, whole ? K::Whole : K::Real, left.begin, right.end);
+    // Between two reals (a whole number counts as one), + - * / take the real table and
+    // give a real; the power and complex operands take the complex table.
+    const bool real = !whole && isReal(left) && isReal(right) && op.kind != K::Power;
+    const auto kind = real ? CompiledFormula::StepKind::RealOperator : CompiledFormula::StepKind::Operator;
+    *result = stepNode(kind, op.kind, left, right, whole ? K::Whole : K::Real, left.begin, right.end);
+    result->real = real;
     return true;
   }
 
@@ -337,21 +346,33 @@ private:
       out.divisions.push_back({left.begin, left.end, right.begin, right.end, left.value.whole, right.value.whole});
   }
 
-  int registerOf(const Node& node)
+  static bool isReal(const Node& node)
+  {
+    return node.known ? node.value.kind == K::Whole || node.value.imaginary == 0.0 : node.real;
+  }
+
+  // A real step reads the real part of its operands: a whole constant is turned into a
+  // real one beforehand, as operate turns it.
+  int registerOf(const Node& node, bool asReal)
   {
     if (!node.known)
       return node.reg;
-    out.constants.push_back(node.value);
+    FormulaTerm value = node.value;
+    if (asReal && value.kind == K::Whole)
+      value = complexTerm(value.whole, 0.0);
+    out.constants.push_back(value);
     return constantBase + static_cast<int>(out.constants.size()) - 1;
   }
 
-  Node stepNode(bool isFunction, int32_t code, const Node& a, const Node& b, int32_t kind, int begin, int end)
+  Node stepNode(CompiledFormula::StepKind step, int32_t code, const Node& a, const Node& b, int32_t kind, int begin,
+                int end)
   {
-    const int ra = registerOf(a);
-    const int rb = isFunction ? ra : registerOf(b);
+    const bool asReal = step == CompiledFormula::StepKind::RealOperator;
+    const int ra = registerOf(a, asReal);
+    const int rb = step == CompiledFormula::StepKind::Function ? ra : registerOf(b, asReal);
     const int target = resultBase + static_cast<int>(out.steps.size());
     pending.push_back({ra, rb});
-    out.steps.push_back(CompiledFormula::Step{isFunction, static_cast<uint8_t>(code), 0, 0, 0});
+    out.steps.push_back(CompiledFormula::Step{step, static_cast<uint8_t>(code), 0, 0, 0});
     Node node = kindNode(kind, begin, end);
     node.reg = target;
     return node;
@@ -410,8 +431,21 @@ int CompiledFormula::evaluate(double time, FormulaTerm* value) const
   reg[0] = complexTerm(time, 0.0);
   std::memcpy(&reg[1], constants.data(), constants.size() * sizeof(FormulaTerm));
   for (const Step& step : steps) {
-    const int error = step.function ? applyFunction(reg[step.a], step.code, &reg[step.out])
-                                    : operateTerms(reg[step.a], step.code, reg[step.b], &reg[step.out]);
+    int error = 0;
+    switch (step.kind) {
+    case StepKind::Function:
+      error = applyFunction(reg[step.a], step.code, &reg[step.out]);
+      break;
+    case StepKind::Operator:
+      error = operateTerms(reg[step.a], step.code, reg[step.b], &reg[step.out]);
+      break;
+    case StepKind::RealOperator: {
+      double value = 0.0;
+      error = operateReal(reg[step.a].real, step.code, reg[step.b].real, &value);
+      reg[step.out] = complexTerm(value, 0.0);
+      break;
+    }
+    }
     if (error != 0)
       return error;
   }

@@ -65,9 +65,11 @@ public:
   const std::vector<WholeDivision>& wholeDivisions() const { return divisions; }
 
   // One step of the evaluation: a function of register a, or operator `code` between
-  // registers a and b, into register out.
+  // registers a and b, into register out. A real step's operands have no imaginary part
+  // whatever the time, so it takes the real table at once, as operate would.
+  enum class StepKind : uint8_t { Function, Operator, RealOperator };
   struct Step {
-    bool function;
+    StepKind kind;
     uint8_t code;
     uint8_t a, b, out;
   };

@@ -125,6 +125,22 @@ TEST(Compiled, GivesWhatParseGivesForEveryTextOfTheCorpus)
     EXPECT_GT(accepted, samples.size() / 4);
 }
 
+// Texts at the edges of the real and complex tables: an imaginary part that is 0 at one
+// time only, signed zeros, infinities and NaN from the times above. (They are part of
+// the corpus of the test before, which reads the texts of these files.)
+const char* const edges[] = {
+    "(X*i)*2", "X*i*i", "(X*i)/(X*i)", "1/(X-X)", "(0-X)*0", "X**0.5", "(X**2)/X", "Sin(X*i)", "Abs(X*i)",
+    "Arg(X)", "Arg(0-X)", "X*1e308*10", "0.0-X*0", "X - X", "1/X/X", "e**X", "2.0**X", "X**X", "i**X",
+    "Zilch X + X", "Ln X * 0", "(X+i)-i", "X*2+3*4-5/X", "(1 + 2 * X)*4", "X/(1+2)", "Sqr(X)-Sqr(X+1)",
+    "(2*X)/(0*X)", "1-X*2+3", "Cos(X)**2 + Sin(X)**2", "X*(1+0i)", "X*(0+1i)*(0-1i)", "(X i) / 2",
+};
+
+TEST(Compiled, TheEdgeTextsAreAccepted)
+{
+    for (const char* text : edges)
+        EXPECT_TRUE(CompiledFormula(text).accepted()) << text;
+}
+
 TEST(Compiled, WhatDoesNotDependOnTheTimeIsComputedOnce)
 {
     EXPECT_TRUE(CompiledFormula("0.4*cos((1/5.5)*pi*2) + 0.5").isConstant());
