@@ -1,5 +1,5 @@
 # trovix_add_addon(<Name> SOURCES <files...> [LIBRARIES <targets...>] [RENDERER]
-#                  [METADATA <file>])
+#                  [METADATA <file>] [NO_INSTALL])
 #
 # Builds, from one set of objects, the plug-in bin/addons/<Name>.so (exports only the C
 # symbol getInstance; everything else is local, so each add-on keeps its own formula
@@ -7,26 +7,28 @@
 # RENDERER links the document library, which every layer renderer calls into.
 # The add-on's metadata file (METADATA, by default <Name>.json in the add-on's directory)
 # is copied beside the plug-in as <Name>.json whenever either changes.
+# All three install into lib/trovix/addons (not with NO_INSTALL). The function is also
+# part of the installed CMake package, for add-ons made elsewhere (find_package(Trovix)).
 function(trovix_add_addon name)
-  cmake_parse_arguments(ADDON "RENDERER" "METADATA" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ADDON "RENDERER;NO_INSTALL" "METADATA" "SOURCES;LIBRARIES" ${ARGN})
   set(objects ${name}_objects)
   add_library(${objects} OBJECT ${ADDON_SOURCES})
   target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  set(libs TrovixFramework TrovixPlatform ${ADDON_LIBRARIES})
+  set(libs Trovix::Framework Trovix::Platform ${ADDON_LIBRARIES})
   if(ADDON_RENDERER)
-    list(APPEND libs DemoProject)
+    list(APPEND libs Trovix::DemoProject)
   endif()
   target_link_libraries(${objects} PUBLIC ${libs})
 
   add_library(${name} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(${name} PRIVATE ${libs})
   target_link_options(${name} PRIVATE
-    -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/addon.map -Wl,--no-undefined)
+    -Wl,--version-script=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/addon.map -Wl,--no-undefined)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     LIBRARY_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
 
   add_executable(${name}_program $<TARGET_OBJECTS:${objects}>)
-  target_link_libraries(${name}_program PRIVATE TrovixAddOnMain ${libs})
+  target_link_libraries(${name}_program PRIVATE Trovix::AddOnMain ${libs})
   set_target_properties(${name}_program PROPERTIES OUTPUT_NAME ${name}
     RUNTIME_OUTPUT_DIRECTORY ${TROVIX_ADDON_DIR})
 
@@ -38,6 +40,13 @@ function(trovix_add_addon name)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E copy ${ADDON_METADATA} $<TARGET_FILE_DIR:${name}>/${name}.json
       VERBATIM)
+  endif()
+
+  if(NOT ADDON_NO_INSTALL)
+    set_target_properties(${name} ${name}_program PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    install(TARGETS ${name} LIBRARY DESTINATION ${TROVIX_INSTALL_ADDONDIR})
+    install(TARGETS ${name}_program RUNTIME DESTINATION ${TROVIX_INSTALL_ADDONDIR})
+    install(FILES $<TARGET_FILE_DIR:${name}>/${name}.json DESTINATION ${TROVIX_INSTALL_ADDONDIR} OPTIONAL)
   endif()
 
   set_property(GLOBAL APPEND PROPERTY TROVIX_ADDONS ${name})

@@ -1,8 +1,10 @@
 #include "AddOnRegistry.h"
 
 #include "AddOnLoader.h"
+#include "AddOnNames.h"
 #include "AtomicFile.h"
 #include "HostError.h"
+#include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "TrovixOutputAddOn.h"
 
@@ -11,7 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <strings.h>
 #include <sys/stat.h>
@@ -232,7 +236,23 @@ const LoadedAddOn* AddOnRegistry::find(const std::string& name, bool renderer) c
     if (a.isRenderer == renderer && sameName(name, a.fileName.c_str()))
       return &a;
   }
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderer && renderer && isEffectAlias(name, a.addOn->getName()))
+      return &a;
+  }
   return nullptr;
+}
+
+std::vector<const LoadedAddOn*> AddOnRegistry::addOnsOfKind(bool renderers) const
+{
+  if (!renderers)
+    loadDeferredOutputs();
+  std::vector<const LoadedAddOn*> found;
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer == renderers)
+      found.push_back(&a);
+  }
+  return found;
 }
 
 const AddOnMetadata* LoadedAddOn::metadata() const
@@ -243,8 +263,36 @@ const AddOnMetadata* LoadedAddOn::metadata() const
     struct stat info;
     if (stat(file.c_str(), &info) == 0)
       metadataFile = AddOnMetadata::readFile(file, problem);
+    if (metadataFile)
+      checkMetadata(file);
   }
   return metadataFile ? &*metadataFile : nullptr;
+}
+
+// A metadata file is only a description: one that names another add-on (two files
+// swapped) or kind is not used, and the descriptions of fields that the add-on's own
+// configuration holds otherwise are dropped, with one warning, so the add-on's fields
+// are taken as they are.
+void LoadedAddOn::checkMetadata(const std::string& file) const
+{
+  const char* name = addOn->getName();
+  const std::string kind = isRenderer ? "renderer" : "output";
+  if (name == nullptr || metadataFile->name != name || metadataFile->kind != kind) {
+    problem = file + ": describes the " + metadataFile->kind + " \"" + metadataFile->name + "\", not this " + kind +
+              (name != nullptr ? std::string(" \"") + name + "\"" : std::string());
+    metadataFile.reset();
+    return;
+  }
+  const std::unique_ptr<TrovixAddOnConfiguration> configuration(addOn->newConfigurationInstance());
+  if (configuration == nullptr)
+    return;
+  const std::vector<std::string> differences = metadataFile->keepWhatMatches(*configuration);
+  if (differences.empty())
+    return;
+  std::fprintf(stderr, "trovix: warning: %s: does not match the add-on's configuration (%s%s); the add-on's own "
+                       "fields are used\n",
+               file.c_str(), differences.front().c_str(),
+               differences.size() > 1 ? ("; and " + std::to_string(differences.size() - 1) + " more").c_str() : "");
 }
 
 const std::string& LoadedAddOn::metadataProblem() const
@@ -321,5 +369,15 @@ std::vector<std::string> addOnDirectories(const std::string& option)
   const char* environment = std::getenv("TROVIX_ADDON_PATH");
   if (environment != nullptr && environment[0] != '\0')
     return splitPath(environment);
-  return {programDirectory() + "/addons"};
+  // Beside the program in a build tree (bin/addons); an installed program has them in
+  // lib/trovix/addons of its prefix, wherever that prefix is.
+  const std::string beside = programDirectory() + "/addons";
+  // (The program's directory has no links left in it, so ".." goes where it says.)
+  const std::string installed =
+      (std::filesystem::path(programDirectory()) / TROVIX_INSTALLED_ADDONS).lexically_normal().string();
+  struct stat status;
+  const bool besideExists = ::stat(beside.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  if (besideExists || ::stat(installed.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    return {beside};
+  return {installed};
 }

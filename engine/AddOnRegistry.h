@@ -23,13 +23,16 @@ struct LoadedAddOn {
   bool isRenderer = false;
   image_id image = -1;  // for the add-on's other exported functions
 
-  // The add-on's metadata file (docs/metadata.md), read on first use; null when it has
-  // none (metadataProblem empty) or it cannot be read (metadataProblem says why).
+  // The add-on's metadata file (docs/metadata.md), read on first use and held against
+  // the add-on (AddOnRegistry.cpp); null when it has none (metadataProblem empty), or it
+  // cannot be read or describes another add-on (metadataProblem says why).
   // Like the rest of the registry, for the host's own thread (not the render threads).
   const AddOnMetadata* metadata() const;
   const std::string& metadataProblem() const;
 
 private:
+  void checkMetadata(const std::string& file) const;
+
   mutable bool metadataRead = false;
   mutable std::optional<AddOnMetadata> metadataFile;
   mutable std::string problem;
@@ -64,7 +67,10 @@ public:
   // The loaded add-on whose object this is; null when none.
   const LoadedAddOn* entryOf(const TrovixAddOn* addOn) const;
 
-  // A renderer by getName() (case-insensitive) or file name; null when none.
+  // The add-ons of one kind, in the order they were found (asking for outputs loads them).
+  std::vector<const LoadedAddOn*> addOnsOfKind(bool renderers) const;
+
+  // A renderer by getName() (case-insensitive), file name or alias (AddOnNames.h); null when none.
   TrovixLayerRendererAddOn* findRenderer(const std::string& name) const;
   // An output add-on by file name or getName() (case-insensitive); null when none.
   TrovixOutputAddOn* findOutput(const std::string& name) const;
@@ -97,8 +103,8 @@ private:
 };
 
 // Where add-ons are looked for: --addons when given, else TROVIX_ADDON_PATH, else the
-// directory "addons" beside the trovix program. Both lists may hold several
-// directories separated by ':'.
+// directory "addons" beside the trovix program, else (an installed trovix, PREFIX/bin)
+// PREFIX/lib/trovix/addons. Both lists may hold several directories separated by ':'.
 std::vector<std::string> addOnDirectories(const std::string& option);
 
 #endif

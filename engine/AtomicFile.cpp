@@ -383,6 +383,20 @@ bool writesDirectly(const std::string& path) { return writeTargetOf(path).kind !
 
 std::string partialFileName(const std::string& path) { return path + ".partial"; }
 
+std::string freePartialFileName(const std::string& path)
+{
+  const std::string partial = partialFileName(path);
+  struct stat info;
+  if (lstat(partial.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+    return partial;
+  // A FIFO, device, directory or link of that name stays: the next free name beside it.
+  for (int n = 2;; n++) {
+    const std::string next = partial + "-" + std::to_string(n);
+    if (lstat(next.c_str(), &info) != 0 && errno == ENOENT)
+      return next;
+  }
+}
+
 FileReplacement::FileReplacement(const std::string& file) : path(file)
 {
   checkWritable(path);
@@ -419,7 +433,7 @@ std::string FileReplacement::keepPartial()
   // Named as the path was (relative when it was), unless it is a link.
   struct stat info;
   const bool link = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
-  std::string partial = partialFileName(link ? target : path);
+  std::string partial = freePartialFileName(link ? target : path);
   SignalBlock quiet;
   if (rename(temporary.c_str(), partial.c_str()) != 0)
     partial = temporary; // kept under the temporary name rather than lost

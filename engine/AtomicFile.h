@@ -61,8 +61,8 @@ public:
   // The finished file takes the path's name (and the mode of the file it replaces); what
   // killed writers of the path left beside it is removed. Throws HostError naming the path.
   void commit();
-  // The unfinished file takes the partial name beside the path (partialFileName), over
-  // an earlier partial file; answers that name ("" when written directly).
+  // The unfinished file takes the partial name beside the path (freePartialFileName),
+  // over an earlier partial file; answers that name ("" when written directly).
   std::string keepPartial();
   // Removes the temporary file.
   void discard() noexcept;
@@ -77,6 +77,10 @@ private:
 // Where an unfinished file of `path` is kept: "show.mp4.partial" beside "show.mp4", so
 // that no "*.mp4" or "part-*.crc" of a farm picks it up.
 std::string partialFileName(const std::string& path);
+// The partial name when nothing or a regular file (an earlier partial file) is there,
+// else "show.mp4.partial-2" (-3 ...), the first name that is free: a FIFO, device or
+// directory under the partial name is neither written into nor replaced.
+std::string freePartialFileName(const std::string& path);
 
 // True for a path that writeFileAtomically writes directly: standard output, a device,
 // a FIFO.

@@ -50,7 +50,7 @@ std::string CrcSink::closePartial()
     close();
     return "";
   }
-  const std::string partial = partialFileName(path);
+  const std::string partial = freePartialFileName(path);
   writeFileAtomically(partial, lines, Durability::Renamed);
   return "their checksums are in " + partial + "; " + path + " is left as it was";
 }

@@ -56,7 +56,13 @@ std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const s
 
 std::unique_ptr<DemoProject> loadDocument(const std::string& path)
 {
-  const std::string bytes = readWholeFile(path, kMaxDocumentBytes);
+  std::string bytes;
+  return loadDocument(path, bytes);
+}
+
+std::unique_ptr<DemoProject> loadDocument(const std::string& path, std::string& bytes)
+{
+  bytes = readWholeFile(path, kMaxDocumentBytes);
   if (looksLikeScene(bytes))
     throw HostError(kExitBadInput, aboutFile(path, "is a JSON scene, not a Trovix document: this command changes "
                                                    "documents (make one with: trovix import " + path + " FILE.demo)"));

@@ -15,6 +15,8 @@ inline constexpr size_t kMaxDocumentBytes = size_t(512) << 20;
 // read or holds no valid document.
 // A JSON scene is refused with the hint to import it first.
 std::unique_ptr<DemoProject> loadDocument(const std::string& path);
+// The same, keeping the bytes read in `bytes` (to tell later whether the file changed).
+std::unique_ptr<DemoProject> loadDocument(const std::string& path, std::string& bytes);
 // The same from the bytes of a document file; `path` names it in messages.
 std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path);
 

@@ -1,11 +1,13 @@
 #include "JsonScene.h"
 
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "ColorMessage.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
 #include "HostError.h"
+#include "NameSuggestions.h"
 #include "Parameters.h"
 #include "StrictJson.h"
 #include "TextParse.h"
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
+#include <map>
 
 using json = nlohmann::ordered_json;
 
@@ -66,12 +69,31 @@ public:
     return value.is_number_unsigned() && value.get<uint64_t>() > INT64_MAX ? INT64_MAX : value.get<int64_t>();
   }
 
-  void setField(TrovixAddOnConfiguration& configuration, const std::string& field, const json& value,
+  // Only the keys of `allowed` may appear in the object: another is named with the keys
+  // there are, and the one most likely meant.
+  void checkKeys(const json& object, const std::vector<std::string>& allowed, const std::string& place) const
+  {
+    for (const auto& [key, value] : object.items()) {
+      (void)value;
+      if (std::find(allowed.begin(), allowed.end(), key) != allowed.end())
+        continue;
+      std::string keys;
+      for (const std::string& k : allowed)
+        keys += (keys.empty() ? "" : ", ") + k;
+      const std::string meant = didYouMean(key, allowed);
+      fail((place.empty() ? "" : place + ".") + key, "unknown key" + (meant.empty() ? "" : "; " + meant) +
+                                                         " (keys: " + keys + ")");
+    }
+  }
+
+  // Sets the field that `given` names, in any case ("levels" for "LEVELS").
+  void setField(TrovixAddOnConfiguration& configuration, const std::string& given, const json& value,
                 const std::string& place) const
   {
-    if (field == "ADDONNAME" || !configuration.HasField(field.c_str())) {
+    const std::string field = parameterNamed(configuration, given);
+    if (field.empty()) {
       const char* addOnName = configuration.getAddOnName(); // an add-on made elsewhere may set none
-      fail(place, "no such parameter of \"" + std::string(addOnName ? addOnName : "") + "\"");
+      fail(place, noParameterText(configuration, given, std::string("\"") + (addOnName ? addOnName : "") + "\""));
     }
     switch (parameterKind(configuration, field)) {
     case ParameterKind::Formula:
@@ -122,11 +144,7 @@ public:
     const std::string place = "events[" + std::to_string(index) + "]";
     if (!item.is_object())
       fail(place, "an object is expected");
-    for (const auto& [key, value] : item.items()) {
-      (void)value;
-      if (key != "layer" && key != "start" && key != "duration" && key != "effect" && key != "parameters")
-        fail(place + "." + key, "unknown key");
-    }
+    checkKeys(item, {"layer", "start", "duration", "effect", "parameters"}, place);
     SceneEvent e{index, 0, 0, 0, nullptr, nullptr};
     const int64_t layer = whole(member(item, "layer", place), place + ".layer");
     if (layer < 0 || layer >= layers)
@@ -144,9 +162,7 @@ public:
       fail(place + ".effect", "a string is expected");
     e.renderer = AddOnRegistry::instance().findRenderer(effect.get<std::string>());
     if (e.renderer == nullptr)
-      fail(place + ".effect", "no effect \"" + effect.get<std::string>() + "\" (available: " +
-                                  AddOnRegistry::instance().rendererNames() + ")",
-           kExitAddOn);
+      fail(place + ".effect", noEffectText(effect.get<std::string>()), kExitAddOn);
     const auto parameters = item.find("parameters");
     if (parameters != item.end()) {
       if (!parameters->is_object())
@@ -162,11 +178,7 @@ public:
     const std::string place = "soundtrack";
     if (!value.is_object())
       fail(place, "an object {\"file\": ..., \"offset\": ...} is expected");
-    for (const auto& [key, item] : value.items()) {
-      (void)item;
-      if (key != "file" && key != "offset")
-        fail(place + "." + key, "unknown key");
-    }
+    checkKeys(value, {"file", "offset"}, place);
     const json& file = member(value, "file", place);
     if (!file.is_string() || file.get<std::string>().empty())
       fail(place + ".file", "a file name is expected");
@@ -210,11 +222,7 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   const json scene = parseStrictJson(jsonText, source, kSceneJsonLimits);
   if (!scene.is_object())
     reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
-  for (const auto& [key, value] : scene.items()) {
-    (void)value;
-    if (key != "layers" && key != "events" && key != "soundtrack")
-      reader.fail(key, "unknown key");
-  }
+  reader.checkKeys(scene, {"layers", "soundtrack", "events"}, "");
   int layers = 16;
   if (scene.contains("layers")) {
     const int64_t n = reader.whole(scene["layers"], "layers");
@@ -269,8 +277,15 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
     placed.emplace_back(event, &e);
     event->changeLayerRenderer(e.renderer);
     if (e.parameters != nullptr) {
-      for (const auto& [field, value] : e.parameters->items())
-        reader.setField(*event->getConfiguration(), field, value, place + ".parameters." + field);
+      std::map<std::string, std::string> given; // each field by the key that set it
+      for (const auto& [key, value] : e.parameters->items()) {
+        const std::string keyPlace = place + ".parameters." + key;
+        const std::string field = parameterNamed(*event->getConfiguration(), key);
+        const auto [earlier, first] = given.emplace(field, key);
+        if (!field.empty() && !first)
+          reader.fail(keyPlace, field + " is given twice (as \"" + earlier->second + "\" and \"" + key + "\")");
+        reader.setField(*event->getConfiguration(), key, value, keyPlace);
+      }
     }
     previous = &e;
     previousEvent = event;

@@ -48,6 +48,34 @@ std::string findNamedFile(const std::string& name, const std::string& namingFile
   return beside;
 }
 
+std::vector<NamedPicture> namedPictures(const DemoProject& document, const std::string& documentPath)
+{
+  std::vector<NamedPicture> pictures;
+  for (int i = 0; i < document.getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const TrovixAddOnConfiguration* configuration = e->getConfiguration();
+      if (configuration == nullptr)
+        continue;
+      for (const std::string& field : parameterNames(*configuration)) {
+        const char* name = configuration->FindString(field.c_str());
+        if (name != nullptr && parameterKind(*configuration, field) == ParameterKind::PictureFile)
+          pictures.push_back({e, field, name, findNamedFile(name, documentPath)});
+      }
+    }
+  }
+  return pictures;
+}
+
+std::string pictureNameForDocument(const std::string& name, const std::string& documentPath)
+{
+  if (name.empty() || std::filesystem::path(name).is_absolute())
+    return name;
+  std::error_code error;
+  if (!std::filesystem::exists(name, error) && std::filesystem::exists(resolveAgainst(name, documentPath), error))
+    return name;
+  return rebasePath(name, "./", documentPath);
+}
+
 void resolvePictureFiles(DemoProject& document, const std::string& documentPath)
 {
   changePictureFiles(document, [&](const std::string& name) { return findNamedFile(name, documentPath); });

@@ -8,11 +8,13 @@
 #include "FormulaAdvice.h"
 #include "HostError.h"
 #include "Message.h"
+#include "NameSuggestions.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
 
 #include <cstring>
 #include <optional>
+#include <strings.h>
 
 namespace {
 
@@ -163,10 +165,31 @@ bool parseColour(const std::string& text, Color& out)
   return true;
 }
 
-void setParameter(BMessage& configuration, const std::string& field, const std::string& text)
+std::string parameterNamed(const BMessage& configuration, const std::string& name)
 {
-  if (field == kNameField || !configuration.HasField(field.c_str()))
-    throw badValue(field, "no such parameter (parameters: " + knownFields(configuration) + ")");
+  const std::vector<std::string> fields = parameterNames(configuration);
+  std::string found;
+  for (const std::string& field : fields) {
+    if (field == name)
+      return field;
+    if (strcasecmp(field.c_str(), name.c_str()) == 0)
+      found = found.empty() ? field : "\n"; // two that differ only in case: neither
+  }
+  return found == "\n" ? "" : found;
+}
+
+std::string noParameterText(const BMessage& configuration, const std::string& name, const std::string& owner)
+{
+  const std::string meant = didYouMean(name, parameterNames(configuration), "");
+  return "no such parameter" + (owner.empty() ? "" : " of " + owner) + (meant.empty() ? "" : "; " + meant) +
+         " (parameters: " + knownFields(configuration) + ")";
+}
+
+void setParameter(BMessage& configuration, const std::string& typedName, const std::string& text)
+{
+  const std::string field = parameterNamed(configuration, typedName);
+  if (field.empty())
+    throw badValue(typedName, noParameterText(configuration, typedName));
   const char* name = field.c_str();
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula: {
@@ -232,7 +255,7 @@ std::string setAssignment(BMessage& configuration, const std::string& assignment
   if (equals == std::string::npos || equals == 0)
     throw HostError(kExitBadInput, "'" + assignment + "' is not FIELD=VALUE");
   setParameter(configuration, assignment.substr(0, equals), assignment.substr(equals + 1));
-  return assignment.substr(0, equals);
+  return parameterNamed(configuration, assignment.substr(0, equals));
 }
 
 namespace {

@@ -38,13 +38,20 @@ std::string textParameter(const BMessage& configuration, const std::string& fiel
 // The parameter fields of a configuration in their order ("ADDONNAME" left out).
 std::vector<std::string> parameterNames(const BMessage& configuration);
 
-// Sets one field from its text form by its kind: a formula (checked with the
+// The parameter field a name given by a user means: the field of that name, else the one
+// field whose name differs from it only in case ("levels" for "LEVELS"); "" when none.
+std::string parameterNamed(const BMessage& configuration, const std::string& name);
+// Why no parameter is called `name`, with the likely one: "no such parameter; did you
+// mean LEVELS? (parameters: LEVELS)", or "no such parameter of OWNER; ..." with `owner`.
+std::string noParameterText(const BMessage& configuration, const std::string& name, const std::string& owner = "");
+
+// Sets one field (named as parameterNamed finds it) from its text form by its kind: a formula (checked with the
 // evaluator), a file name, a whole number (integers, layers, enums), a number, or a
 // colour "r,g,b,t". Throws HostError (bad input) saying what is wrong; the message is
 // then unchanged.
 void setParameter(BMessage& configuration, const std::string& field, const std::string& text);
 
-// "FIELD=VALUE": splits and sets; returns the field's name.
+// "FIELD=VALUE": splits and sets; returns the field's own name.
 std::string setAssignment(BMessage& configuration, const std::string& assignment);
 
 // What is likely wrong with the value a field now holds, one line each: a constant

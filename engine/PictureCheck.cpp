@@ -50,10 +50,11 @@ std::vector<std::string> pictureWarnings(const DemoScriptEvent& event, const std
   for (const std::string& field : parameterNames(*configuration)) {
     if (parameterKind(*configuration, field) != ParameterKind::PictureFile)
       continue;
-    const char* name = configuration->FindString(field.c_str());
-    const std::string problem = pictureProblem(findNamedFile(name != nullptr ? name : "", documentPath));
+    const std::string name = textParameter(*configuration, field);
+    const std::string path = findNamedFile(name, documentPath);
+    const std::string problem = pictureProblem(path);
     if (!problem.empty())
-      warnings.push_back(field + " \"" + (name != nullptr ? name : "") + "\": " + problem);
+      warnings.push_back(field + " \"" + name + "\": " + problem + (path != name ? " (" + path + ")" : ""));
   }
   return warnings;
 }

@@ -1,4 +1,5 @@
 // addons: the list of add-ons, and one add-on's identity and parameters.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "Commands.h"
 #include "HostError.h"
@@ -8,6 +9,7 @@
 #include "TrovixAddOn.h"
 #include "TrovixAddOnConfiguration.h"
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -129,7 +131,17 @@ json addOnJson(const LoadedAddOn& a, bool withParameters)
   for (const Parameter& p : parametersOf(a))
     parameters.push_back(parameterItem(p));
   item["parameters"] = std::move(parameters);
+  item["aliases"] = a.isRenderer ? effectAliases(a.addOn->getName()) : std::vector<std::string>();
   return item;
+}
+
+// "\"Add noise\", \"AddNoise\"": the names the effect is also found by.
+std::string aliasList(const char* addOnName)
+{
+  std::string list;
+  for (const std::string& alias : effectAliases(addOnName))
+    list += (list.empty() ? "\"" : ", \"") + alias + "\"";
+  return list;
 }
 
 // A paragraph broken into lines of at most `width` columns.
@@ -158,6 +170,20 @@ void listAddOns(const AddOnsOptions& options)
 {
   const bool asJson = options.json;
   const AddOnRegistry& registry = registryWithAddOns();
+  if (options.names) {
+    for (const LoadedAddOn& a : registry.addOns()) {
+      std::vector<std::string> names{text(a.addOn->getName()), a.fileName};
+      if (a.isRenderer) {
+        for (const std::string& alias : effectAliases(a.addOn->getName()))
+          names.push_back(alias);
+      }
+      for (size_t i = 0; i < names.size(); i++) {
+        if (std::find(names.begin(), names.begin() + i, names[i]) == names.begin() + i)
+          std::cout << (a.isRenderer ? "renderer\t" : "output\t") << names[i] << "\n";
+      }
+    }
+    return;
+  }
   if (asJson) {
     json list = json::array();
     for (const LoadedAddOn& a : registry.addOns())
@@ -171,6 +197,16 @@ void listAddOns(const AddOnsOptions& options)
     table.add({text(a.addOn->getName()), a.isRenderer ? "renderer" : "output", text(a.addOn->getCategory()),
                text(a.addOn->getVersion()), a.fileName, summaryOf(a)});
   table.print(std::cout);
+  // The effects whose names are misspelt are also found by the usual spelling.
+  Table aliases;
+  for (const LoadedAddOn& a : registry.addOns()) {
+    if (a.isRenderer && !effectAliases(a.addOn->getName()).empty())
+      aliases.add({text(a.addOn->getName()), aliasList(a.addOn->getName())});
+  }
+  if (!aliases.isEmpty()) {
+    std::cout << "\nEffects also found by the usual spelling:\n";
+    aliases.print(std::cout, "  ");
+  }
 }
 
 void showAddOn(const ShowAddOnOptions& options)
@@ -182,8 +218,7 @@ void showAddOn(const ShowAddOnOptions& options)
   if (a == nullptr)
     a = registry.find(name, false);
   if (a == nullptr)
-    throw HostError(kExitAddOn, "no add-on \"" + name + "\" (renderers: " + registry.rendererNames() +
-                                    "; outputs: " + registry.outputNames() + ")");
+    throw HostError(kExitAddOn, noAddOnText(name));
   if (asJson) {
     printJson(addOnJson(*a, true), "add-on \"" + name + "\"");
     return;
@@ -191,6 +226,8 @@ void showAddOn(const ShowAddOnOptions& options)
   const AddOnMetadata* metadata = a->metadata();
   Table identity;
   identity.add({"name:", text(a->addOn->getName())});
+  if (a->isRenderer && !effectAliases(a->addOn->getName()).empty())
+    identity.add({"aliases:", aliasList(a->addOn->getName())});
   identity.add({"kind:", a->isRenderer ? "renderer" : "output"});
   identity.add({"category:", text(a->addOn->getCategory())});
   identity.add({"version:", text(a->addOn->getVersion())});

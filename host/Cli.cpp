@@ -3,7 +3,10 @@
 #include "Commands.h"
 #include "DocumentLock.h"
 #include "HostError.h"
+#include "NameSuggestions.h"
 #include "PictureCheck.h"
+#include "Revision.h"
+#include "TextParse.h"
 #include "TranslationDefs.h"
 
 #include <CLI/CLI.hpp>
@@ -30,7 +33,8 @@ const char* const kExitCodes =
     "Render farms: render --chunk I/N or --frames A-B, --output crc, --progress pipe:1.\n"
     "\n"
     "Add-ons are looked for in --addons DIR, else in $TROVIX_ADDON_PATH (directories\n"
-    "separated by ':'), else in the directory 'addons' beside the trovix program.";
+    "separated by ':'), else in the directory 'addons' beside the trovix program, else\n"
+    "in lib/trovix/addons of the prefix an installed trovix is in (PREFIX/bin/trovix).";
 
 struct Command {
   CLI::App* app;
@@ -44,6 +48,11 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
   return app->add_option("--set", values, what)->type_name("FIELD=VALUE")->expected(1)->multi_option_policy(
       CLI::MultiOptionPolicy::TakeAll);
 }
+
+// -o "" would quietly mean "no -o": the default name, or standard output.
+const CLI::Validator kNotEmpty(
+    [](const std::string& value) { return value.empty() ? std::string("an empty name names no file") : std::string(); },
+    "", "not empty");
 
 // The last resort for an exception that nothing catches (on a thread of a library, or
 // through a function that may not throw): running out of memory ends the command as
@@ -64,6 +73,57 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
   std::abort();
 }
 
+// The options an app takes, as they are typed ("--effect", "-o"), and with
+// `withSubcommands` those of its subcommands (addons show).
+std::vector<std::string> optionWords(const CLI::App& app, bool withSubcommands)
+{
+  std::vector<std::string> words;
+  for (const CLI::Option* option : app.get_options()) {
+    for (const std::string& name : option->get_lnames())
+      words.push_back("--" + name);
+    for (const std::string& name : option->get_snames())
+      words.push_back("-" + name);
+  }
+  if (!withSubcommands)
+    return words;
+  for (const CLI::App* sub : app.get_subcommands(std::function<bool(const CLI::App*)>([](const CLI::App*) { return true; }))) {
+    for (const std::string& word : optionWords(*sub, true))
+      words.push_back(word);
+  }
+  return words;
+}
+
+// The first word of argv[from, to) that looks like an option `known` does not hold,
+// with the one likely meant: "unknown option --efect; did you mean --effect?"; "" when
+// every option is known. A word that is a number ("--at -1") is a value, not an option.
+std::string unknownOptionText(int from, int to, char** argv, const std::vector<std::string>& known)
+{
+  for (int i = from; i < to; i++) {
+    const std::string word = argv[i];
+    if (word == "--")
+      break;
+    if (word.size() < 2 || word[0] != '-' || parseNumber(word))
+      continue;
+    const std::string option = word.substr(0, word.find('='));
+    if (std::find(known.begin(), known.end(), option) != known.end())
+      continue;
+    // A one-letter option is one edit away from every other: only long ones are guessed,
+    // by their names without the dashes.
+    std::vector<std::string> longNames;
+    for (const std::string& k : known) {
+      if (k.rfind("--", 0) == 0)
+        longNames.push_back(k.substr(2));
+    }
+    std::vector<std::string> meant;
+    if (option.rfind("--", 0) == 0) {
+      for (const std::string& name : likelyMeant(option.substr(2), longNames))
+        meant.push_back("--" + name);
+    }
+    return "unknown option " + option + (meant.empty() ? "" : "; " + didYouMean(meant, ""));
+  }
+  return "";
+}
+
 } // namespace
 
 int runTrovix(int argc, char** argv)
@@ -73,7 +133,8 @@ int runTrovix(int argc, char** argv)
   app.footer(kExitCodes);
   app.require_subcommand(1);
   app.fallthrough();
-  app.set_version_flag("--version", "trovix " TROVIX_VERSION, "Print the version of trovix and exit");
+  app.set_version_flag("--version", std::string("trovix " TROVIX_VERSION " (") + kTrovixRevision + ")",
+                       "Print the version of trovix and the revision it was built from, and exit");
   std::string addons;
   app.add_option("--addons", addons, "Directory of the add-ons (several separated by ':')")->type_name("DIR");
   double lockWait = DocumentLock::kDefaultWaitSeconds;
@@ -102,8 +163,12 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("addons", "List the add-ons found: name, kind, category, version, file, description");
     sub->add_flag("--json", addOnsOptions.json, "As JSON, with each add-on's parameters");
+    sub->add_flag("--names", addOnsOptions.names,
+                  "Every name an add-on is found by (name, file name, usual spellings), one a line after its kind "
+                  "and a tab, for scripts and shell completion");
     CLI::App* show = sub->add_subcommand("show", "One add-on: what it does, and its parameters (kind, default, range, unit, meaning)");
-    show->add_option("NAME", showOptions.name, "Add-on name (\"One color\") or file name (OneColor)")->required();
+    show->add_option("NAME", showOptions.name, "Add-on name (\"One color\"), file name (OneColor) or alias (\"Add noise\")")
+        ->required();
     show->add_flag("--json", showOptions.json, "As JSON");
     show->footer(kExitCodes);
     commands.back().run = [&, show] {
@@ -136,10 +201,12 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--at", add.at, "Start time in seconds")->type_name("T")->required();
     sub->add_option("--duration", add.duration, "Length in seconds (default 0.5, or up to the next event)")
         ->type_name("D");
-    sub->add_option("--effect", add.effect, "Effect: its name (\"One color\") or file name (OneColor)")
+    sub->add_option("--effect", add.effect, "Effect: its name (\"One color\"), file name (OneColor) or usual spelling "
+                                          "(\"Add noise\" for \"Add noice\"; trovix addons lists them)")
         ->type_name("NAME")
         ->required();
-    addSetOption(sub, add.assignments, "Set a parameter (repeatable): formula text, number, or colour r,g,b,t");
+    addSetOption(sub, add.assignments, "Set a parameter (repeatable; FIELD in any case): formula text, number, or "
+                                       "colour r,g,b,t");
     commands.back().run = [&] { addEvent(add); };
   }
 
@@ -148,8 +215,11 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("set", "Change parameters of an event");
     sub->add_option("FILE", set.file, "Document")->required();
-    sub->add_option("--event", set.event, "Event number, as info shows it")->type_name("N")->required();
-    sub->add_option("ASSIGNMENTS", set.assignments, "FIELD=VALUE ...")->required();
+    sub->add_option("--event", set.event, "Event: its number as info shows it, or LAYER@TIME (the event on that "
+                                          "layer at that time, such as 1@2.5)")
+        ->type_name("N|L@T")
+        ->required();
+    sub->add_option("ASSIGNMENTS", set.assignments, "FIELD=VALUE ... (FIELD in any case)")->required();
     commands.back().run = [&] { setParameters(set); };
   }
 
@@ -158,7 +228,10 @@ int runTrovix(int argc, char** argv)
   {
     CLI::App* sub = command("edit", "Edit an event's parameters in a form on the screen; saves when it is closed");
     sub->add_option("FILE", edit.file, "Document")->required();
-    sub->add_option("--event", edit.event, "Event number, as info shows it")->type_name("N")->required();
+    sub->add_option("--event", edit.event, "Event: its number as info shows it, or LAYER@TIME (the event on that "
+                                           "layer at that time, such as 1@2.5)")
+        ->type_name("N|L@T")
+        ->required();
     commands.back().run = [&] { editEvent(edit); };
   }
 
@@ -227,14 +300,16 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
                     "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
-                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on")
+                    "y4m (YUV4MPEG2, for a pipe: -o -), or an output add-on by name or file name (trovix addons "
+                    "lists them: \"Bitmap writer\", the original AVI writer)")
         ->type_name("KIND")
         ->required();
     sub->add_option("-o", render.target,
                     "png: directory of the frames; crc: checksum file (default: standard output); movie, y4m and "
                     "add-ons: their FILENAME (default: named after the document, show.demo -> show.mp4; - is "
                     "standard output)")
-        ->type_name("DIR|FILE");
+        ->type_name("DIR|FILE")
+        ->check(kNotEmpty);
     sub->add_option("--pattern", render.pattern,
                     "png: frame file name with one integer conversion, numbered by frame (default frame_%06d.png)")
         ->type_name("NAME");
@@ -274,11 +349,36 @@ int runTrovix(int argc, char** argv)
     CLI::App* sub = command("frame", "Render one frame to a PNG or JPEG picture");
     sub->add_option("FILE", frame.file, "Document, or a JSON scene")->required();
     sub->add_option("--at", frame.at, "Time in seconds")->type_name("T")->required();
-    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")->type_name("PICTURE")->required();
+    sub->add_option("-o", frame.target, "Picture file to write: .png, .jpg or .jpeg")
+        ->type_name("PICTURE")
+        ->required()
+        ->check(kNotEmpty);
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
     sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
+  }
+
+  // join
+  JoinOptions join;
+  {
+    CLI::App* sub = command("join", "Put parts of a span rendered apart (--chunk, --frames) together: movies, "
+                                    "their pictures copied and the soundtrack laid once, or checksum files");
+    sub->add_option("PARTS", join.parts, "The parts, in any order (movies of trovix render, or .crc files)")
+        ->required();
+    sub->add_option("-o", join.target, "The joined movie (.mp4, .webm, .mov, .mkv, .avi) or checksum file (.crc)")
+        ->type_name("FILE")
+        ->required()
+        ->check(kNotEmpty);
+    sub->add_option("--document", join.document, "Lay this document's soundtrack once under the whole movie")
+        ->type_name("DOC");
+    sub->add_option("--audio", join.sound.audio, "Lay this sound once under the whole movie")->type_name("FILE");
+    sub->add_option("--audio-offset", join.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", join.sound.noAudio, "No sound, not even the parts' own");
+    sub->add_flag("--force", join.force, "-o may replace a document");
+    commands.back().run = [&] { joinParts(join); };
   }
 
   // play
@@ -299,7 +399,7 @@ int runTrovix(int argc, char** argv)
         ->type_name("S");
     sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
     sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
-    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down -10/+10 s; , and . one frame "
+    sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down +10/-10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
                             "quit. Click or drag in the timeline strip to seek.\n\n") +
                 kExitCodes);
@@ -328,6 +428,7 @@ int runTrovix(int argc, char** argv)
 
   // The first word that is not an option (or the value of a global option) names the command.
   std::string commandWord;
+  int commandAt = argc;
   for (int i = 1; i < argc; i++) {
     const std::string word = argv[i];
     if (word == "--addons" || word == "--wait" || word == "--picture-memory") {
@@ -336,17 +437,32 @@ int runTrovix(int argc, char** argv)
     }
     if (!word.empty() && word[0] != '-') {
       commandWord = word;
+      commandAt = i;
       break;
     }
   }
   std::string commandNames;
-  bool known = false;
+  std::vector<std::string> names;
+  const Command* chosen = nullptr;
   for (const Command& c : commands) {
     commandNames += (commandNames.empty() ? "" : ", ") + c.app->get_name();
-    known = known || c.app->get_name() == commandWord;
+    names.push_back(c.app->get_name());
+    if (c.app->get_name() == commandWord)
+      chosen = &c;
+  }
+  const bool known = chosen != nullptr;
+  // Options before the command are trovix's own: a misspelt one would take the command
+  // for its value.
+  const std::vector<std::string> globalOptions = optionWords(app, false);
+  const std::string unknownGlobal = unknownOptionText(1, commandAt, argv, globalOptions);
+  if (!unknownGlobal.empty()) {
+    std::fprintf(stderr, "trovix: %s (see trovix --help)\n", unknownGlobal.c_str());
+    return kExitBadInput;
   }
   if (!commandWord.empty() && !known) {
-    std::fprintf(stderr, "trovix: unknown command '%s' (commands: %s)\n", commandWord.c_str(), commandNames.c_str());
+    const std::string meant = didYouMean(commandWord, names, "'");
+    std::fprintf(stderr, "trovix: unknown command '%s'%s (commands: %s)\n", commandWord.c_str(),
+                 meant.empty() ? "" : ("; " + meant).c_str(), commandNames.c_str());
     return kExitBadInput;
   }
 
@@ -356,6 +472,15 @@ int runTrovix(int argc, char** argv)
     if (e.get_exit_code() == 0)
       return app.exit(e);
     std::string message = e.what();
+    if (known) {
+      // A misspelt option is what went wrong, whatever else CLI11 noticed first (a
+      // required option that it then misses).
+      std::vector<std::string> options = optionWords(*chosen->app, true);
+      options.insert(options.end(), globalOptions.begin(), globalOptions.end());
+      const std::string unknown = unknownOptionText(commandAt + 1, argc, argv, options);
+      if (!unknown.empty())
+        message = commandWord + ": " + unknown;
+    }
     const std::string help = known ? "trovix " + commandWord + " --help" : "trovix --help";
     std::fprintf(stderr, "trovix: %s (see %s)\n", message.c_str(), help.c_str());
     return kExitBadInput;

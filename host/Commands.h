@@ -14,6 +14,7 @@ class DemoProject;
 // The options of each subcommand, as typed.
 struct AddOnsOptions {
   bool json = false;
+  bool names = false; // one name a line, for scripts and shell completion
 };
 
 struct ShowAddOnOptions {
@@ -73,6 +74,13 @@ struct FrameOptions {
   bool force = false;  // -o may name the document or another document
 };
 
+struct JoinOptions {
+  std::vector<std::string> parts;
+  std::string target, document;
+  SoundtrackOptions sound;
+  bool force = false; // -o may name a document
+};
+
 struct PlayOptions {
   std::string file, size, fps, from, to, jobs;
   bool paused = false;
@@ -112,6 +120,10 @@ void render(const RenderOptions& options);
 // stderr, `file` being the document.
 void warnAboutPictures(const DemoProject& document, const std::string& file);
 void renderOneFrame(const FrameOptions& options);
+// Puts parts of a span rendered apart together: movies (their video copied, the
+// soundtrack laid once) or checksum files, in the order of their frames, after checking
+// that they fit.
+void joinParts(const JoinOptions& options);
 // Plays the document (or JSON scene) in a window in real time until the user quits,
 // showing every change to the file. Needs a display.
 void playDocument(const PlayOptions& options);

@@ -1,4 +1,5 @@
 // new, add, set, remove, move, info, import, export.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -8,6 +9,7 @@
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
 #include "DocumentLock.h"
+#include "EditMerge.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "MessageForm.h"
@@ -64,6 +66,20 @@ std::string span(const DemoScriptEvent& e)
   return formatNumber(e.startTime()) + " to " + formatNumber(e.endTime()) + " s";
 }
 
+// "1@2.5": the event's layer and start, which --event takes as well as its number and
+// which stays the same while events are added to or removed from other places.
+std::string reference(const DemoScriptEvent& e)
+{
+  return std::to_string(e.layerNumber()) + "@" + formatNumber(e.startTime());
+}
+
+// "event 4 (1@2, Cross fade, 2 to 3.5 s)", for messages that name an event.
+std::string eventName(const DemoScriptEvent& e)
+{
+  return "event " + std::to_string(e.getNumber()) + " (" + reference(e) + ", " + e.getRendererName() + ", " +
+         span(e) + ")";
+}
+
 std::string parameterList(const DemoScriptEvent& e)
 {
   std::string list;
@@ -100,6 +116,18 @@ void warnAboutEvent(const std::string& file, const DemoScriptEvent& e)
     std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), warning.c_str());
 }
 
+// A picture file just given by the user: named from the current directory, kept relative
+// to the document (pictureNameForDocument).
+void keepPictureRelativeToDocument(BMessage& configuration, const std::string& field, const std::string& file)
+{
+  if (parameterKind(configuration, field) != ParameterKind::PictureFile)
+    return;
+  const std::string name = textParameter(configuration, field);
+  const std::string kept = pictureNameForDocument(name, file);
+  if (kept != name)
+    configuration.ReplaceString(field.c_str(), kept.c_str());
+}
+
 // Sets FIELD=VALUE assignments, naming the file in an error; then warns about values
 // that are likely wrong (outside their range, a whole-number division).
 void applyAssignments(const DemoScriptEvent& event, const std::string& file, const std::vector<std::string>& assignments)
@@ -113,6 +141,7 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
       const char* name = configuration.getAddOnName();
       throw HostError(e.exitCode(), aboutFile(file, std::string(name != nullptr ? name : "?") + ": " + e.what()));
     }
+    keepPictureRelativeToDocument(configuration, fields.back(), file);
   }
   for (const std::string& field : fields) {
     for (const std::string& warning : valueWarnings(configuration, field))
@@ -152,33 +181,6 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   }
 }
 
-// Gives the field back the value it holds in `before`.
-void restoreField(BMessage& configuration, const BMessage& before, const std::string& field)
-{
-  const char* name = field.c_str();
-  type_code type = 0;
-  before.GetInfo(name, &type);
-  switch (type) {
-  case B_STRING_TYPE:
-    configuration.ReplaceString(name, before.FindString(name));
-    break;
-  case B_DOUBLE_TYPE:
-    configuration.ReplaceDouble(name, before.FindDouble(name));
-    break;
-  case B_INT32_TYPE:
-    configuration.ReplaceInt32(name, before.FindInt32(name));
-    break;
-  case B_MESSAGE_TYPE: {
-    BMessage sub;
-    before.FindMessage(name, &sub);
-    configuration.ReplaceMessage(name, &sub);
-    break;
-  }
-  default:
-    break;
-  }
-}
-
 // Saves a document made anew: over an existing file only with --force (then under the
 // file's lock), else only where no file is, also if one came meanwhile.
 void saveWhole(DemoProject& document, const std::string& file, bool force)
@@ -213,12 +215,10 @@ void addEvent(const AddOptions& o)
                                                          " events, the most a document may hold"));
   TrovixLayerRendererAddOn* renderer = AddOnRegistry::instance().findRenderer(o.effect);
   if (renderer == nullptr)
-    throw HostError(kExitAddOn, "--effect: no effect \"" + o.effect + "\" (available: " +
-                                    AddOnRegistry::instance().rendererNames() + ")");
+    throw HostError(kExitAddOn, "--effect: " + noEffectText(o.effect));
   if (const DemoScriptEvent* taken = layer.eventAt(at))
     throw HostError(kExitBadInput, aboutFile(o.file, "layer " + o.layer + " already has an event at " +
-                                                         formatNumber(at) + " s (event " +
-                                                         std::to_string(taken->getNumber()) + ", " + span(*taken) + ")"));
+                                                         formatNumber(at) + " s: " + eventName(*taken)));
   if (!layer.addEventAt(at))
     throw HostError(kExitBadInput, aboutFile(o.file, "no room for an event at " + formatNumber(at) + " s on layer " + o.layer));
   DemoScriptEvent* event = layer.eventAt(at);
@@ -234,24 +234,54 @@ void addEvent(const AddOptions& o)
     if (event->getDuration() != duration)
       throw HostError(kExitBadInput, aboutFile(o.file, "an event of " + formatNumber(duration) + " s at " +
                                                            formatNumber(at) + " s would overlap the next event on layer " +
-                                                           o.layer + " (at most " +
+                                                           o.layer + " (" + reference(*event->getNextEvent()) + ", " +
+                                                           event->getNextEvent()->getRendererName() + ", " +
+                                                           span(*event->getNextEvent()) + "; at most " +
                                                            formatNumber(event->getDuration()) + " s fit)"));
   }
   event->changeLayerRenderer(renderer);
   applyAssignments(*event, o.file, o.assignments);
   warnAboutEvent(o.file, *event);
   saveDocument(*document, o.file);
-  std::cout << o.file << ": added event " << event->getNumber() << ": layer " << layer.getNumber() << ", "
-            << span(*event) << ", " << event->getRendererName() << '\n';
+  std::cout << o.file << ": added event " << event->getNumber() << " (" << reference(*event) << "): layer "
+            << layer.getNumber() << ", " << span(*event) << ", " << event->getRendererName() << '\n';
 }
 
 namespace {
 
+// "--event 1@2.5": the event of layer 1 that covers 2.5 s.
+DemoScriptEvent& eventByPlace(const DemoProject& document, const std::string& file, const std::string& text)
+{
+  const size_t at = text.find('@');
+  const auto layerNumber = parseInteger(text.substr(0, at));
+  const auto time = parseNumber(text.substr(at + 1));
+  if (!layerNumber || !time)
+    throw HostError(kExitBadInput, "--event: '" + text + "' is neither an event number nor LAYER@TIME (such as 1@2.5)");
+  DemoLayer& layer = layerOption(document, file, text.substr(0, at));
+  if (DemoScriptEvent* e = layer.eventAt(*time))
+    return *e;
+  std::string events;
+  int shown = 0;
+  for (const DemoScriptEvent* e = layer.getFirstEvent(); e != nullptr; e = e->getNextEvent(), shown++) {
+    if (shown == 4) {
+      events += ", ...";
+      break;
+    }
+    events += (events.empty() ? "" : ", ") + span(*e);
+  }
+  throw HostError(kExitBadInput, aboutFile(file, "layer " + std::to_string(layer.getNumber()) + " has no event at " +
+                                                     formatNumber(*time) + " s (" +
+                                                     (events.empty() ? "it has none" : "its events: " + events) + ")"));
+}
+
+// --event: the event's number across the document, as info shows it, or LAYER@TIME.
 DemoScriptEvent& eventByNumber(const DemoProject& document, const std::string& file, const std::string& text)
 {
+  if (text.find('@') != std::string::npos)
+    return eventByPlace(document, file, text);
   const auto n = parseInteger(text);
   if (!n)
-    throw HostError(kExitBadInput, "--event: '" + text + "' is not a whole number");
+    throw HostError(kExitBadInput, "--event: '" + text + "' is neither an event number nor LAYER@TIME (such as 1@2.5)");
   int64_t number = 0;
   for (int i = 0; i < document.getNumberOfLayers(); i++) {
     for (DemoScriptEvent* e = document.getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent(), number++) {
@@ -294,14 +324,77 @@ void setParameters(const SetOptions& o)
   std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
 }
 
+namespace {
+
+// Saves an edit made in the form. The document is saved as the form changed it when the
+// file still holds what was read; when it changed meanwhile (another command, an editor,
+// a checkout), the fields the form changed go into its new content instead, and where
+// that cannot be done nothing is saved and the edit's values are named. Answers the
+// event as saved (after a merge `document` is the new content, and `event` is gone with
+// the old one), or null when the form changed nothing of a document changed meanwhile.
+const DemoScriptEvent* saveEdit(std::unique_ptr<DemoProject>& document, DemoScriptEvent& event,
+                                const std::string& file, const std::string& read, const BMessage& before)
+{
+  const std::vector<std::string> changed = changedFields(before, *event.getConfiguration());
+  const std::string notSaved =
+      ": the edit is not saved (its values: " + assignmentsText(*event.getConfiguration(), changed) + ")";
+  const DocumentLock lock(file);
+  if (!fileExists(file)) {
+    if (changed.empty()) {
+      std::fprintf(stderr, "trovix: %s: removed while the form was open, and the form changed nothing\n", file.c_str());
+      return nullptr;
+    }
+    throw HostError(kExitIo, aboutFile(file, "removed while the form was open") + notSaved);
+  }
+  std::unique_ptr<DemoProject> current;
+  try {
+    std::string now = readWholeFile(file, kMaxDocumentBytes);
+    if (now == read) {
+      saveDocument(*document, file);
+      return &event;
+    }
+    if (changed.empty()) {
+      std::fprintf(stderr, "trovix: %s: changed while the form was open, and the form changed nothing: left as it is\n",
+                   file.c_str());
+      return nullptr;
+    }
+    current = loadDocument(file, now);
+  } catch (const HostError& e) {
+    if (changed.empty())
+      throw;
+    throw HostError(kExitIo, std::string(e.what()) + " (it changed while the form was open)" + notSaved);
+  }
+  const std::string changedWhileOpen = aboutFile(file, "changed while the form was open");
+  DemoScriptEvent* target = sameEvent(*current, event);
+  if (target == nullptr)
+    throw HostError(kExitIo, changedWhileOpen + ", and " + eventName(event) + " is not in it any more" + notSaved);
+  const std::string conflicts = mergeFields(*target, before, *event.getConfiguration(), changed);
+  if (!conflicts.empty())
+    throw HostError(kExitIo, changedWhileOpen + ", and " + conflicts + " of " + eventName(event) +
+                                 " changed there too" + notSaved);
+  std::fprintf(stderr, "trovix: %s: warning: changed while the form was open; the edit is merged into its new content\n",
+               file.c_str());
+  saveDocument(*current, file);
+  document = std::move(current);
+  return target;
+}
+
+} // namespace
+
 // The form writes every committed field straight into the configuration; the add-on's
-// name is shown but is not a parameter, so it is kept as it was (as `set` does).
+// name is shown but is not a parameter, so it is kept as it was (as `set` does). The
+// document is locked while it is read and while it is saved, not while the form is open:
+// other commands may change it meanwhile, and the edit is merged into what they made.
 void editEvent(const EditOptions& o)
 {
   const std::string& file = o.file;
   const std::string& eventText = o.event;
-  const DocumentLock lock(file);
-  auto document = loadDocument(file);
+  std::string read;
+  std::unique_ptr<DemoProject> document;
+  {
+    const DocumentLock lock(file);
+    document = loadDocument(file, read);
+  }
   DemoScriptEvent& event = eventByNumber(*document, file, eventText);
   TrovixAddOnConfiguration* configuration = event.getConfiguration();
   if (configuration == nullptr)
@@ -324,18 +417,20 @@ void editEvent(const EditOptions& o)
   for (const std::string& field : parameterNames(*configuration)) {
     const std::string problem = editedValueProblem(*configuration, field);
     if (!problem.empty()) {
-      restoreField(*configuration, before, field);
+      copyFieldValue(*configuration, before, field);
       std::fprintf(stderr, "trovix: %s: %s%s: %s; kept %s\n", file.c_str(), eventPrefix(event).c_str(), field.c_str(),
                    problem.c_str(), formatParameter(*configuration, field).c_str());
       refused++;
     } else if (formatParameter(*configuration, field) != formatParameter(before, field)) {
+      keepPictureRelativeToDocument(*configuration, field, file);
       for (const std::string& warning : valueWarnings(*configuration, field))
         std::fprintf(stderr, "trovix: %s: warning: %s%s\n", file.c_str(), eventPrefix(event).c_str(), warning.c_str());
     }
   }
-  warnAboutEvent(file, event);
-  saveDocument(*document, file);
-  std::cout << file << ": event " << event.getNumber() << ": " << parameterList(event) << '\n';
+  if (const DemoScriptEvent* saved = saveEdit(document, event, file, read, before)) {
+    warnAboutEvent(file, *saved);
+    std::cout << file << ": event " << saved->getNumber() << ": " << parameterList(*saved) << '\n';
+  }
   if (refused > 0)
     throw HostError(kExitBadInput, "");
 }
@@ -376,11 +471,21 @@ void moveEvent(const MoveOptions& o)
     throw HostError(kExitBadInput, aboutFile(file, "layer " + layerText + " has no event at " + formatNumber(from) + " s"));
   if (std::fabs(to + event->getDuration()) > DemoProject::kMaxTime)
     throw HostError(kExitBadInput, "--to: the event would end after " + formatNumber(DemoProject::kMaxTime) + " s");
-  if (!layer.moveEvent(from, to))
+  if (!layer.moveEvent(from, to)) {
+    std::string inTheWay = "another event";
+    for (const DemoScriptEvent* e = layer.getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      if (e != event && to < e->endTime() && e->startTime() < to + event->getDuration()) {
+        inTheWay = eventName(*e);
+        break;
+      }
+    }
     throw HostError(kExitBadInput, aboutFile(file, "the event does not fit at " + formatNumber(to) +
-                                                       " s: it would overlap another event on layer " + layerText));
+                                                       " s: it would overlap " + inTheWay + " on layer " + layerText));
+  }
   saveDocument(*document, file);
-  std::cout << file << ": moved the event on layer " << layerText << " to " << span(*layer.eventAt(to)) << '\n';
+  const DemoScriptEvent& moved = *layer.eventAt(to);
+  std::cout << file << ": moved the event on layer " << layerText << " to " << span(moved) << ": now event "
+            << moved.getNumber() << " (" << reference(moved) << ")\n";
 }
 
 void showInfo(const InfoOptions& o)
@@ -399,6 +504,7 @@ void showInfo(const InfoOptions& o)
     }
   }
   const std::vector<TimeRange> gaps = emptyRanges(*document, 0, document->duration());
+  const std::vector<NamedPicture> pictures = namedPictures(*document, file);
   const std::string soundtrackWarning = soundtrackProblem(*document, file);
   if (!soundtrackWarning.empty())
     warnings.push_back(soundtrackWarning);
@@ -414,7 +520,7 @@ void showInfo(const InfoOptions& o)
               parameters[field] = parameterJson(*c, field, place, NonFinite::asNull);
           }
         }
-        events.push_back({{"number", e->getNumber()}, {"layer", i}, {"start", e->startTime()},
+        events.push_back({{"number", e->getNumber()}, {"reference", reference(*e)}, {"layer", i}, {"start", e->startTime()},
                           {"end", e->endTime()}, {"effect", e->getRendererName()},
                           {"missing", e->getRenderer() == nullptr}, {"parameters", std::move(parameters)}});
       }
@@ -425,6 +531,10 @@ void showInfo(const InfoOptions& o)
     if (!document->getSoundtrackFile().empty())
       info["soundtrack"] = soundtrackJson(*document, file);
     info["events"] = std::move(events);
+    nlohmann::ordered_json pictureList = nlohmann::ordered_json::array();
+    for (const NamedPicture& p : pictures)
+      pictureList.push_back({{"event", p.event->getNumber()}, {"field", p.field}, {"file", p.name}, {"path", p.path}});
+    info["pictures"] = std::move(pictureList);
     nlohmann::ordered_json gapList = nlohmann::ordered_json::array();
     for (const TimeRange& g : gaps)
       gapList.push_back({{"from", g.from}, {"to", g.to}});
@@ -443,17 +553,24 @@ void showInfo(const InfoOptions& o)
     return;
   }
   Table table;
-  table.add({"#", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
+  table.add({"#", "REF", "LAYER", "START", "END", "EFFECT", "PARAMETERS"});
   for (int i = 0; i < document->getNumberOfLayers(); i++) {
     for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       std::string effect = e->getRendererName();
       if (e->getRenderer() == nullptr)
         effect += " (missing)";
-      table.add({std::to_string(e->getNumber()), std::to_string(i), formatNumber(e->startTime()),
+      table.add({std::to_string(e->getNumber()), reference(*e), std::to_string(i), formatNumber(e->startTime()),
                  formatNumber(e->endTime()), effect, parameterList(*e)});
     }
   }
   table.print(std::cout);
+  if (!pictures.empty()) {
+    std::cout << "pictures, as opened from the current directory:\n";
+    Table opened;
+    for (const NamedPicture& p : pictures)
+      opened.add({"event " + std::to_string(p.event->getNumber()), p.field, "\"" + p.name + "\"", p.path});
+    opened.print(std::cout, "  ");
+  }
   if (!gaps.empty())
     std::cout << "gaps, where no layer has an event and the placeholder colour (red) shows: " << rangesText(gaps)
               << '\n';

@@ -1,4 +1,5 @@
 // render and frame.
+#include "AddOnNames.h"
 #include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "Commands.h"
@@ -34,6 +35,8 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <strings.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -126,12 +129,13 @@ void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
                                      " (it has " + sizes + "; or choose one with --prefer N)");
 }
 
-// The value of the last --set FIELD=VALUE for `field`; none when it is not set.
+// The value of the last --set FIELD=VALUE for `field` (named in any case, as --set takes
+// it); none when it is not set.
 std::optional<std::string> assignedValue(const std::vector<std::string>& assignments, const std::string& field)
 {
   std::optional<std::string> value;
   for (const std::string& assignment : assignments) {
-    if (assignment.size() > field.size() && assignment.compare(0, field.size(), field) == 0 &&
+    if (assignment.size() > field.size() && strncasecmp(assignment.c_str(), field.c_str(), field.size()) == 0 &&
         assignment[field.size()] == '=')
       value = assignment.substr(field.size() + 1);
   }
@@ -172,8 +176,7 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
 
   TrovixOutputAddOn* output = AddOnRegistry::instance().findOutput(outputFileName(o.output));
   if (output == nullptr)
-    throw HostError(kExitAddOn, "--output: no output \"" + o.output + "\" (png, null or an output add-on: " +
-                                    AddOnRegistry::instance().outputNames() + ")");
+    throw HostError(kExitAddOn, "--output: " + noOutputText(o.output, {"png", "crc", "null", "window", "movie", "y4m"}));
   auto sink = std::make_unique<OutputAddOnSink>(*output);
   TrovixAddOnConfiguration& configuration = sink->configuration();
   const std::string outputName = "output \"" + std::string(output->getName()) + "\"";
@@ -259,6 +262,37 @@ void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderO
   c.ReplaceString("SOUNDTRACK", sound.file.c_str());
   c.ReplaceDouble("SOUNDTRACKOFFSET", sound.offset + from);
   c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
+}
+
+// A YUV4MPEG2 stream keeps all the colour (4:4:4) unless --pix-fmt says otherwise; what
+// an encoder reading it from a pipe makes of it (H.264 High 4:4:4) most players and
+// browsers refuse. Said once, on standard error, when the stream goes to a pipe.
+void warnAboutFullColourPipe(OutputAddOnSink& sink, const std::string& target)
+{
+  const TrovixAddOnConfiguration& c = sink.configuration();
+  const char* format = c.FindString("FORMAT");
+  const char* pixelFormat = c.FindString("PIXELFORMAT");
+  if (format == nullptr || std::string(format) != "y4m" || (pixelFormat != nullptr && pixelFormat[0] != '\0'))
+    return;
+  struct stat info;
+  const bool pipe = isStandardOutput(target) ? fstat(STDOUT_FILENO, &info) == 0 && !S_ISREG(info.st_mode)
+                                             : stat(target.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
+  if (pipe)
+    std::fprintf(stderr, "trovix: warning: y4m in yuv444p (4:4:4), which encoders keep and most players refuse; "
+                         "give --pix-fmt yuv420p for a movie to share\n");
+}
+
+// A part of the span (--chunk, --frames) tells the movie where it belongs, for trovix join:
+// its first frame, the span's frames and the span's start.
+void markPart(OutputAddOnSink& sink, double from, FrameRange range, int64_t total)
+{
+  TrovixAddOnConfiguration& c = sink.configuration();
+  if (!c.HasField("SPANFRAMES", B_INT32_TYPE) || !c.HasField("FIRSTFRAME", B_INT32_TYPE))
+    return;
+  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
+  c.ReplaceInt32("SPANFRAMES", static_cast<int32>(total));
+  if (c.HasField("SPANSTART", B_DOUBLE_TYPE))
+    c.ReplaceDouble("SPANSTART", from);
 }
 
 // Shows the frames no faster than the rate: frame n of the run at n / fps seconds after
@@ -356,8 +390,12 @@ void render(const RenderOptions& o)
   const FrameRange range = rangeOption(o, total);
   warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
                 std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
-  if (addOnSink != nullptr)
+  if (addOnSink != nullptr) {
     setSoundtrack(*addOnSink, sound, o, from, range);
+    warnAboutFullColourPipe(*addOnSink, target);
+  }
+  if (addOnSink != nullptr && (!o.frames.empty() || !o.chunk.empty()))
+    markPart(*addOnSink, from, range, total);
   // Standard output carries the checksums, the movie or the progress; then the summary
   // goes to stderr.
   const bool crcToStdout = o.output == "crc" && (o.target.empty() || isStandardOutput(o.target));

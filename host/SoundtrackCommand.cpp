@@ -4,6 +4,7 @@
 #include "DocumentFile.h"
 #include "DocumentLock.h"
 #include "HostError.h"
+#include "RegularFile.h"
 #include "Soundtrack.h"
 #include "TextParse.h"
 
@@ -16,6 +17,14 @@ void soundtrackCommand(const SoundtrackCommandOptions& o)
 {
   if (o.remove && (!o.sound.empty() || !o.offset.empty()))
     throw HostError(kExitBadInput, "--remove: give either a sound file and --offset, or --remove");
+  // A soundtrack is read from a file: a FIFO or a device would hold up every render and
+  // player of the document. One that is not there yet is the user's to make.
+  if (!o.sound.empty()) {
+    const status_t kind = check_regular_file(o.sound.c_str());
+    if (kind == B_NOT_A_REGULAR_FILE || kind == B_IS_A_DIRECTORY)
+      throw HostError(kExitBadInput, aboutFile(o.file, "soundtrack \"" + o.sound + "\": is " +
+                                                           file_kind_at(o.sound.c_str()) + ", not a regular file"));
+  }
   std::optional<DocumentLock> lock;
   if (o.remove || !o.sound.empty() || !o.offset.empty())
     lock.emplace(o.file);

@@ -17,6 +17,7 @@ inline size_t textWidth(const std::string& text)
 class Table {
 public:
   void add(std::vector<std::string> row) { rows.push_back(std::move(row)); }
+  bool isEmpty() const { return rows.empty(); }
   void print(std::ostream& out, const std::string& indent = "") const
   {
     std::vector<size_t> widths;

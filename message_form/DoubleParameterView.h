@@ -4,8 +4,8 @@
 #include "ParameterEditorView.h"
 
 // The row of a double field: a text field showing the value with "%f". A commit stores
-// the text read as a single-precision number ("12abc" stores 12); a text that does not
-// begin with a number stores nothing and the field shows the stored value again.
+// the text read as a single-precision number; a text that is no number ("abc", and also
+// "12abc") stores nothing and the field shows the stored value again.
 class DoubleParameterView : public ParameterEditorView {
 public:
   DoubleParameterView(BRect frame, BMessage* message, char* name);
@@ -13,7 +13,7 @@ public:
   void AttachedToWindow() override;
   void parameterUpdateRequested(BMessage* request) override;
 
-  // The text field's number; 0 when its text does not begin with one.
+  // The text field's number; 0 when its text is no number.
   float getValue() const;
 
 private:

@@ -74,6 +74,18 @@ BView* MessageForm::buildView(BMessage* message) const
   return form;
 }
 
+BPoint MessageForm::besideForm(BRect parent, BRect screen)
+{
+  constexpr float kGap = 8;
+  const float width = parent.Width();
+  if (parent.right + kGap + width <= screen.right)
+    return BPoint(parent.right + 1 + kGap, parent.top);
+  if (parent.left - kGap - width >= screen.left)
+    return BPoint(parent.left - kGap - 1 - width, parent.top);
+  // No room at either side: down and to the right, so the parent's rows above still show.
+  return BPoint(parent.left + 2 * kRowHeight, parent.top + 2 * kRowHeight);
+}
+
 BView* MessageForm::buildView(BMessage* message, int32 index) const
 {
   char* name = nullptr;
@@ -87,9 +99,11 @@ BView* MessageForm::buildView(BMessage* message, int32 index) const
   return editor->instantiateView(frame, message, name);
 }
 
-void MessageForm::open(BMessage* message)
+void MessageForm::open(BMessage* message) { open(message, BPoint(100, 100)); }
+
+void MessageForm::open(BMessage* message, BPoint leftTop)
 {
-  auto* window = new ModalWindow(BRect(100, 100, 300, 500));
+  auto* window = new ModalWindow(BRect(leftTop.x, leftTop.y, leftTop.x + 200, leftTop.y + 400));
   window->AddChild(buildView(message));
   window->Show();
   window->Lock();

@@ -2,6 +2,8 @@
 #define TROVIX_MESSAGE_FORM_H
 
 #include "List.h"
+#include "Point.h"
+#include "Rect.h"
 #include "SupportDefs.h"
 
 class BMessage;
@@ -41,6 +43,12 @@ public:
   // committed meanwhile is in `message`. Without a display it returns at once, the message
   // untouched.
   void open(BMessage* message);
+  // The same with the form's window at `leftTop` on the screen instead of (100, 100).
+  void open(BMessage* message, BPoint leftTop);
+  // Where a nested form goes so that it does not hide the form `parent` (a window's
+  // frame) it was opened from: to its right when it fits on the screen, else to its left,
+  // else down and to the right of it.
+  static BPoint besideForm(BRect parent, BRect screen);
 
   static constexpr float kRowHeight = 24;
 };

@@ -6,9 +6,13 @@
 #include "Message.h"
 #include "MessageForm.h"
 #include "MessageParameterView.h"
+#include "Screen.h"
 #include "StringParameterView.h"
 #include "TextControl.h"
+#include "Window.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -35,6 +39,13 @@ std::string formatted(int32 value)
   return text;
 }
 
+bool onlySpaceAfter(const char* rest)
+{
+  while (*rest != '\0' && std::isspace(static_cast<unsigned char>(*rest)))
+    rest++;
+  return *rest == '\0';
+}
+
 } // namespace
 
 // --- ParameterEditorView --------------------------------------------------------------
@@ -58,12 +69,20 @@ void ParameterEditorView::Draw(BRect) { DrawString(fName.c_str(), BPoint(2, 8));
 
 void ParameterEditorView::parameterUpdateRequested(BMessage*) {}
 
+// The control takes the width the row is given (the row follows the window's width), so a
+// wider window shows more of a long formula.
+void ParameterEditorView::FrameResized(float width, float)
+{
+  if (fControl != nullptr)
+    fControl->ResizeTo(std::max(0.0f, width - kNameWidth), fControl->Frame().Height());
+}
+
 BMessage* ParameterEditorView::instantiateUpdateMessage() const { return new BMessage(kUpdateCommand); }
 
 BRect ParameterEditorView::controlFrame() const
 {
   BRect rect = Bounds();
-  rect.left += 100;
+  rect.left += kNameWidth;
   return rect;
 }
 
@@ -90,9 +109,15 @@ void DoubleParameterView::AttachedToWindow()
                                 instantiateUpdateMessage(), kControlResizing, kControlFlags));
 }
 
+// What "%f" reads, and nothing but white space after it: "30abc" is no number (it would
+// be stored as 30 without a word).
 bool DoubleParameterView::readValue(float* value) const
 {
-  return control() != nullptr && std::sscanf(textOf(control())->Text(), "%f", value) == 1;
+  if (control() == nullptr)
+    return false;
+  const char* text = textOf(control())->Text();
+  int used = 0;
+  return std::sscanf(text, "%f%n", value, &used) == 1 && onlySpaceAfter(text + used);
 }
 
 float DoubleParameterView::getValue() const
@@ -128,8 +153,9 @@ void IntegerParameterView::AttachedToWindow()
                                 instantiateUpdateMessage(), kControlResizing, kControlFlags));
 }
 
-// Reads what "%d" reads: white space, a sign and decimal digits; the rest is ignored.
-// Unlike "%d", a number outside the 32-bit range is refused instead of wrapping.
+// Reads what "%d" reads: white space, a sign and decimal digits, then only white space.
+// Unlike "%d", a number outside the 32-bit range is refused instead of wrapping, and a
+// number followed by anything else ("30abc") is no number.
 bool IntegerParameterView::readValue(int32* value) const
 {
   if (control() == nullptr)
@@ -138,7 +164,7 @@ bool IntegerParameterView::readValue(int32* value) const
   char* end = nullptr;
   errno = 0;
   const long long number = std::strtoll(text, &end, 10);
-  if (end == text || errno == ERANGE || number < INT32_MIN || number > INT32_MAX)
+  if (end == text || errno == ERANGE || number < INT32_MIN || number > INT32_MAX || !onlySpaceAfter(end))
     return false;
   *value = static_cast<int32>(number);
   return true;
@@ -203,11 +229,16 @@ void MessageParameterView::AttachedToWindow()
                            kControlResizing, kControlFlags));
 }
 
-// Runs on this row's window thread, which the nested form blocks until it is closed.
+// Runs on this row's window thread, which the nested form blocks until it is closed. The
+// nested form comes up beside this row's form, not over it, so both can be seen.
 void MessageParameterView::parameterUpdateRequested(BMessage*)
 {
   BMessage workingCopy;
   editedMessage()->FindMessage(fieldName(), &workingCopy);
-  getMessageFormInstance()->open(&workingCopy);
+  MessageForm* form = getMessageFormInstance();
+  if (Window() != nullptr)
+    form->open(&workingCopy, MessageForm::besideForm(Window()->Frame(), BScreen().Frame()));
+  else
+    form->open(&workingCopy);
   editedMessage()->ReplaceMessage(fieldName(), &workingCopy);
 }

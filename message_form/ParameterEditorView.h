@@ -19,6 +19,8 @@ public:
 
   void MessageReceived(BMessage* message) override;
   void Draw(BRect updateRect) override;
+  // Gives the control the row's width but the name's 100 pixels.
+  void FrameResized(float width, float height) override;
 
   // Writes the control's value back into the edited message; nothing here.
   virtual void parameterUpdateRequested(BMessage* request);
@@ -27,6 +29,7 @@ public:
   BMessage* instantiateUpdateMessage() const;
 
   static constexpr uint32 kUpdateCommand = four_char_code("meup");
+  static constexpr float kNameWidth = 100; // the name's part of the row, from its left edge
 
 protected:
   BMessage* editedMessage() const { return fMessage; }

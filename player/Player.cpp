@@ -325,6 +325,15 @@ void Player::playSound(const PreparedDocument& loaded, const SoundChoice* before
     if (opened->open(&why)) {
       sound = std::move(opened);
       sound->setLoop(loop);
+      // Files are opened on the sound's own thread: what it cannot play is said from there.
+      sound->setProblemHandler([this](const std::string& file, const std::string& problem) {
+        const std::string line = "cannot play the soundtrack: " + problem;
+        std::fprintf(stderr, "trovix: %s: warning: %s\n", file.c_str(), line.c_str());
+        FltkThread::instance().post([this, file, line] {
+          if (window != nullptr)
+            notify(aboutFile(file, line));
+        });
+      });
       before = nullptr;
     } else {
       noSoundDevice = true;
@@ -336,13 +345,7 @@ void Player::playSound(const PreparedDocument& loaded, const SoundChoice* before
   sound->setSpan(loaded.span().from, loaded.span().lapSeconds());
   if (before != nullptr && *before == choice)
     return;
-  std::string why;
-  if (!sound->setSound(choice.file, choice.offset, &why)) {
-    const std::string line = "cannot play the soundtrack: " + why;
-    std::fprintf(stderr, "trovix: %s: warning: %s\n", choice.file.c_str(), line.c_str());
-    if (window != nullptr)
-      notify(aboutFile(choice.file, line));
-  }
+  sound->setSound(choice.file, choice.offset);
   clock.setSource(*sound);
 }
 
@@ -605,11 +608,11 @@ void Player::keyPressed(int key)
   case FL_Right:
     seekBy(1);
     break;
-  case FL_Up:
-    seekBy(-10);
+  case FL_Up: // as ffplay and mpv: up is on, down is back
+    seekBy(10);
     break;
   case FL_Down:
-    seekBy(10);
+    seekBy(-10);
     break;
   case ',':
     step(-1);

@@ -7,9 +7,28 @@
 #include <cmath>
 #include <functional>
 
+namespace {
+
+// The frame's size on this screen: its own, or smaller so that the window with its strip
+// fits the screen's work area.
+ShownSize sizeOnScreen(int frameWidth, int frameHeight)
+{
+  int x = 0, y = 0, w = 0, h = 0;
+  Fl::screen_work_area(x, y, w, h);
+  return fittedSize(frameWidth, frameHeight, w - PlayerWindow::kDecorationRoom,
+                    h - PlayerWindow::kDecorationRoom - PlayerWindow::kStripHeight);
+}
+
+} // namespace
+
 PlayerWindow::PlayerWindow(int frameWidth, int frameHeight, PlayerControls& controls)
-  : Fl_Window(frameWidth, frameHeight + kStripHeight), frameWidth(frameWidth), frameHeight(frameHeight),
-    controls(controls)
+  : PlayerWindow(frameWidth, frameHeight, sizeOnScreen(frameWidth, frameHeight), controls)
+{
+}
+
+PlayerWindow::PlayerWindow(int frameWidth, int frameHeight, ShownSize shownSize, PlayerControls& controls)
+  : Fl_Window(shownSize.width, shownSize.height + kStripHeight), frameWidth(frameWidth), frameHeight(frameHeight),
+    shown(shownSize), controls(controls)
 {
   callback(closeBoxPressed, this);
   end();
@@ -22,7 +41,10 @@ void PlayerWindow::closeBoxPressed(Fl_Widget*, void* data)
 
 void PlayerWindow::showFrame(std::vector<unsigned char>&& rgb)
 {
-  frame = std::move(rgb);
+  if (shown.width == frameWidth && shown.height == frameHeight)
+    frame = std::move(rgb);
+  else
+    frame = scaledFrame(rgb, frameWidth, frameHeight, shown.width, shown.height);
   redraw();
 }
 
@@ -80,7 +102,7 @@ int PlayerWindow::handle(int event)
     return 1;
   }
   case FL_PUSH:
-    if (Fl::event_y() < frameHeight)
+    if (Fl::event_y() < shown.height)
       return 1;
     dragging = true;
     [[fallthrough]];
@@ -101,10 +123,10 @@ int PlayerWindow::handle(int event)
 
 void PlayerWindow::draw()
 {
-  if (frame.size() == size_t(frameWidth) * size_t(frameHeight) * 3)
-    fl_draw_image(frame.data(), 0, 0, frameWidth, frameHeight, 3, frameWidth * 3);
+  if (frame.size() == size_t(shown.width) * size_t(shown.height) * 3)
+    fl_draw_image(frame.data(), 0, 0, shown.width, shown.height, 3, shown.width * 3);
   else
-    fl_rectf(0, 0, frameWidth, frameHeight, FL_BLACK);
+    fl_rectf(0, 0, shown.width, shown.height, FL_BLACK);
   drawMessage();
   drawStrip();
 }
@@ -115,10 +137,10 @@ void PlayerWindow::drawMessage()
     return;
   fl_font(FL_HELVETICA, 12);
   const int height = fl_height() + 6;
-  const int top = frameHeight - height;
-  fl_rectf(0, top, frameWidth, height, fl_rgb_color(96, 0, 0));
+  const int top = shown.height - height;
+  fl_rectf(0, top, shown.width, height, fl_rgb_color(96, 0, 0));
   fl_color(FL_WHITE);
-  fl_push_clip(0, top, frameWidth, height);
+  fl_push_clip(0, top, shown.width, height);
   fl_draw(message.c_str(), 4, top + 3 + fl_height() - fl_descent());
   fl_pop_clip();
 }
@@ -147,7 +169,7 @@ Fl_Color effectColour(const std::string& effect)
 
 void PlayerWindow::drawStrip()
 {
-  const int top = frameHeight;
+  const int top = shown.height;
   const int width = w();
   fl_rectf(0, top, width, kStripHeight, fl_rgb_color(40, 40, 40));
   const double length = to - from;

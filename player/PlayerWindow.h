@@ -1,6 +1,7 @@
 #ifndef TROVIX_PLAYER_WINDOW_H
 #define TROVIX_PLAYER_WINDOW_H
 
+#include "ScaledFrame.h"
 #include "TimelineBlocks.h"
 
 #include <FL/Fl_Window.H>
@@ -21,12 +22,20 @@ public:
 };
 
 // The frame at its size and, below it, the timeline strip: the span, the events of each
-// layer as blocks and the play position. Lives on the FLTK thread, as FLTK wants.
+// layer as blocks and the play position. A frame that would not fit on the screen with
+// the strip below it is shown scaled down. Lives on the FLTK thread, as FLTK wants.
 class PlayerWindow : public Fl_Window {
 public:
   static constexpr int kStripHeight = 24;
+  // Kept free around the window on the screen for a window manager's title bar and borders.
+  static constexpr int kDecorationRoom = 48;
 
+  // On the FLTK thread, which knows the screen.
   PlayerWindow(int frameWidth, int frameHeight, PlayerControls& controls);
+
+  // The size the frame is shown at.
+  int shownWidth() const { return shown.width; }
+  int shownHeight() const { return shown.height; }
 
   // Shows the frame (width * height * 3 bytes); keeps the bytes.
   void showFrame(std::vector<unsigned char>&& rgb);
@@ -44,12 +53,14 @@ public:
   void flush() override;
 
 private:
+  PlayerWindow(int frameWidth, int frameHeight, ShownSize shownSize, PlayerControls& controls);
   static void closeBoxPressed(Fl_Widget* widget, void* data);
   void drawStrip();
   void drawMessage();
 
   const int frameWidth;
   const int frameHeight;
+  const ShownSize shown;
   PlayerControls& controls;
   std::vector<unsigned char> frame;
   TimelineBlocks timeline;

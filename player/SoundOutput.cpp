@@ -1,13 +1,17 @@
 #include "SoundOutput.h"
 
 #include "SdlLibrary.h"
+#include "SoundtrackReader.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,6 +36,15 @@ void silenceAlsa()
   // The handle stays open: SDL uses the same library.
 }
 
+// How far the sound's thread decodes ahead of the sound card: enough to ride out a slow
+// read, little enough that a change (a new soundtrack, a loop switched) is heard soon.
+constexpr double kAheadSeconds = 0.25;
+// Decoded at a time.
+constexpr int kBlockFrames = 2048;
+// Starting waits at most this long for the first decoded frames; then the sound joins
+// in time when they come.
+constexpr double kStartWaitSeconds = 0.5;
+
 } // namespace
 
 SoundOutput::SoundOutput() = default;
@@ -39,9 +52,16 @@ SoundOutput::SoundOutput() = default;
 SoundOutput::~SoundOutput()
 {
   if (device != 0) {
-    SDL_CloseAudioDevice(device);
+    SDL_CloseAudioDevice(device); // the callback is not running once this returns
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  changed.notify_all();
+  if (feeder.joinable())
+    feeder.join();
 }
 
 bool SoundOutput::open(std::string* problem)
@@ -72,47 +92,86 @@ bool SoundOutput::open(std::string* problem)
   rate = obtained.freq;
   channels = obtained.channels;
   bufferFrames = obtained.samples;
+  feeder = std::thread([this] { feed(); });
   return true;
 }
 
-bool SoundOutput::setSound(const std::string& file, double soundOffset, std::string* problem)
+void SoundOutput::setProblemHandler(ProblemHandler handler)
 {
-  SDL_LockAudioDevice(device);
-  bool ok = true;
+  std::lock_guard lock(mutex);
+  problemHandler = std::move(handler);
+}
+
+void SoundOutput::setSound(const std::string& soundFile, double soundOffset)
+{
   {
     std::lock_guard lock(mutex);
+    file = soundFile;
     offset = soundOffset;
-    haveSound = !file.empty() && reader.open(file.c_str(), rate, channels, problem);
-    ok = file.empty() || haveSound;
-    if (haveSound && running)
-      seekTo(startPosition + static_cast<double>(framesGiven) / rate);
+    fileRequest++;
+    haveSound = false;
+    forgetFrom(framesGiven);
   }
-  SDL_UnlockAudioDevice(device);
-  return ok;
+  changed.notify_all();
 }
 
 void SoundOutput::setSpan(double spanFrom, double spanLapSeconds)
 {
-  std::lock_guard lock(mutex);
-  from = spanFrom;
-  lapSeconds = spanLapSeconds;
+  {
+    std::lock_guard lock(mutex);
+    if (spanFrom == from && spanLapSeconds == lapSeconds)
+      return;
+    from = spanFrom;
+    lapSeconds = spanLapSeconds;
+    forgetFrom(framesGiven);
+  }
+  changed.notify_all();
 }
 
 void SoundOutput::setLoop(bool on)
 {
-  std::lock_guard lock(mutex);
-  loop = on;
+  {
+    std::lock_guard lock(mutex);
+    if (on == loop)
+      return;
+    // What is decoded up to the end of the present lap holds either way.
+    const int64_t lapLeft = framesToLapEnd(framesGiven, true);
+    loop = on;
+    forgetFrom(framesGiven + std::max<int64_t>(lapLeft, 0));
+  }
+  changed.notify_all();
 }
 
-void SoundOutput::seekTo(double position)
+void SoundOutput::forgetFrom(int64_t index)
 {
-  if (!haveSound)
-    return;
-  // The play position counts on through the laps of a loop; the sound is that of the
-  // position within its lap.
-  if (lapSeconds > 0 && position >= lapSeconds)
-    position = std::max(0.0, position - std::floor(position / lapSeconds + 1e-9) * lapSeconds);
-  reader.seek(from + position + offset);
+  index = std::max(index, queueStart);
+  if (queueEnd > index) {
+    queue.resize(size_t(index - queueStart) * size_t(channels));
+    queueEnd = index;
+  }
+  epoch++;
+}
+
+double SoundOutput::fileTimeAt(int64_t index) const
+{
+  double position = startPosition + static_cast<double>(index) / rate;
+  if (lapSeconds > 0) {
+    // Looping, every position is that within its lap; else the whole sound is that of
+    // the lap the start was in.
+    const double lapsFrom = loop ? position : startPosition;
+    if (lapsFrom >= lapSeconds)
+      position -= std::floor(lapsFrom / lapSeconds + 1e-9) * lapSeconds;
+  }
+  return from + std::max(0.0, position) + offset;
+}
+
+int64_t SoundOutput::framesToLapEnd(int64_t index, bool looping) const
+{
+  if (!looping || lapSeconds <= 0)
+    return -1;
+  const double position = startPosition + static_cast<double>(index) / rate;
+  const double lapEnd = (std::floor(position / lapSeconds + 1e-9) + 1) * lapSeconds;
+  return std::max<int64_t>(1, std::llround((lapEnd - position) * rate));
 }
 
 void SoundOutput::begin(double position)
@@ -120,12 +179,16 @@ void SoundOutput::begin(double position)
   {
     std::lock_guard lock(mutex);
     startPosition = position;
-    begun = std::chrono::steady_clock::now();
     framesGiven = 0;
     lastElapsed = 0;
     running = true;
-    seekTo(position);
+    startPending = true;
+    pendingFrames = 0;
+    queue.clear();
+    queueStart = queueEnd = 0;
+    epoch++;
   }
+  changed.notify_all();
   SDL_PauseAudioDevice(device, 0);
 }
 
@@ -134,12 +197,15 @@ void SoundOutput::end()
   SDL_PauseAudioDevice(device, 1); // the callback is not running once this returns
   std::lock_guard lock(mutex);
   running = false;
+  queue.clear();
+  queueStart = queueEnd = framesGiven;
+  epoch++;
 }
 
 // The sample the sound card plays now: the frames given but the buffer just filled,
 // and the time since that buffer was asked for (at most a buffer's worth); never more
-// than the time since begin (a device may ask for several buffers at once to start with)
-// and never back.
+// than the time since the sound started (a device may ask for several buffers at once
+// to start with) and never back.
 double SoundOutput::elapsed()
 {
   std::lock_guard lock(mutex);
@@ -158,36 +224,131 @@ void SoundOutput::callback(void* self, uint8_t* bytes, int length)
 {
   auto* sound = static_cast<SoundOutput*>(self);
   const int frames = length / static_cast<int>(sizeof(float)) / sound->channels;
-  std::lock_guard lock(sound->mutex);
-  sound->fill(reinterpret_cast<float*>(bytes), frames);
-  sound->framesGiven += frames;
-  sound->lastCallback = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lock(sound->mutex);
+    sound->fill(reinterpret_cast<float*>(bytes), frames);
+  }
+  sound->changed.notify_all();
 }
 
-// Under the lock: the next frames of the sound, round the loop at the end of each lap.
+// Under the lock: the next frames as the sound's thread decoded them; silence where it
+// has not (yet), and the frames go on counting, so the sound stays in time.
 void SoundOutput::fill(float* out, int frames)
 {
   std::fill(out, out + static_cast<size_t>(frames) * channels, 0.0f);
-  if (!running || !haveSound)
+  if (!running)
     return;
-  const auto positionAfter = [&](int done) {
-    return startPosition + static_cast<double>(framesGiven + done) / rate;
-  };
-  for (int done = 0; done < frames;) {
-    int wanted = frames - done;
-    bool lapEnds = false;
-    if (loop && lapSeconds > 0) {
-      const double position = positionAfter(done);
-      const double lapEnd = (std::floor(position / lapSeconds + 1e-9) + 1) * lapSeconds;
-      const int64_t left = std::max<int64_t>(1, std::llround((lapEnd - position) * rate));
-      if (left <= wanted) {
-        wanted = static_cast<int>(left);
-        lapEnds = true;
-      }
+  const auto now = std::chrono::steady_clock::now();
+  if (startPending) {
+    const bool soundComing = haveSound || fileOpened != fileRequest;
+    if (soundComing && queueEnd == 0 && pendingFrames < std::llround(kStartWaitSeconds * rate)) {
+      pendingFrames += frames; // not counted: the play position waits for the sound
+      return;
     }
-    reader.read(out + static_cast<size_t>(done) * channels, wanted); // a sound that ended stays silent
-    done += wanted;
-    if (lapEnds)
-      seekTo(positionAfter(done));
+    startPending = false;
+    begun = now;
+  }
+  const int64_t first = framesGiven;
+  const int64_t copyFrom = std::max(queueStart, first);
+  const int64_t copyTo = std::min(queueEnd, first + frames);
+  if (!queue.empty() && copyFrom == queueStart && copyTo > copyFrom) {
+    const size_t count = size_t(copyTo - copyFrom) * size_t(channels);
+    std::copy_n(queue.begin(), count, out + size_t(copyFrom - first) * size_t(channels));
+    queue.erase(queue.begin(), queue.begin() + ptrdiff_t(count));
+    queueStart = copyTo;
+  }
+  framesGiven = first + frames;
+  lastCallback = now;
+  if (queueEnd <= framesGiven) {
+    queue.clear();
+    queueStart = queueEnd = framesGiven;
+  } else if (queueStart < framesGiven) { // frames of a gap before them: dropped
+    queue.erase(queue.begin(), queue.begin() + ptrdiff_t(size_t(framesGiven - queueStart) * size_t(channels)));
+    queueStart = framesGiven;
+  }
+}
+
+// The sound's thread: opens the files, seeks and decodes ahead of the sound card.
+void SoundOutput::feed()
+{
+  std::unique_ptr<SoundtrackReader> reader;
+  uint64_t readerEpoch = 0;
+  bool readerPlaced = false; // readerIndex and readerTime hold for readerEpoch
+  int64_t readerIndex = 0;   // the frame since begin it reads next
+  double seekTime = 0;       // the file's time of the last seek,
+  int64_t sinceSeek = 0;     // and the frames read since
+  bool damageTold = false;
+  std::string playing; // the file it reads
+  std::vector<float> block;
+  std::unique_lock lock(mutex);
+  const int64_t ahead = std::llround(kAheadSeconds * rate);
+  for (;;) {
+    changed.wait(lock, [&] {
+      return stopping || fileOpened != fileRequest ||
+             (running && haveSound && std::max(queueEnd, framesGiven) - framesGiven < ahead);
+    });
+    if (stopping)
+      return;
+    const ProblemHandler tell = problemHandler;
+    if (fileOpened != fileRequest) {
+      const uint64_t request = fileRequest;
+      const std::string name = file;
+      lock.unlock();
+      reader.reset();
+      std::string why;
+      if (!name.empty()) {
+        auto opened = std::make_unique<SoundtrackReader>();
+        if (opened->open(name.c_str(), rate, channels, &why, SoundtrackReader::Source::RegularFile))
+          reader = std::move(opened);
+        else if (tell)
+          tell(name, why);
+      }
+      damageTold = false;
+      playing = name;
+      lock.lock();
+      fileOpened = request;
+      haveSound = reader != nullptr && request == fileRequest;
+      readerPlaced = false;
+      continue;
+    }
+    // The next frames wanted, up to the end of a lap.
+    const uint64_t e = epoch;
+    const int64_t next = std::max(queueEnd, framesGiven);
+    int64_t count = std::min<int64_t>(kBlockFrames, framesGiven + ahead - next);
+    const int64_t lapLeft = framesToLapEnd(next, loop);
+    if (lapLeft > 0)
+      count = std::min(count, lapLeft);
+    const double wantedTime = fileTimeAt(next);
+    const bool inPlace = readerPlaced && readerEpoch == e && readerIndex == next &&
+                         std::fabs(seekTime + double(sinceSeek) / rate - wantedTime) < 0.5 / rate;
+    lock.unlock();
+    if (!inPlace) {
+      reader->seek(wantedTime);
+      seekTime = wantedTime;
+      sinceSeek = 0;
+    }
+    block.assign(size_t(count) * size_t(channels), 0.0f);
+    sinceSeek += count;
+    reader->read(block.data(), static_cast<int>(count)); // after the sound's end, silence
+    if (reader->damagedSamples() > 0 && !damageTold && tell) {
+      damageTold = true;
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", reader->firstDamageSeconds());
+      tell(playing, std::string("damaged at ") + at +
+                        " s (samples that are not numbers, infinite or far beyond full scale): silence there");
+    }
+    lock.lock();
+    readerEpoch = e;
+    readerPlaced = true;
+    readerIndex = next + count;
+    if (epoch != e)
+      continue; // what it decoded no longer holds
+    const int64_t start = std::max(queueEnd, framesGiven);
+    if (start >= next && start < next + count) {
+      if (queue.empty())
+        queueStart = start;
+      queue.insert(queue.end(), block.begin() + ptrdiff_t(size_t(start - next) * size_t(channels)), block.end());
+      queueEnd = next + count;
+    }
   }
 }

@@ -19,6 +19,8 @@ PACKAGES=(
   frei0r-plugins-dev melt
   # test-only tools
   xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
+  # the farm test's one-node Slurm cluster
+  slurm-wlm munge
   # benchmarks
   time valgrind
   # scripts (effect pictures)

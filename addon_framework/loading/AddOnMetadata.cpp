@@ -11,6 +11,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 
 using json = nlohmann::json;
 
@@ -176,12 +179,13 @@ public:
       const json& list = item["choices"];
       if (!list.is_array() || list.empty())
         fail(join(place, "choices"), "a list of {\"value\": N, \"label\": \"...\"} is expected");
+      std::unordered_set<int32> values;
       for (size_t i = 0; i < list.size(); i++) {
         const std::string choicePlace = join(place, "choices[" + std::to_string(i) + "]");
         onlyKeys(list[i], choicePlace, {"value", "label"});
         ParameterChoice c{whole(member(list[i], "value", choicePlace), join(choicePlace, "value")),
                           text(list[i], "label", choicePlace)};
-        if (p.choice(c.value) != nullptr)
+        if (!values.insert(c.value).second)
           fail(choicePlace, "value " + std::to_string(c.value) + " is listed twice");
         p.choices.push_back(c);
       }
@@ -203,9 +207,10 @@ public:
     const json& list = member(file, "parameters", "");
     if (!list.is_array())
       fail("parameters", "a list is expected");
+    std::unordered_set<std::string> names;
     for (size_t i = 0; i < list.size(); i++) {
       ParameterMetadata p = parameter(list[i], "parameters[" + std::to_string(i) + "]");
-      if (m.parameter(p.name) != nullptr)
+      if (!names.insert(p.name).second)
         fail("parameters[" + std::to_string(i) + "]", "\"" + p.name + "\" is described twice");
       m.parameters.push_back(std::move(p));
     }
@@ -412,14 +417,24 @@ std::optional<AddOnMetadata> AddOnMetadata::readFile(const std::string& path, st
                                                  : std::string(": cannot be read"));
     return std::nullopt;
   }
+  struct stat info;
+  if (fstat(fd, &info) == 0 && info.st_size > off_t(kMaxMetadataBytes)) {
+    ::close(fd);
+    problem = path + ": too large (more than " + std::to_string(kMaxMetadataBytes >> 10) + " KiB)";
+    return std::nullopt;
+  }
   std::string text;
   char buffer[65536];
   ssize_t n = 0;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
+  while (text.size() <= kMaxMetadataBytes && ((n = ::read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
     text.append(buffer, size_t(std::max<ssize_t>(n, 0)));
   ::close(fd);
   if (n < 0) {
     problem = path + ": cannot be read";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxMetadataBytes) { // grew while it was read
+    problem = path + ": too large (more than " + std::to_string(kMaxMetadataBytes >> 10) + " KiB)";
     return std::nullopt;
   }
   return fromJsonText(text, path, problem);
@@ -445,9 +460,13 @@ std::vector<std::string> AddOnMetadata::differences(const BMessage& configuratio
     if (configuration.GetInfo(B_ANY_TYPE, i, &field, &type) == B_OK && std::strcmp(field, "ADDONNAME") != 0)
       fields.emplace_back(field, type);
   }
+  std::unordered_map<std::string, const ParameterMetadata*> described;
+  for (const ParameterMetadata& p : parameters)
+    described.emplace(p.name, &p);
   std::string configuredOrder, describedOrder;
   for (const auto& [field, type] : fields) {
-    const ParameterMetadata* p = parameter(field);
+    const auto entry = described.find(field);
+    const ParameterMetadata* p = entry != described.end() ? entry->second : nullptr;
     if (p == nullptr) {
       found.push_back(field + ": in the configuration, not in the metadata");
       continue;
@@ -466,5 +485,18 @@ std::vector<std::string> AddOnMetadata::differences(const BMessage& configuratio
   if (configuredOrder != describedOrder)
     found.push_back("the order differs: the configuration adds " + configuredOrder + "; the metadata lists " +
                     describedOrder);
+  return found;
+}
+
+std::vector<std::string> AddOnMetadata::keepWhatMatches(const BMessage& configuration)
+{
+  std::vector<std::string> found = differences(configuration);
+  std::vector<ParameterMetadata> kept;
+  for (ParameterMetadata& p : parameters) {
+    type_code type = 0;
+    if (configuration.GetInfo(p.name.c_str(), &type) == B_OK && fieldDifference(configuration, p, type).empty())
+      kept.push_back(std::move(p));
+  }
+  parameters = std::move(kept);
   return found;
 }

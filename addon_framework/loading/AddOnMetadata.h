@@ -71,6 +71,9 @@ struct ParameterMetadata {
   const ParameterChoice* choice(int32 value) const;
 };
 
+// The largest metadata file that is read (a real one takes a few KiB).
+inline constexpr size_t kMaxMetadataBytes = size_t(1) << 20;
+
 // The metadata file of an add-on: a JSON file beside the plug-in (OneColor.json beside
 // OneColor.so), its format in docs/metadata.md. It describes the add-on for users; the
 // add-on's own answers (getName(), getDescription(), its configuration) stay what they are.
@@ -85,7 +88,8 @@ public:
   const ParameterMetadata* parameter(const std::string& field) const;
 
   // Reads a metadata file; nullopt with the reason in `problem` ("<path>: not valid JSON: ...",
-  // "<path>: parameters[2].kind: unknown kind "path"") when it cannot be read or is not valid.
+  // "<path>: parameters[2].kind: unknown kind "path"") when it cannot be read, is larger
+  // than kMaxMetadataBytes or is not valid. Time and memory grow linearly with its size.
   static std::optional<AddOnMetadata> readFile(const std::string& path, std::string& problem);
   static std::optional<AddOnMetadata> fromJsonText(const std::string& text, const std::string& source,
                                                    std::string& problem);
@@ -96,6 +100,10 @@ public:
   // from either side, of another type or with another default, and the fields in
   // another order. One line each; empty when they agree. "ADDONNAME" is the framework's, not a parameter.
   std::vector<std::string> differences(const BMessage& configuration) const;
+  // Drops the descriptions of the fields that `configuration` does not hold as they say
+  // (missing, of another type, with another default), so that the configuration's own
+  // fields are taken by their types; answers differences(configuration) as it was.
+  std::vector<std::string> keepWhatMatches(const BMessage& configuration);
 };
 
 #endif

@@ -17,6 +17,8 @@ TXOPMovieFileConfiguration::TXOPMovieFileConfiguration(const char* addOnName)
   AddString("SOUNDTRACK", "");
   AddDouble("SOUNDTRACKOFFSET", 0.0);
   AddInt32("FIRSTFRAME", 0);
+  AddInt32("SPANFRAMES", 0);
+  AddDouble("SPANSTART", 0.0);
 }
 
 MovieSettings TXOPMovieFileConfiguration::settingsOf(const BMessage& c)
@@ -38,5 +40,7 @@ MovieSettings TXOPMovieFileConfiguration::settingsOf(const BMessage& c)
   s.soundtrack = text("SOUNDTRACK");
   s.soundtrackOffset = c.FindDouble("SOUNDTRACKOFFSET");
   s.firstFrame = c.FindInt32("FIRSTFRAME");
+  s.spanFrames = c.FindInt32("SPANFRAMES");
+  s.spanStart = c.FindDouble("SPANSTART");
   return s;
 }

@@ -19,6 +19,7 @@ public:
                 BLooper* owner);
 
   void draw() override;
+  int handle(int event) override;
   void resize(int x, int y, int width, int height) override;
 
   // Changes made by the kit itself, not reported back as user actions.
@@ -32,6 +33,7 @@ private:
   BLooper* fOwner; // outlives this window: the BWindow destroys it first
   std::atomic<bool> fClosable{true};
   bool fPlacing = false;
+  bool fFieldChosen = false; // the user has clicked or tabbed into a widget
 };
 
 #endif

@@ -36,6 +36,18 @@ int media_qscale_for_quality(float quality)
   return static_cast<int>(std::lround(std::pow(31.0, (100.0 - q) / 100.0)));
 }
 
+bool media_mjpeg_end_with_comment(AVPacket* packet)
+{
+  const int size = packet->size;
+  if (size < 4 || packet->data[size - 2] != 0xFF || packet->data[size - 1] != 0xD9)
+    return true;
+  static const uint8_t kEnd[] = {0xFF, 0xFE, 0x00, 0x02, 0xFF, 0xD9}; // an empty comment, the end
+  if (av_grow_packet(packet, 4) < 0)
+    return false;
+  std::copy(kEnd, kEnd + sizeof kEnd, packet->data + size - 2);
+  return true;
+}
+
 BMediaTrack::BMediaTrack(AVFormatContext* container, const media_format& format,
                          const media_codec_info& codec)
   : fContainer(container), fFormat(format), fCodec(codec)
@@ -165,6 +177,8 @@ status_t BMediaTrack::drainPackets()
       return B_OK;
     if (error < 0)
       return status_from_averror(error);
+    if (c->codec_id == AV_CODEC_ID_MJPEG && !media_mjpeg_end_with_comment(packet))
+      return B_NO_MEMORY;
     av_packet_rescale_ts(packet, c->time_base, fStream->time_base);
     packet->stream_index = fStream->index;
     error = av_interleaved_write_frame(fContainer, packet); // takes the packet's data

@@ -59,4 +59,12 @@ private:
 // by MJPEG and MPEG-4: qscale = 31^((100 - quality) / 100), rounded.
 int media_qscale_for_quality(float quality);
 
+struct AVPacket;
+// FFmpeg's MJPEG decoder, when it reads no more than a frame's headers (as players do on
+// opening a file, and ffmpeg's concat on every part), steps one byte past the end-of-image
+// marker of a frame whose coded data holds no byte 0xFF, and warns "EOI missing". An
+// empty comment segment between the coded data and that marker gives it a marker to land
+// in front of; every decoder skips a comment. False when the packet could not grow.
+bool media_mjpeg_end_with_comment(AVPacket* packet);
+
 #endif

@@ -1,5 +1,6 @@
 #include "MovieWriter.h"
 
+#include "CodecTrial.h"
 #include "FFmpegSupport.h"
 #include "MediaTrack.h"
 #include "SoundtrackReader.h"
@@ -17,7 +18,10 @@ extern "C" {
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <climits>
+#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -73,6 +77,14 @@ std::string averrorText(int error)
 {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
   av_strerror(error, text, sizeof text);
+  return text;
+}
+
+// 1e-09, 0.5, 131072: six significant digits at most.
+std::string shortNumber(double value)
+{
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
   return text;
 }
 
@@ -219,6 +231,7 @@ struct MovieWriter::Impl {
     PacketPtr packet;
     int frameSize = 1024;
     bool variableFrameSize = false;
+    int64_t packetShift = 0; // added to the encoder's timestamps for the container
     int64_t firstSample = 0; // the sample of the span where the movie begins
     int64_t written = 0;
   };
@@ -265,6 +278,13 @@ struct MovieWriter::Impl {
   std::atomic<int64_t> framesEncoded{0};
   bool open = false;
 
+  // Joins copy the video (and perhaps the sound) of other movies, packet for packet.
+  const AVCodecParameters* copiedVideo = nullptr;
+  const AVCodecParameters* copiedSound = nullptr;
+  AVStream* copiedSoundStream = nullptr;
+  bool copying = false;
+  AVRational frameRate{0, 1};
+
   bool fail(Failure kind, const std::string& text)
   {
     std::lock_guard<std::mutex> lock(failureMutex);
@@ -277,6 +297,7 @@ struct MovieWriter::Impl {
   bool failed() const { return failure.load() != kNoFailure; }
 
   bool chooseVideo();
+  bool copyStreams();
   bool openVideo();
   bool openSound();
   bool startFile();
@@ -324,6 +345,17 @@ bool MovieWriter::Impl::chooseVideo()
       format = &f;
   if (format == nullptr)
     return fail(kBadSettings, "unknown movie format \"." + extension + "\" (" + kFormatList + ")");
+  if (copying) {
+    videoCodec = avcodec_find_decoder(copiedVideo->codec_id);
+    const AVCodecDescriptor* d = avcodec_descriptor_get(copiedVideo->codec_id);
+    if (videoCodec == nullptr || d == nullptr)
+      return fail(kBadSettings, "the parts' video is of a codec this FFmpeg does not know");
+    if (avformat_query_codec(av_guess_format(format->muxer, nullptr, nullptr), copiedVideo->codec_id,
+                             FF_COMPLIANCE_NORMAL) != 1)
+      return fail(kBadSettings, std::string("the ") + format->name + " format cannot hold " + d->name + " video");
+    pixelFormat = static_cast<AVPixelFormat>(copiedVideo->format);
+    return true;
+  }
   const std::string encoder = settings.codec.empty() ? format->videoEncoder : settings.codec;
   videoCodec = avcodec_find_encoder_by_name(encoder.c_str());
   if (videoCodec == nullptr)
@@ -400,7 +432,7 @@ bool MovieWriter::Impl::openVideo()
   AVCodecContext* c = video.get();
   c->width = settings.width;
   c->height = settings.height;
-  c->framerate = av_d2q(settings.framesPerSecond, 100000);
+  c->framerate = frameRate;
   c->time_base = av_inv_q(c->framerate);
   c->pix_fmt = pixelFormat;
   c->sample_aspect_ratio = AVRational{1, 1};
@@ -447,6 +479,13 @@ bool MovieWriter::Impl::openVideo()
     return fail(kBadSettings, std::string("cannot open the ") + videoCodec->name + " encoder for " + size + " at " +
                                   d->name + ": " + averrorText(error));
   }
+  // The formats' own codecs decode at every size they open for; another may not.
+  if (std::string(videoCodec->name) != format->videoEncoder) {
+    const std::string unreadable = media_trial_decode(*c);
+    if (!unreadable.empty())
+      return fail(kBadSettings, "frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+                                    ": " + videoCodec->name + " codes it, but " + unreadable);
+  }
   if (avcodec_parameters_from_context(videoStream->codecpar, c) < 0)
     return fail(kWriteFailed, "not enough memory");
   videoStream->time_base = c->time_base;
@@ -481,8 +520,8 @@ bool MovieWriter::Impl::openSound()
       rate = takes48k ? 48000 : codec->supported_samplerates[0];
   }
   const int channels = std::min(s->reader.fileChannels(), 2);
-  if ((rate != 48000 || channels != 2) && !s->reader.open(settings.soundtrack.c_str(), rate, channels, &error))
-    return fail(kBadSettings, about + error);
+  if (!s->reader.setOutput(rate, channels)) // the file is opened once: it may be a pipe
+    return fail(kBadSettings, about + "cannot be read at " + std::to_string(rate) + " Hz");
 
   s->stream = avformat_new_stream(output.get(), nullptr);
   s->encoder.reset(avcodec_alloc_context3(codec));
@@ -509,6 +548,11 @@ bool MovieWriter::Impl::openSound()
   if (avcodec_parameters_from_context(s->stream->codecpar, c) < 0)
     return fail(kWriteFailed, "not enough memory");
   s->stream->time_base = c->time_base;
+  // Matroska writes the encoder's priming (Opus: 312 samples) as the track's CodecDelay
+  // and takes the packets from 0 on; packets from before 0 would instead move every
+  // stream later, the pictures too.
+  const bool matroska = format->muxer == std::string("matroska") || format->muxer == std::string("webm");
+  s->packetShift = matroska ? c->initial_padding : 0;
   s->variableFrameSize = c->frame_size == 0 || (codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
   s->frameSize = c->frame_size > 0 ? c->frame_size : 1024;
   s->frame->format = c->sample_fmt;
@@ -538,6 +582,26 @@ bool MovieWriter::Impl::openSound()
   return true;
 }
 
+// The video of other movies copied as it is, and their sound when asked.
+bool MovieWriter::Impl::copyStreams()
+{
+  videoStream = avformat_new_stream(output.get(), nullptr);
+  if (videoStream == nullptr || avcodec_parameters_copy(videoStream->codecpar, copiedVideo) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  videoStream->codecpar->codec_tag = 0; // the container's own tag for the codec
+  videoStream->time_base = av_inv_q(frameRate);
+  videoStream->avg_frame_rate = frameRate;
+  videoStream->r_frame_rate = frameRate;
+  if (copiedSound == nullptr)
+    return openSound();
+  copiedSoundStream = avformat_new_stream(output.get(), nullptr);
+  if (copiedSoundStream == nullptr || avcodec_parameters_copy(copiedSoundStream->codecpar, copiedSound) < 0)
+    return fail(kWriteFailed, "not enough memory");
+  copiedSoundStream->codecpar->codec_tag = 0;
+  copiedSoundStream->time_base = AVRational{1, copiedSound->sample_rate};
+  return true;
+}
+
 bool MovieWriter::Impl::startFile()
 {
   const bool toStandardOutput = settings.path == "-";
@@ -552,7 +616,18 @@ bool MovieWriter::Impl::startFile()
   packet.reset(av_packet_alloc());
   if (!packet)
     return fail(kWriteFailed, "not enough memory");
-  if (!openVideo() || !openSound())
+  // The nearest fraction of small terms (29.97 is 2997/100), else of any that hold it
+  // (7e-06 is 7/1000000).
+  const auto near = [&](AVRational q) {
+    return q.num > 0 && q.den > 0 && std::abs(av_q2d(q) / settings.framesPerSecond - 1) < 1e-6;
+  };
+  frameRate = av_d2q(settings.framesPerSecond, 100000);
+  if (!near(frameRate))
+    frameRate = av_d2q(settings.framesPerSecond, INT_MAX);
+  if (!near(frameRate))
+    return fail(kBadSettings, "a rate of " + shortNumber(settings.framesPerSecond) +
+                                  " frames per second is too low to be written (at least 1 frame in 68 years)");
+  if (!(copying ? copyStreams() : openVideo() && openSound()))
     return false;
   error = avio_open(&context->pb, toStandardOutput ? "pipe:1" : settings.path.c_str(), AVIO_FLAG_WRITE);
   if (error < 0)
@@ -563,8 +638,21 @@ bool MovieWriter::Impl::startFile()
     return fail(kBadSettings, std::string("the ") + format->name +
                                   " format needs a file it can go back in, not a pipe (.mkv, .webm or .avi stream)");
   AVDictionary* options = nullptr;
-  if (indexAtTheEnd)
+  if (indexAtTheEnd) {
     av_dict_set(&options, "movflags", "+faststart", 0);
+    // The edit lists, which say where the sound starts after the encoder's priming and
+    // where it ends inside its last packet, count in the movie's time scale: that of the
+    // sound makes them exact to the sample (the default, milliseconds, does not).
+    if (sound)
+      av_dict_set(&options, "movie_timescale", std::to_string(sound->encoder->sample_rate).c_str(), 0);
+  }
+  if (settings.spanFrames > 0) {
+    char where[160];
+    std::snprintf(where, sizeof where, "trovix part: frames from %lld of %lld, span from %.17g s",
+                  static_cast<long long>(settings.firstFrame), static_cast<long long>(settings.spanFrames),
+                  settings.spanStart);
+    av_dict_set(&context->metadata, "comment", where, 0);
+  }
   error = avformat_write_header(context, &options);
   av_dict_free(&options);
   if (error < 0)
@@ -573,6 +661,14 @@ bool MovieWriter::Impl::startFile()
                     ? std::string("the ") + format->name + " format cannot hold " + videoCodec->name + " video in " +
                           av_get_pix_fmt_name(pixelFormat)
                     : "cannot write: " + averrorText(error));
+  // MP4 and QuickTime store a frame's length in 32 bits of the time scale they chose.
+  if (indexAtTheEnd && av_rescale_q(1, av_inv_q(frameRate), videoStream->time_base) > INT32_MAX) {
+    const double longest = double(INT32_MAX) * av_q2d(videoStream->time_base);
+    return fail(kBadSettings, std::string("the ") + format->name + " format cannot store a rate of " +
+                                  shortNumber(settings.framesPerSecond) + " frames per second (a frame lasts at most " +
+                                  shortNumber(longest) + " s there: at least " + shortNumber(1 / longest) +
+                                  " frames per second)");
+  }
   return true;
 }
 
@@ -584,6 +680,12 @@ bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream, AVPacke
       return true;
     if (error < 0)
       return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
+    if (encoder->codec_id == AV_CODEC_ID_MJPEG && !media_mjpeg_end_with_comment(packet))
+      return fail(kWriteFailed, "not enough memory");
+    if (sound && encoder == sound->encoder.get() && sound->packetShift != 0) {
+      packet->pts += packet->pts != AV_NOPTS_VALUE ? sound->packetShift : 0;
+      packet->dts += packet->dts != AV_NOPTS_VALUE ? sound->packetShift : 0;
+    }
     av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
     packet->stream_index = stream->index;
     std::lock_guard<std::mutex> lock(muxMutex);
@@ -614,6 +716,12 @@ bool MovieWriter::Impl::encodeSoundTo(int64_t spanFrame, bool last)
     if (n < s.frameSize && !last && !s.variableFrameSize)
       break; // a short frame only at the end
     const int read = s.reader.read(s.samples.data(), n);
+    if (s.reader.damagedSamples() > 0) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.3f", s.reader.firstDamageSeconds());
+      return fail(kBadSettings, "soundtrack " + settings.soundtrack + ": damaged at " + at +
+                                    " s (samples that are not numbers, infinite or far beyond full scale)");
+    }
     std::fill(s.samples.begin() + ptrdiff_t(read) * channels, s.samples.begin() + ptrdiff_t(n) * channels, 0.0f);
     if (av_frame_make_writable(s.frame.get()) < 0)
       return fail(kWriteFailed, "not enough memory");
@@ -724,6 +832,7 @@ bool MovieWriter::open(const MovieSettings& settings)
   if (media_load_ffmpeg() != B_OK)
     return m.fail(kWriteFailed, "FFmpeg's libraries cannot be loaded");
   // Failures are told by failureText(), in one line; FFmpeg's own messages stay out.
+  media_quiet_ffmpeg();
   av_log_set_level(AV_LOG_QUIET);
   if (settings.width < 1 || settings.height < 1 || !(settings.framesPerSecond > 0) ||
       !std::isfinite(settings.framesPerSecond))
@@ -740,6 +849,66 @@ bool MovieWriter::open(const MovieSettings& settings)
   m.encoderThread = std::thread([&m] { m.encodeLoop(); });
   if (m.sound)
     m.soundThread = std::thread([&m] { m.soundLoop(); });
+  return true;
+}
+
+bool MovieWriter::openCopying(const MovieSettings& settings, const AVCodecParameters* video,
+                              const AVCodecParameters* sound)
+{
+  abandon();
+  impl = std::make_unique<Impl>();
+  Impl& m = *impl;
+  m.settings = settings;
+  m.copying = true;
+  m.copiedVideo = video;
+  m.copiedSound = sound;
+  if (media_load_ffmpeg() != B_OK)
+    return m.fail(kWriteFailed, "FFmpeg's libraries cannot be loaded");
+  av_log_set_level(AV_LOG_QUIET);
+  if (video == nullptr || !(settings.framesPerSecond > 0) || !std::isfinite(settings.framesPerSecond) ||
+      (sound != nullptr && sound->sample_rate <= 0))
+    return m.fail(kBadSettings, "no video to copy, or no rate");
+  if (settings.path.empty())
+    return m.fail(kBadSettings, "no file name");
+  const bool made = m.chooseVideo() && m.startFile();
+  m.copiedVideo = nullptr; // the caller's: copied into the streams
+  m.copiedSound = nullptr;
+  if (!made) {
+    m.release();
+    return false;
+  }
+  m.open = true;
+  if (m.sound)
+    m.soundThread = std::thread([&m] { m.soundLoop(); });
+  return true;
+}
+
+bool MovieWriter::writeCopied(AVPacket* packet, bool isSound)
+{
+  if (!impl || !impl->open || !impl->copying || packet == nullptr || impl->failed())
+    return false;
+  Impl& m = *impl;
+  AVStream* stream = isSound ? m.copiedSoundStream : m.videoStream;
+  if (stream == nullptr)
+    return false;
+  const AVRational from = isSound ? AVRational{1, stream->codecpar->sample_rate} : av_inv_q(m.frameRate);
+  av_packet_rescale_ts(packet, from, stream->time_base);
+  packet->stream_index = stream->index;
+  packet->pos = -1;
+  {
+    std::lock_guard<std::mutex> lock(m.muxMutex);
+    const int error = av_interleaved_write_frame(m.output.get(), packet);
+    if (error < 0)
+      return m.fail(kWriteFailed, "cannot write: " + averrorText(error));
+  }
+  if (!isSound) {
+    m.framesEncoded++;
+    {
+      std::lock_guard<std::mutex> lock(m.soundMutex);
+      m.framesHanded++;
+    }
+    m.soundChanged.notify_all();
+  }
   return true;
 }
 
@@ -843,7 +1012,7 @@ bool MovieWriter::close()
   Impl& m = *impl;
   m.stopEncoder(true);
   m.open = false;
-  const bool flushed = !m.failed() && m.sendVideo(nullptr);
+  const bool flushed = !m.failed() && (m.copying || m.sendVideo(nullptr));
   m.stopSound(flushed);
   if (flushed && !m.failed()) {
     const int error = av_write_trailer(m.output.get());

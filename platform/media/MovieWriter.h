@@ -26,7 +26,15 @@ struct MovieSettings {
   std::string soundtrack;
   double soundtrackOffset = 0;
   int64_t firstFrame = 0;
+  // A part of a span (rendered with --chunk or --frames): the frames of the whole span, and
+  // the span's start in the document. The file's comment then says where the part belongs
+  // ("trovix part: frames from 120 of 480, span from 0 s") for `trovix join`. 0: no part.
+  int64_t spanFrames = 0;
+  double spanStart = 0;
 };
+
+struct AVCodecParameters;
+struct AVPacket;
 
 // Writes a movie on FFmpeg: the container and codecs chosen by the format (the file
 // name's extension), frames converted from 8-bit RGB to the codec's pixel format by the
@@ -69,6 +77,13 @@ public:
   bool write(Picture* picture);
   // A whole frame of RGB bytes (three a pixel, rows top to bottom).
   bool writeRgb(const unsigned char* rgb);
+
+  // Joining movies: the video is copied, packet for packet, from streams of `video`'s
+  // codec (its frame rate is the settings'), instead of encoded; the sound is the
+  // settings' soundtrack as for open, or, with `sound`, copied too. False as open is.
+  bool openCopying(const MovieSettings& settings, const AVCodecParameters* video, const AVCodecParameters* sound);
+  // A video packet, its times in frames from the movie's start; a sound packet, in samples.
+  bool writeCopied(AVPacket* packet, bool isSound);
 
   // Encodes what was handed over and the sound up to the last frame's end, and finishes
   // the file. False on failure.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -366,6 +367,77 @@ TEST_F(Frei0rHosts, MeltFilterWritesAMovie)
                                   dir);
   ASSERT_EQ(probe.code, 0) << probe.err;
   EXPECT_EQ(probe.out, "32,16,10\n");
+}
+
+// The soundtrack under the document source, as docs/frei0r.md lays it: in FFmpeg as a
+// second input (-ss for a positive offset, adelay for a negative one), in melt on an
+// audio track (in=frames, -blank frames). The music starts where `trovix render` puts it,
+// and the pictures are 4:2:0.
+TEST_F(Frei0rHosts, SoundtrackUnderTheDocumentInFfmpegAndMelt)
+{
+  writeDocument(dir, "scene", kScene); // 2 s: 50 frames
+  // A second of silence, then a tone: where the tone starts tells where the music is. At
+  // 48 kHz, where melt seeks in sound exactly (docs/frei0r.md).
+  const RunResult made = runHost("ffmpeg", {"-v", "error", "-f", "lavfi", "-i",
+                                            "aevalsrc=if(gte(t\\,1)\\,0.5*sin(2*PI*1000*t)\\,0):s=48000:d=4",
+                                            "-c:a", "pcm_s16le", "song.wav"},
+                                 dir);
+  ASSERT_EQ(made.code, 0) << made.err;
+  // The time the tone starts in a movie.
+  const auto toneStart = [&](const std::string& movie) {
+    const RunResult r = runHost("ffmpeg", {"-v", "error", "-i", movie, "-map", "0:a", "-f", "f32le", "-ac", "1", "-ar",
+                                           "48000", "-y", movie + ".f32"},
+                                dir);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string bytes = fileText(dir.path(movie + ".f32"));
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      float v;
+      std::memcpy(&v, bytes.data() + i, 4);
+      if (std::fabs(v) > 0.1f)
+        return double(i / 4) / 48000;
+    }
+    return -1.0;
+  };
+  const std::string source = "frei0r_src=size=64x16:framerate=25:filter_name=trovix_document:filter_params=scene.demo";
+  const std::string document = "document=" + dir.path("scene.demo");
+  const std::vector<std::string> meltOut{"-consumer", "avformat:melt.mp4", "vcodec=libx264", "pix_fmt=yuv420p",
+                                         "acodec=aac", "real_time=-1", "width=64", "height=16"};
+  struct Case {
+    double offset; // the document's; 0.48 s is 12 frames
+    std::vector<std::string> ffmpegSound, meltTrack;
+  };
+  const Case cases[] = {
+      {0.48, {"-ss", "0.48", "-i", "song.wav", "-map", "0:v", "-map", "1:a"}, {"song.wav", "in=12", "out=61"}},
+      {-0.48, {"-i", "song.wav", "-map", "0:v", "-map", "1:a", "-af", "adelay=480:all=1"},
+       {"-blank", "11", "song.wav", "out=37"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    trovixOk({"soundtrack", "scene.demo", "song.wav", "--offset", std::to_string(c.offset)}, dir.path(""));
+    trovixOk({"render", "scene.demo", "--output", "movie", "--size", "64x16", "-o", "reference.avi"}, dir.path(""));
+    const double expected = toneStart("reference.avi");
+    ASSERT_NEAR(expected, 1 - c.offset, 0.001);
+
+    std::vector<std::string> ffmpeg{"-v", "error", "-f", "lavfi", "-i", source};
+    ffmpeg.insert(ffmpeg.end(), c.ffmpegSound.begin(), c.ffmpegSound.end());
+    ffmpeg.insert(ffmpeg.end(), {"-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-y", "ffmpeg.mp4"});
+    RunResult r = runHost("ffmpeg", ffmpeg, dir);
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> melt{"-silent", "-quiet", "frei0r.trovix_document", document, "out=49", "-audio-track"};
+    melt.insert(melt.end(), c.meltTrack.begin(), c.meltTrack.end());
+    melt.insert(melt.end(), meltOut.begin(), meltOut.end());
+    r = runHost("melt", melt, dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
+    ASSERT_EQ(r.code, 0) << r.err;
+    for (const std::string movie : {"ffmpeg.mp4", "melt.mp4"}) {
+      SCOPED_TRACE(movie);
+      EXPECT_NEAR(toneStart(movie), expected, 0.002);
+      const RunResult probe = runHost("ffprobe", {"-v", "error", "-select_streams", "v:0", "-count_frames",
+                                                  "-show_entries", "stream=pix_fmt,nb_read_frames", "-of", "csv=p=0",
+                                                  movie},
+                                      dir);
+      EXPECT_EQ(probe.out, "yuv420p,50\n");
+    }
+  }
 }
 
 // A value a plug-in cannot use gives the placeholder frame and one line on stderr, and the

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <regex>
 
 namespace {
@@ -44,12 +45,22 @@ TEST(CliAddOns, FilesThatAreNotAddOnsAreSkippedWithOneLineEach)
   EXPECT_NE(only.out.find("Probe gradient"), std::string::npos) << only.out;
 }
 
-TEST(CliAddOns, Version)
+// The version and the commit of the sources it was built from (or "revision unknown"
+// where neither git nor an archive's revision.txt tells it).
+TEST(CliAddOns, VersionNamesTheRevision)
 {
   TempDir dir;
   const RunResult r = trovix({"--version"}, dir.path(""), dir.path("nothing"));
   EXPECT_EQ(r.code, 0);
-  EXPECT_EQ(r.out, std::string("trovix ") + TROVIX_VERSION_TEXT + "\n");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_match(r.out, match, std::regex(std::string("trovix ") + TROVIX_VERSION_TEXT +
+                                                          " \\((git ([0-9a-f]{12})(-dirty)?|revision unknown)\\)\n")))
+      << r.out;
+  // A commit that exists, when the sources are a git checkout.
+  const std::string git = std::string("git -C '") + TROVIX_SOURCE_DIR + "' ";
+  if (match[2].matched && shell(git + "rev-parse --git-dir", dir.path("")).code == 0) {
+    EXPECT_EQ(shell(git + "cat-file -e " + match[2].str() + "^{commit}", dir.path("")).code, 0) << r.out;
+  }
 }
 
 TEST(CliAddOns, NoAddOnsAtAllIsAnAddOnProblem)
@@ -103,6 +114,23 @@ TEST(CliAddOns, ShowNamesTheAddOnAndItsParameters)
   EXPECT_NE(plain.out.find("description:  No description available\n"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find("metadata:     none (parameters shown by their types)\n"), std::string::npos) << plain.out;
   EXPECT_NE(plain.out.find("\nLEVELS     formula  \"8\"\n"), std::string::npos) << plain.out;
+}
+
+// The names shell completion offers: each once, after the add-on's kind and a tab.
+TEST(CliAddOns, NamesOneALineWithTheirKind)
+{
+  TempDir dir;
+  const std::string out = trovixOk({"addons", "--names"}, dir.path("")).out;
+  std::vector<std::string> lines;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);)
+    lines.push_back(line);
+  for (const char* expected : {"renderer\tFill gradiant circle", "renderer\tFillGradiantCircle",
+                               "renderer\tFill gradient circle", "renderer\tOne color", "renderer\tCombine",
+                               "output\tMovie file", "output\tMovieFile", "output\tFake output"})
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), expected), 1) << expected << "\n" << out;
+  for (const std::string& line : lines)
+    EXPECT_TRUE(std::regex_match(line, std::regex("(renderer|output)\t[^\t]+"))) << line;
 }
 
 TEST(CliAddOns, Json)

@@ -23,9 +23,9 @@ TEST_F(CliEdit, InfoShowsTheTimeline)
   const RunResult r = trovixOk({"info", "a.demo"}, dir.path(""));
   EXPECT_EQ(r.out,
             "a.demo: 4 layers, 2 events, 2 s\n"
-            "#  LAYER  START  END  EFFECT          PARAMETERS\n"
-            "0  0      0      2    One color       FILLCOLOR=1,0.5,0,0\n"
-            "1  2      1      2    Probe gradient  BLUE=\"x/4\" LAYER=-1 GAIN=1\n"
+            "#  REF  LAYER  START  END  EFFECT          PARAMETERS\n"
+            "0  0@0  0      0      2    One color       FILLCOLOR=1,0.5,0,0\n"
+            "1  2@1  2      1      2    Probe gradient  BLUE=\"x/4\" LAYER=-1 GAIN=1\n"
             "warning: event 1 (layer 2, Probe gradient): LAYER = -1 names no layer (layers are 0 to 3): it "
             "shows the placeholder colour\n");
   EXPECT_EQ(r.err, "");
@@ -55,37 +55,72 @@ TEST_F(CliEdit, LayerNumberNamingItsOwnLayerWarns)
 TEST_F(CliEdit, RemoveAndMove)
 {
   trovixOk({"move", "a.demo", "--layer", "2", "--from", "1.5", "--to", "3"}, dir.path(""));
-  EXPECT_NE(trovixOk({"info", "a.demo"}, dir.path("")).out.find("1  2      3      4"), std::string::npos);
+  EXPECT_NE(trovixOk({"info", "a.demo"}, dir.path("")).out.find("1  2@3  2      3      4"), std::string::npos);
   trovixOk({"remove", "a.demo", "--layer", "0", "--at", "1.9"}, dir.path(""));
   const RunResult r = trovixOk({"info", "a.demo"}, dir.path(""));
   EXPECT_EQ(r.out.rfind("a.demo: 4 layers, 1 event, 4 s\n", 0), 0u) << r.out;
 }
 
+// LAYER@TIME names the event on that layer at that time, and keeps naming it while the
+// numbers of events shift.
+TEST_F(CliEdit, EventsByLayerAndTime)
+{
+  trovixOk({"set", "a.demo", "--event", "2@1.5", "GAIN=0.5"}, dir.path(""));
+  const RunResult added = trovixOk({"add", "a.demo", "--layer", "1", "--at", "0", "--effect", "OneColor"}, dir.path(""));
+  EXPECT_EQ(added.out, "a.demo: added event 1 (1@0): layer 1, 0 to 0.5 s, One color\n");
+  const RunResult set = trovixOk({"set", "a.demo", "--event", "2@1", "GAIN=0.25"}, dir.path(""));
+  EXPECT_EQ(set.out, "a.demo: event 2: BLUE=\"x/4\" LAYER=-1 GAIN=0.25\n");
+  const RunResult info = trovixOk({"info", "a.demo"}, dir.path(""));
+  EXPECT_NE(info.out.find("\n2  2@1  2      1      2    Probe gradient  BLUE=\"x/4\" LAYER=-1 GAIN=0.25\n"),
+            std::string::npos)
+      << info.out;
+
+  struct Case {
+    std::string reference, message;
+  };
+  for (const Case& c : {Case{"2@2", "trovix: a.demo: layer 2 has no event at 2 s (its events: 1 to 2 s)\n"},
+                        Case{"3@0", "trovix: a.demo: layer 3 has no event at 0 s (it has none)\n"},
+                        Case{"7@1", "trovix: a.demo: layer 7 is out of range (the document has 4 layers: 0 to 3)\n"},
+                        Case{"2@", "trovix: --event: '2@' is neither an event number nor LAYER@TIME (such as 1@2.5)\n"},
+                        Case{"two", "trovix: --event: 'two' is neither an event number nor LAYER@TIME (such as 1@2.5)\n"}}) {
+    const RunResult r = run({"set", "a.demo", "--event", c.reference, "GAIN=1"});
+    EXPECT_EQ(r.code, 1) << c.reference;
+    EXPECT_EQ(r.err, c.message) << c.reference;
+  }
+}
+
+TEST_F(CliEdit, MoveNamesTheEventInTheWay)
+{
+  trovixOk({"add", "a.demo", "--layer", "2", "--at", "3", "--duration", "2", "--effect", "Solarize"}, dir.path(""));
+  const RunResult r = run({"move", "a.demo", "--layer", "2", "--from", "1", "--to", "2.5"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "trovix: a.demo: the event does not fit at 2.5 s: it would overlap event 2 (2@3, Solarize, 3 to 5 s) "
+                   "on layer 2\n");
+  const RunResult moved = trovixOk({"move", "a.demo", "--layer", "2", "--from", "1", "--to", "5"}, dir.path(""));
+  EXPECT_EQ(moved.out, "a.demo: moved the event on layer 2 to 5 to 6 s: now event 2 (2@5)\n");
+}
+
 // Every failure: one line on stderr, the exit code of its kind, and the file as it was.
 TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
 {
-  struct Case {
-    std::vector<std::string> args;
-    int code;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<FailingCommand> cases = {
       {{"add", "a.demo", "--layer", "4", "--at", "5", "--effect", "OneColor"}, 1,
        "trovix: a.demo: layer 4 is out of range (the document has 4 layers: 0 to 3)\n"},
       {{"add", "a.demo", "--layer", "-1", "--at", "5", "--effect", "OneColor"}, 1,
        "trovix: a.demo: layer -1 is out of range (the document has 4 layers: 0 to 3)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "1", "--effect", "OneColor"}, 1,
-       "trovix: a.demo: layer 0 already has an event at 1 s (event 0, 0 to 2 s)\n"},
+       "trovix: a.demo: layer 0 already has an event at 1 s: event 0 (0@0, One color, 0 to 2 s)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "nan", "--effect", "OneColor"}, 1,
        "trovix: --at: 'nan' is not a number\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--duration", "0", "--effect", "OneColor"}, 1,
        "trovix: --duration: must be more than 0\n"},
       {{"add", "a.demo", "--layer", "2", "--at", "0", "--duration", "3", "--effect", "OneColor"}, 1,
-       "trovix: a.demo: an event of 3 s at 0 s would overlap the next event on layer 2 (at most 1 s fit)\n"},
+       "trovix: a.demo: an event of 3 s at 0 s would overlap the next event on layer 2 (2@1, Probe gradient, 1 to 2 s; "
+       "at most 1 s fit)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "Sparkle"}, 2,
        "trovix: --effect: no effect \"Sparkle\" (available: \"Add noice\""},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "OneColor", "--set", "COLOR=1,1,1,0"}, 1,
-       "trovix: a.demo: One color: COLOR: no such parameter (parameters: FILLCOLOR)\n"},
+       "trovix: a.demo: One color: COLOR: no such parameter; did you mean FILLCOLOR? (parameters: FILLCOLOR)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "OneColor", "--set", "FILLCOLOR=red"}, 1,
        "trovix: a.demo: One color: FILLCOLOR: 'red' is not a colour (give red,green,blue,transparency, e.g. "
        "1,0.5,0,0)\n"},
@@ -112,22 +147,10 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
        "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
-       "render, frame, play, import, export)\n"},
+       "render, frame, join, play, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
-  for (const Case& c : cases) {
-    const std::string before = fileText(dir.path("a.demo"));
-    const RunResult r = run(c.args);
-    std::string shown;
-    for (const auto& a : c.args)
-      shown += a + " ";
-    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
-    if (!c.message.empty()) {
-      EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << shown;
-    }
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
-    EXPECT_EQ(fileText(dir.path("a.demo")), before) << shown;
-  }
+  expectFailures(cases, dir.path(""), "a.demo");
 }
 
 TEST_F(CliEdit, CorruptDocumentIsAClearError)

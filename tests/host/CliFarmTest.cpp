@@ -232,10 +232,21 @@ TEST_F(CliFarm, SlurmArrayAndKubernetesIndexedJobRecipes)
   const std::string farm = std::string(TROVIX_SOURCE_DIR) + "/scripts/farm/";
   for (int task = 1; task <= 3; task++) {
     const RunResult r = shell("'" + farm + "slurm-render.sbatch' a.demo slurm --size 24x16 --fps 10", path(""),
-                              {"SLURM_ARRAY_TASK_ID=" + std::to_string(task), "SLURM_ARRAY_TASK_COUNT=3",
-                               "SLURM_CPUS_PER_TASK=2"});
+                              {"SLURM_ARRAY_TASK_ID=" + std::to_string(task), "SLURM_ARRAY_TASK_MIN=1",
+                               "SLURM_ARRAY_TASK_MAX=3", "SLURM_ARRAY_TASK_COUNT=3", "SLURM_CPUS_PER_TASK=2"});
     EXPECT_EQ(r.code, 0) << r.err;
   }
+  // A task sent again alone (sbatch --array=2) is told the number of parts.
+  const std::vector<std::string> retry = {"SLURM_ARRAY_TASK_ID=2", "SLURM_ARRAY_TASK_MIN=2", "SLURM_ARRAY_TASK_MAX=2",
+                                          "SLURM_ARRAY_TASK_COUNT=1"};
+  const RunResult untold = shell("'" + farm + "slurm-render.sbatch' a.demo again --size 24x16 --fps 10", path(""), retry);
+  EXPECT_EQ(untold.code, 1);
+  EXPECT_EQ(untold.err, "slurm-render: array task 2 of 2-2: give the number of parts (--parts N or PARTS=N) for an "
+                        "array that is not 1-N\n");
+  const RunResult told =
+      shell("'" + farm + "slurm-render.sbatch' --parts 3 a.demo again --size 24x16 --fps 10", path(""), retry);
+  EXPECT_EQ(told.code, 0) << told.err;
+  EXPECT_EQ(files("again").size(), 7u); // frames 6 to 12 of 20
   for (int index = 0; index < 3; index++) {
     const RunResult r = shell("'" + farm + "k8s-render-part.sh' a.demo k8s --size 24x16 --fps 10", path(""),
                               {"JOB_COMPLETION_INDEX=" + std::to_string(index), "PARTS=3"});
@@ -323,6 +334,145 @@ TEST_F(CliFarm, ExitCodes)
   EXPECT_EQ(fullProgress.code, 3);
   EXPECT_EQ(fullProgress.err, "trovix: /dev/full: cannot write the progress\n");
   fs::permissions(path("locked"), fs::perms::owner_all);
+}
+
+} // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// trovix join: parts of every movie format, named in any order, make the movie of one
+// render: the same sound sample for sample (the soundtrack laid once), the same frames
+// where each is coded alone, both streams starting at 0.
+TEST_F(CliFarm, JoinedPartsAreTheMovieOfOneRender)
+{
+  ASSERT_EQ(shell("ffmpeg -v error -f lavfi -i 'aevalsrc=0.5*sin(2*PI*1000*t)|0.3*sin(2*PI*440*t):s=44100:d=3' "
+                  "music.flac",
+                  path(""))
+                .code,
+            0);
+  trovixOk({"soundtrack", "a.demo", "music.flac", "--offset", "0.25"}, path(""));
+  const auto md5 = [&](const std::string& movie, const std::string& stream) {
+    const std::string as = stream == "a" ? "-f s16le" : "-f rawvideo";
+    return shell("ffmpeg -v error -i " + movie + " -map 0:" + stream + " " + as + " - | md5sum", path("")).out;
+  };
+  for (const std::string extension : {"mp4", "webm", "mov", "mkv", "avi"}) {
+    SCOPED_TRACE(extension);
+    const std::vector<std::string> movie = {"--output", "movie", "--size", "32x24", "--fps", "10"};
+    trovixOk(with(with({"render", "a.demo", "-o", "one." + extension}, movie), {}), path(""));
+    std::vector<std::string> join = {"join"};
+    for (const char* part : {"3", "1", "4", "2"}) {
+      const std::string name = std::string("part-") + part + "." + extension;
+      trovixOk(with(with({"render", "a.demo", "-o", name, "--chunk", std::string(part) + "/4"}, movie), {}), path(""));
+      join.push_back(name);
+    }
+    const RunResult joined = trovixOk(with(join, {"-o", "whole." + extension, "--document", "a.demo"}), path(""));
+    EXPECT_EQ(joined.out, "joined 4 parts, 20 frames 32x24 at 10 frames/s, to whole." + extension +
+                              " (the soundtrack once)\n");
+    EXPECT_EQ(md5("whole." + extension, "a"), md5("one." + extension, "a"));
+    if (extension == "mkv" || extension == "avi" || extension == "mov") {
+      EXPECT_EQ(md5("whole." + extension, "v"), md5("one." + extension, "v"));
+    }
+    const RunResult starts = shell("ffprobe -v error -count_frames -show_entries stream=codec_type,nb_read_frames:"
+                                   "packet=pts_time -of csv=p=0 whole." + extension,
+                                   path(""));
+    EXPECT_NE(starts.out.find("video,20"), std::string::npos) << starts.out;
+    const RunResult first = shell("ffprobe -v error -select_streams v -show_entries stream=start_time -of csv=p=0 "
+                                  "whole." + extension + "; ffprobe -v error -select_streams v -show_entries "
+                                  "stream=start_time -of csv=p=0 one." + extension,
+                                  path(""));
+    EXPECT_EQ(first.out, "0.000000\n0.000000\n");
+  }
+}
+
+// Parts that do not fit are refused in one line that names them; nothing is written.
+TEST_F(CliFarm, JoinRefusesPartsThatDoNotFit)
+{
+  const std::vector<std::string> movie = {"--output", "movie", "--size", "32x24", "--fps", "10"};
+  for (const char* part : {"1", "2", "3"})
+    trovixOk(with({"render", "a.demo", "-o", std::string("p") + part + ".mp4", "--chunk", std::string(part) + "/3"},
+                  movie),
+             path(""));
+  trovixOk(with({"render", "a.demo", "-o", "over.mp4", "--frames", "5-9"}, movie), path(""));
+  trovixOk(with({"render", "a.demo", "-o", "one.mp4"}, movie), path(""));
+  trovixOk({"render", "a.demo", "-o", "big.mp4", "--chunk", "2/3", "--output", "movie", "--size", "64x48", "--fps",
+            "10"},
+           path(""));
+  trovixOk({"render", "a.demo", "-o", "slow.mp4", "--chunk", "2/3", "--output", "movie", "--size", "32x24", "--fps",
+            "5"},
+           path(""));
+  writeText(path("old.mp4"), "a good movie");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"p1.mp4", "p3.mp4"}, "trovix: frames 6 to 12 are in no part (between p1.mp4 and p3.mp4)\n"},
+      {{"p1.mp4", "p2.mp4"}, "trovix: frames 13 to 19 of the span's 20 are in no part (after p2.mp4)\n"},
+      {{"p2.mp4", "p3.mp4"}, "trovix: frames 0 to 5 of the span's 20 are in no part (before p2.mp4)\n"},
+      {{"p1.mp4", "over.mp4", "p2.mp4", "p3.mp4"}, "trovix: over.mp4 (frames 5 to 9) overlaps p1.mp4 (frames 0 to 5)\n"},
+      {{"p1.mp4", "p2.mp4", "p2.mp4", "p3.mp4"}, "trovix: p2.mp4 (frames 6 to 12) overlaps p2.mp4 (frames 6 to 12)\n"},
+      {{"p1.mp4", "big.mp4", "p3.mp4"}, "trovix: big.mp4: has frames of 64x48, but p1.mp4 has 32x24\n"},
+      {{"p1.mp4", "slow.mp4", "p3.mp4"}, "trovix: slow.mp4: has 5 frames/s, but p1.mp4 has 10 frames/s\n"},
+      {{"p1.mp4", "one.mp4"},
+       "trovix: one.mp4: says not where it belongs: join parts that trovix render --output movie made with --chunk "
+       "or --frames\n"},
+      {{"p1.mp4", "a.demo"}, ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run(with(with({"join"}, c.args), {"-o", "old.mp4", "--no-audio"}));
+    EXPECT_EQ(r.code, 1) << c.message;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err, c.message);
+    }
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // The parts' AAC would leave gaps: the soundtrack is asked for.
+  ASSERT_EQ(shell("ffmpeg -v error -f lavfi -i 'sine=f=440:d=2' music.wav", path("")).code, 0);
+  trovixOk({"soundtrack", "a.demo", "music.wav"}, path(""));
+  for (const char* part : {"1", "2"})
+    trovixOk(with({"render", "a.demo", "-o", std::string("s") + part + ".mp4", "--chunk", std::string(part) + "/2"},
+                  movie),
+             path(""));
+  const RunResult aac = run({"join", "s1.mp4", "s2.mp4", "-o", "old.mp4"});
+  EXPECT_EQ(aac.code, 1);
+  EXPECT_EQ(aac.err, "trovix: the parts' aac sound leaves a gap at every join: give the soundtrack to lay once "
+                     "(--document DOC or --audio FILE), or --no-audio\n");
+  const RunResult self = run({"join", "s1.mp4", "s2.mp4", "-o", "s1.mp4", "--no-audio"});
+  EXPECT_EQ(self.err, "trovix: s1.mp4: is one of the parts\n");
+  EXPECT_EQ(fileText(path("old.mp4")), "a good movie");
+  for (const auto& entry : fs::directory_iterator(path("")))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// Checksum files of eleven parts, named in shell glob order (part-10 before part-2), join
+// in the order of their frames into the checksums of one render.
+TEST_F(CliFarm, JoinedChecksumsAreInFrameOrder)
+{
+  const std::vector<std::string> crc = {"--output", "crc", "--size", "24x16", "--fps", "10"};
+  const std::string whole = trovixOk(with({"render", "a.demo"}, crc), path("")).out;
+  std::vector<std::string> join = {"join"};
+  for (int part = 1; part <= 11; part++)
+    trovixOk(with({"render", "a.demo", "-o", "part-" + std::to_string(part) + ".crc", "--chunk",
+                   std::to_string(part) + "/11"},
+                  crc),
+             path(""));
+  const RunResult glob = shell("cat part-*.crc", path(""));
+  EXPECT_NE(glob.out, whole); // the shell's order is not the frames'
+  EXPECT_EQ(shell("cat $(ls part-*.crc | sort -V)", path("")).out, whole);
+  const RunResult joined = shell("\"$TROVIX\" join part-*.crc -o all.crc", path(""));
+  ASSERT_EQ(joined.code, 0) << joined.err;
+  EXPECT_EQ(joined.out, "joined 11 checksum files, frames 0 to 19, to all.crc\n");
+  EXPECT_EQ(fileText(path("all.crc")), whole);
+  EXPECT_EQ(shell("\"$TROVIX\" join part-*.crc -o -", path("")).out, whole);
+  const RunResult gap = run({"join", "part-1.crc", "part-3.crc", "-o", "gap.crc"});
+  EXPECT_EQ(gap.code, 1);
+  EXPECT_EQ(gap.err, "trovix: frames 1 to 2 are in no part (between part-1.crc and part-3.crc)\n");
+  writeText(path("bad.crc"), "0, 0x0123\nnot a line\n");
+  EXPECT_EQ(run({"join", "bad.crc", "-o", "gap.crc"}).err,
+            "trovix: bad.crc: line 2 is not INDEX, 0xCHECKSUM (a checksum file of trovix render --output crc)\n");
+  EXPECT_FALSE(fs::exists(path("gap.crc")));
 }
 
 } // namespace

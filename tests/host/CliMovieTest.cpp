@@ -211,6 +211,53 @@ TEST_F(CliMovie, Y4mPipeIsReadByFfmpeg)
   EXPECT_EQ(r.err, "trovix: -o -: the YUV4MPEG2 format holds no sound\n");
 }
 
+// A 4:4:4 stream (no --pix-fmt) to a pipe is warned about, once; to a file, or with a
+// pixel format given, it is not. The documented recipe makes a 4:2:0 movie with the
+// soundtrack from the document's offset on (the right channel, a ramp, tells the time).
+TEST_F(CliMovie, Y4mRecipeGivesYuv420pAndTheMusic)
+{
+  const std::string warning = "trovix: warning: y4m in yuv444p (4:4:4), which encoders keep and most players refuse; "
+                              "give --pix-fmt yuv420p for a movie to share\n";
+  struct Case {
+    std::string options, to;
+    bool warned;
+  };
+  for (const Case& c : {Case{"", "| cat > /dev/null", true}, Case{"", "> file.y4m", false},
+                        Case{"--pix-fmt yuv444p", "| cat > /dev/null", false},
+                        Case{"--pix-fmt yuv420p", "| cat > /dev/null", false}}) {
+    SCOPED_TRACE(c.options + " " + c.to);
+    const RunResult r = shell("\"$TROVIX\" render a.demo --output y4m -o - --size 16x16 --to 0.1 " + c.options + " " + c.to,
+                              path(""));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find(warning) != std::string::npos, c.warned) << r.err;
+  }
+  ASSERT_EQ(shell("mkfifo pipe", path("")).code, 0);
+  const RunResult fifo = shell("cat pipe > /dev/null & \"$TROVIX\" render a.demo --output y4m -o pipe --size 16x16 --to 0.1 "
+                               "> /dev/null; code=$?; wait; exit $code",
+                               path(""));
+  EXPECT_EQ(fifo.err, warning);
+
+  const RunResult r = shell("\"$TROVIX\" render a.demo --output y4m --pix-fmt yuv420p -o - --size 48x32 --to 0.4 | "
+                            "ffmpeg -v error -y -i - -ss 0.25 -i music.wav -map 0:v -map 1:a -c:v libx264 -crf 18 "
+                            "-c:a aac -shortest recipe.mp4",
+                            path(""));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+  EXPECT_EQ(probe(path("recipe.mp4"), "v:0")["pix_fmt"], "yuv420p");
+  EXPECT_EQ(probe(path("recipe.mp4"), "v:0")["nb_read_frames"], "10");
+  // The left channel is 0.5 sin(2 pi 440 t) of the file's time t = 0.25 s + the movie's.
+  const std::vector<int16_t> samples = sound(path("recipe.mp4"));
+  ASSERT_GE(samples.size(), size_t(2 * 48000 * 0.4));
+  double signal = 0, noise = 0;
+  for (size_t n = 2400; n < 16800; n++) {
+    const double want = 0.5 * std::sin(2 * M_PI * 440 * (0.25 + double(n) / 48000));
+    const double got = double(samples[2 * n]) / 32768;
+    signal += want * want;
+    noise += (got - want) * (got - want);
+  }
+  EXPECT_GT(10 * std::log10(signal / noise), 20) << "the music is not the soundtrack's from 0.25 s on";
+}
+
 // A FIFO takes the formats that stream; MP4 and QuickTime, whose index is written after
 // the frames, are refused in one line.
 TEST_F(CliMovie, FifosTakeTheFormatsThatStream)
@@ -294,6 +341,25 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
        "trovix: --prefer: give either --size or --prefer, not both\n"},
       {{"--set", "FILENAME=other.mp4", "-o", "old.mp4"}, 1,
        "trovix: --set: FILENAME: give the file either with -o or with --set, not both\n"},
+      {{"-o", ""}, 1, "trovix: -o: an empty name names no file (see trovix render --help)\n"},
+      // Rates a container cannot store, and what a codec makes that FFmpeg cannot read back.
+      {{"--fps", "1e-9", "-o", "old.mp4"}, 1,
+       "trovix: old.mp4: the MP4 format cannot store a rate of 1e-09 frames per second (a frame lasts at most 131072 "
+       "s there: at least 7.62939e-06 frames per second)\n"},
+      {{"--fps", "1e-9", "-o", "old.mov"}, 1,
+       "trovix: old.mov: the QuickTime format cannot store a rate of 1e-09 frames per second (a frame lasts at most "
+       "131072 s there: at least 7.62939e-06 frames per second)\n"},
+      {{"--fps", "1e-12", "-o", "old.mkv"}, 1,
+       "trovix: old.mkv: a rate of 1e-12 frames per second is too low to be written (at least 1 frame in 68 years)\n"},
+      {{"--codec", "libtheora", "--size", "7x5", "-o", "old.mkv"}, 1,
+       "trovix: old.mkv: frame size 7x5: libtheora codes it, but FFmpeg's theora decoder cannot read it back: Invalid "
+       "frame dimensions\n"},
+      {{"--codec", "libtheora", "--size", "1x1", "-o", "old.avi"}, 1,
+       "trovix: old.avi: frame size 1x1: libtheora codes it, but FFmpeg's theora decoder cannot read it back: Invalid "
+       "frame dimensions\n"},
+      {{"--codec", "zlib", "--size", "7x5", "-o", "old.avi"}, 1,
+       "trovix: old.avi: frame size 7x5: zlib codes it, but FFmpeg's zlib decoder cannot read it back: Decoded size "
+       "differs\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"render", "a.demo", "--output", "movie", "--to", "0.2"};
@@ -307,18 +373,64 @@ TEST_F(CliMovie, SettingsThatMakeNoMovieAreOneLine)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, std::string("trovix: ") + option + ": only for movies (not png)\n");
   }
-  // The document's own soundtrack is read only from a file: a FIFO there does not block
-  // the render.
-  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
+  // The document's own soundtrack is read only from a file: a FIFO there (made after
+  // the soundtrack was named, which refuses FIFOs) does not block the render.
   fs::copy_file(path("a.demo"), path("fifo.demo"));
   trovixOk({"soundtrack", "fifo.demo", "music.fifo"}, path(""));
+  ASSERT_EQ(mkfifo(path("music.fifo").c_str(), 0644), 0);
   const RunResult fifo = shell("timeout 120 \"$TROVIX\" render fifo.demo --output movie --to 0.2 -o old.mp4", path(""));
   EXPECT_EQ(fifo.code, 1);
   EXPECT_EQ(fifo.err, "trovix: fifo.demo: soundtrack \"music.fifo\": is a FIFO, not a regular file\n");
   // Nothing of a failed render is left: the old movie as it was, no temporary files.
   EXPECT_EQ(fileText(path("old.mp4")), "a good movie");
+  for (const char* movie : {"old.mov", "old.mkv", "old.avi", "show.mp4"})
+    EXPECT_FALSE(fs::exists(path(movie))) << movie;
+  // The sizes those codecs read back are written, and decode.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"libtheora", "18x2", "ok.mkv"},
+                                               std::vector<std::string>{"zlib", "8x6", "ok.avi"}}) {
+    trovixOk({"render", "a.demo", "--output", "movie", "--to", "0.2", "--codec", args[0], "--size", args[1], "-o",
+              args[2]},
+             path(""));
+    const RunResult decoded = shell("ffmpeg -v error -i " + args[2] + " -f null -", path(""));
+    EXPECT_EQ(decoded.code, 0);
+    EXPECT_EQ(decoded.err, "") << args[0];
+  }
   for (const auto& entry : fs::directory_iterator(path("")))
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+} // namespace
+
+namespace {
+
+// MJPEG frames of one colour (whose coded data holds no byte 0xFF, which made FFmpeg's
+// first look at a file step past the end marker) and of real pictures: ffmpeg opens,
+// decodes and joins the AVIs of both writers without a warning.
+TEST_F(CliMovie, MjpegFramesDecodeWithoutWarnings)
+{
+  trovixOk({"new", "flat.demo", "--layers", "1"}, path(""));
+  trovixOk({"add", "flat.demo", "--layer", "0", "--at", "0", "--duration", "2", "--effect", "OneColor", "--set",
+            "FILLCOLOR=0.2,0.4,0.6,0"},
+           path(""));
+  for (const std::string document : {"flat.demo", "a.demo"}) {
+    for (const std::vector<std::string>& output :
+         {std::vector<std::string>{"--output", "Bitmap writer", "--prefer", "0"},
+          std::vector<std::string>{"--output", "movie", "--size", "64x48"}}) {
+      SCOPED_TRACE(document + " " + output[1]);
+      for (const char* part : {"1/2", "2/2"}) {
+        std::vector<std::string> args = {"render", document, "--to", "0.5", "--chunk", part, "-o",
+                                         std::string("part-") + part[0] + ".avi"};
+        args.insert(args.end(), output.begin(), output.end());
+        trovixOk(args, path(""));
+      }
+      writeText(path("parts.txt"), "file 'part-1.avi'\nfile 'part-2.avi'\n");
+      const RunResult decoded = shell("ffmpeg -v warning -i part-1.avi -f null - && ffmpeg -v warning -f concat -i "
+                                      "parts.txt -c copy -y joined.avi && ffmpeg -v warning -i joined.avi -f null -",
+                                      path(""));
+      EXPECT_EQ(decoded.code, 0);
+      EXPECT_EQ(decoded.err, "");
+    }
+  }
 }
 
 } // namespace

@@ -22,12 +22,13 @@ protected:
     EXPECT_EQ(r.code, 0) << r.err;
     return r;
   }
-  // A document of one Draw bitmap event over 1 s naming `picture` as given.
-  void pictureDocument(const std::string& document, const std::string& picture)
+  // A document of one Draw bitmap event over 1 s naming `picture`, made in `where`.
+  void pictureDocument(const std::string& document, const std::string& picture, const std::string& where = "")
   {
-    ok({"new", document, "--layers", "1"});
+    ok({"new", document, "--layers", "1"}, where);
     ok({"add", document, "--layer", "0", "--at", "0", "--duration", "1", "--effect", "Draw bitmap", "--set",
-        "FILENAME=" + picture});
+        "FILENAME=" + picture},
+       where);
   }
   TempDir dir;
 };
@@ -38,9 +39,11 @@ TEST_F(CliScenes, RelativePicturesAreFoundBesideTheDocument)
 {
   fs::create_directories(dir.path("show/pictures"));
   fs::copy_file(kTestcard, dir.path("show/pictures/card.png"));
-  pictureDocument("show/beside.demo", "pictures/card.png");
+  pictureDocument("show/beside.demo", "show/pictures/card.png"); // kept as "pictures/card.png"
   pictureDocument("show/absolute.demo", dir.path("show/pictures/card.png"));
-  pictureDocument("show/old.demo", "show/pictures/card.png");  // relative to where it was made
+  // Relative to the directory above the document, as documents named pictures before (a
+  // name found neither here nor beside the document is kept as it is given).
+  pictureDocument("old.demo", "show/pictures/card.png", "show");
 
   ok({"frame", "show/absolute.demo", "--at", "0.5", "--size", "16x12", "-o", "absolute.png"});
   const std::string expected = fileText(dir.path("absolute.png"));
@@ -54,7 +57,7 @@ TEST_F(CliScenes, RelativePicturesAreFoundBesideTheDocument)
     EXPECT_EQ(fileText(dir.path("f.png")), expected) << c.where << " " << c.document;
   }
   // Missing beside the document and where trovix runs: named, in words of its own.
-  pictureDocument("show/missing.demo", "pictures/none.png");
+  pictureDocument("missing.demo", "pictures/none.png", "show");
   const RunResult missing = run({"frame", "../show/missing.demo", "--at", "0.5", "-o", "f.png"}, "elsewhere");
   EXPECT_EQ(missing.err, "trovix: ../show/missing.demo: warning: event 0 (Draw bitmap): cannot read "
                          "\"../show/pictures/none.png\": file not found\n");
@@ -105,7 +108,7 @@ TEST_F(CliScenes, RelativePicturesStayRelativeThroughExportAndImport)
   fs::create_directories(dir.path("out"));
   fs::copy_file(kTestcard, dir.path("show/pictures/card.png"));
   pictureDocument("show/beside.demo", "pictures/card.png");
-  pictureDocument("show/old.demo", "show/pictures/card.png"); // relative to where it was made
+  pictureDocument("old.demo", "show/pictures/card.png", "show"); // relative to the directory above it, as before
   for (const std::string document : {"show/beside.demo", "show/old.demo"}) {
     for (const bool absolute : {false, true}) {
       SCOPED_TRACE(document + (absolute ? ", absolute paths" : ""));

@@ -5,6 +5,8 @@
 #include "HostTestSupport.h"
 #include "Soundtrack.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 namespace {
@@ -69,6 +71,18 @@ TEST_F(CliSoundtrack, SetShowMoveRemove)
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_EQ(fileText(dir.path("demos/a.demo")), before);
   }
+  // A FIFO, a device or a directory would hold up every render and player: refused,
+  // and the document stays as it was.
+  ASSERT_EQ(mkfifo(dir.path("music/live.wav").c_str(), 0600), 0);
+  for (const auto& [sound, kind] : {std::pair<std::string, std::string>{"music/live.wav", "a FIFO"},
+                                    {"/dev/zero", "a character device"}, {"music", "a directory"}}) {
+    const std::string before = fileText(dir.path("demos/a.demo"));
+    r = run({"soundtrack", "demos/a.demo", sound});
+    EXPECT_EQ(r.code, 1) << sound;
+    EXPECT_EQ(r.err, "trovix: demos/a.demo: soundtrack \"" + sound + "\": is " + kind + ", not a regular file\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(fileText(dir.path("demos/a.demo")), before);
+  }
   trovixOk({"soundtrack", "demos/a.demo", "--remove"}, dir.path(""));
   r = run({"soundtrack", "demos/a.demo", "--offset", "2"});
   EXPECT_EQ(r.code, 1);
@@ -103,7 +117,7 @@ TEST_F(CliSoundtrack, JsonFormRebasesTheFile)
                        Bad{R"({"soundtrack": {"file": ""}})", "soundtrack.file: a file name is expected"},
                        Bad{R"({"soundtrack": {"file": "x", "offset": "1"}})", "soundtrack.offset: a number is expected"},
                        Bad{R"({"soundtrack": {"file": "x", "offset": 1e7}})", "soundtrack.offset: must lie within 1000000 s"},
-                       Bad{R"({"soundtrack": {"file": "x", "gain": 1}})", "soundtrack.gain: unknown key"}}) {
+                       Bad{R"({"soundtrack": {"file": "x", "gain": 1}})", "soundtrack.gain: unknown key (keys: file, offset)"}}) {
     writeText(dir.path("bad.json"), b.scene);
     const RunResult r = run({"import", "bad.json", "bad.demo"});
     EXPECT_EQ(r.code, 1);

@@ -21,8 +21,9 @@ TEST_F(CliWarnings, InfoAsJson)
   const auto info = nlohmann::json::parse(trovixOk({"info", "a.demo", "--json"}, dir.path("")).out);
   const std::string expected = R"json({
     "file": "a.demo", "layers": 2, "duration": 1.5,
-    "events": [{"number": 0, "layer": 1, "start": 0.5, "end": 1.5, "effect": "Dispatch", "missing": false,
+    "events": [{"number": 0, "reference": "1@0.5", "layer": 1, "start": 0.5, "end": 1.5, "effect": "Dispatch", "missing": false,
                 "parameters": {"LAYER": 1}}],
+    "pictures": [],
     "gaps": [{"from": 0, "to": 0.5}],
     "warnings": ["event 0 (layer 1, Dispatch): LAYER = 1 names its own layer: such requests can come back to this event, which then answers the placeholder colour (red)"]
   })json";

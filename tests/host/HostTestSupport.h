@@ -4,6 +4,7 @@
 // Running the real trovix binary on real files, and reading what it wrote.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,33 @@ inline RunResult trovixOk(const std::vector<std::string>& args, const std::strin
   RunResult r = trovix(args, dir);
   EXPECT_EQ(r.code, 0) << r.err;
   return r;
+}
+
+// A command that must fail: its exit code, and one line on stderr that begins with
+// `message` (any one line when it is empty).
+struct FailingCommand {
+  std::vector<std::string> args;
+  int code;
+  std::string message;
+};
+
+// Runs each command in `dir` and checks how it fails, and that it leaves `file` (in `dir`)
+// as it was.
+inline void expectFailures(const std::vector<FailingCommand>& commands, const std::string& dir, const std::string& file)
+{
+  for (const FailingCommand& c : commands) {
+    const std::string before = fileText(dir + "/" + file);
+    const RunResult r = trovix(c.args, dir);
+    std::string shown;
+    for (const auto& a : c.args)
+      shown += a + " ";
+    EXPECT_EQ(r.code, c.code) << shown << "\n" << r.err;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err.substr(0, c.message.size()), c.message) << shown;
+    }
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\n" << r.err;
+    EXPECT_EQ(fileText(dir + "/" + file), before) << shown;
+  }
 }
 
 struct Picture {

@@ -31,7 +31,7 @@ std::vector<unsigned long> FormScreen::forms() const
   for (unsigned int i = 0; i < count; i++) {
     XWindowAttributes a;
     if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width == 201 &&
-        a.height == 401 && a.x == 100 && a.y == 100)
+        a.height == 401 && a.y == 100)
       found.push_back(children[i]);
   }
   if (children != nullptr)
@@ -88,4 +88,29 @@ size_t FormScreen::colours(unsigned long window) const
       seen.insert(XGetPixel(image, x, y));
   XDestroyImage(image);
   return seen.size();
+}
+
+int FormScreen::left(unsigned long window) const
+{
+  XWindowAttributes a;
+  return XGetWindowAttributes(display(fDisplay), window, &a) ? a.x : -1;
+}
+
+size_t FormScreen::darkPixels(unsigned long window, int x, int y, int w, int h) const
+{
+  XImage* image = XGetImage(display(fDisplay), window, x, y, w, h, AllPlanes, ZPixmap);
+  if (image == nullptr)
+    return 0;
+  size_t dark = 0;
+  for (int row = 0; row < h; row++) {
+    for (int column = 0; column < w; column++) {
+      const unsigned long p = XGetPixel(image, column, row);
+      const unsigned long r = (p & image->red_mask) >> __builtin_ctzl(image->red_mask);
+      const unsigned long g = (p & image->green_mask) >> __builtin_ctzl(image->green_mask);
+      const unsigned long b = (p & image->blue_mask) >> __builtin_ctzl(image->blue_mask);
+      dark += r + g + b < 3 * 100 ? 1 : 0;
+    }
+  }
+  XDestroyImage(image);
+  return dark;
 }

@@ -2,7 +2,8 @@
 #define TROVIX_FORM_USER_H
 
 // What a user does with a form on the test run's X display: waiting, clicking and typing
-// with xdotool. Forms open at (100, 100): rows are 24 apart below the "Close" button.
+// with xdotool. Forms open at (100, 100), a nested form beside its parent at (309, 100):
+// rows are 24 apart below the "Close" button.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,7 +44,7 @@ public:
   ~UserThread()
   {
     for (int i = 0; i < 10 && !fDone; i++) {
-      std::system("xdotool mousemove 200 108 click 1");
+      std::system("xdotool mousemove 409 108 click 1 mousemove 200 108 click 1");
       eventually([this] { return fDone.load(); }, 40);
     }
     if (!fDone)
@@ -57,14 +58,22 @@ private:
   std::thread fThread;
 };
 
-// The screen point in the middle of the text field of row `row`.
-inline std::string fieldAt(int row) { return "250 " + std::to_string(100 + 24 * row + 35); }
-inline const std::string kClose = "200 108";
+// The left edge of a form, and of the form nested in it.
+inline constexpr int kFormLeft = 100;
+inline constexpr int kNestedLeft = 309;
+
+// The screen point in the middle of the text field of row `row` of the form at `left`.
+inline std::string fieldAt(int row, int left = kFormLeft)
+{
+  return std::to_string(left + 150) + " " + std::to_string(100 + 24 * row + 35);
+}
+inline std::string closeOf(int left) { return std::to_string(left + 100) + " 108"; }
+inline const std::string kClose = closeOf(kFormLeft);
 
 // Clicks into the row's field, replaces its text and commits it with Enter.
-inline void typeInto(int row, const std::string& text)
+inline void typeInto(int row, const std::string& text, int left = kFormLeft)
 {
-  xdotool("mousemove " + fieldAt(row) + " click 1");
+  xdotool("mousemove " + fieldAt(row, left) + " click 1");
   xdotool("key ctrl+a BackSpace");
   if (!text.empty())
     xdotool("type --delay 20 '" + text + "'");

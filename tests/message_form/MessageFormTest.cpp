@@ -323,11 +323,13 @@ TEST_F(MessageFormTest, TextRowsShowTheValueAndStoreTheCommittedText)
   };
   const Case cases[] = {
       {"0.1 committed unchanged", B_DOUBLE_TYPE, "0.100000", "0.100000", double(0.1f), nullptr, "0.100000"},
-      {"double, trailing text", B_DOUBLE_TYPE, "0.100000", " 2.5xyz", 2.5, nullptr, " 2.5xyz"},
+      {"double, white space around", B_DOUBLE_TYPE, "0.100000", " 2.5 ", 2.5, nullptr, " 2.5 "},
+      {"double, trailing text", B_DOUBLE_TYPE, "0.100000", "30abc", 0.1, nullptr, "0.100000"},
       {"double, no number", B_DOUBLE_TYPE, "0.100000", "abc", 0.1, nullptr, "0.100000"},
       {"double, empty", B_DOUBLE_TYPE, "0.100000", "", 0.1, nullptr, "0.100000"},
       {"integer -5 unchanged", B_INT32_TYPE, "-5", "-5", -5, nullptr, "-5"},
-      {"integer, trailing text", B_INT32_TYPE, "-5", "12abc", 12, nullptr, "12abc"},
+      {"integer, white space around", B_INT32_TYPE, "-5", " 12 ", 12, nullptr, " 12 "},
+      {"integer, trailing text", B_INT32_TYPE, "-5", "12abc", -5, nullptr, "-5"},
       {"integer, no number", B_INT32_TYPE, "-5", "abc", -5, nullptr, "-5"},
       {"integer, out of range", B_INT32_TYPE, "-5", "4294967296", -5, nullptr, "-5"},
       {"integer, largest", B_INT32_TYPE, "-5", "2147483647", 2147483647, nullptr, "2147483647"},
@@ -374,6 +376,29 @@ TEST_F(MessageFormTest, TextRowsShowTheValueAndStoreTheCommittedText)
     EXPECT_STREQ(field->Text(), c.shownAfter);
     EXPECT_EQ(message.CountNames(B_ANY_TYPE), 3); // nothing added
   }
+}
+
+// A row made wider (as the window is) gives its control the width, but the name's part.
+TEST_F(MessageFormTest, AWiderRowGivesItsControlTheWidth)
+{
+  BMessage message = sampleMessage();
+  StringParameterView row(BRect(0, 24, 200, 47), &message, name("FORMULAR"));
+  row.AttachedToWindow();
+  ASSERT_EQ(row.CountChildren(), 1);
+  row.ResizeTo(500, 23);
+  EXPECT_EQ(row.ChildAt(0)->Frame(), BRect(100, 0, 500, 23));
+  EXPECT_EQ(row.ChildAt(0)->ResizingMode(), uint32(B_FOLLOW_LEFT | B_FOLLOW_TOP));
+  row.ResizeTo(60, 23);
+  EXPECT_EQ(row.ChildAt(0)->Frame().Width(), 0);
+}
+
+// The position a nested form gets: beside its parent, where the screen has room.
+TEST_F(MessageFormTest, NestedFormsGoBesideTheirParent)
+{
+  const BRect screen(0, 0, 1279, 1023);
+  EXPECT_EQ(MessageForm::besideForm(BRect(100, 100, 300, 500), screen), BPoint(309, 100));
+  EXPECT_EQ(MessageForm::besideForm(BRect(1079, 100, 1279, 500), screen), BPoint(870, 100));
+  EXPECT_EQ(MessageForm::besideForm(BRect(500, 10, 1000, 410), screen), BPoint(548, 58));
 }
 
 TEST_F(MessageFormTest, MessageRowHasTheEllipsisButtonAimedAtItself)

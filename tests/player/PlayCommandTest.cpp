@@ -9,6 +9,7 @@
 #include "SoundRamp.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -60,7 +61,9 @@ public:
           const std::vector<std::string>& environment = {})
     : dir(dir), prefix(file + " - ")
   {
-    std::vector<std::string> args{"play", file, "--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)};
+    std::vector<std::string> args{"play", file};
+    if (std::find(options.begin(), options.end(), "--size") == options.end())
+      args.insert(args.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
     args.insert(args.end(), options.begin(), options.end());
     pid = startProgram(TROVIX_BINARY, args, dir, testAddOnPath(), environment);
   }
@@ -82,6 +85,7 @@ public:
     }) && window != 0;
   }
   std::string title() const { return screen.title(window); }
+  unsigned long windowId() const { return window; }
   // Waits for the title; false (and the last title seen) when it does not come.
   ::testing::AssertionResult showsTitle(const std::string& expected)
   {
@@ -208,9 +212,9 @@ TEST_F(PlayCommand, KeysAndClicksMoveToTheirFramesAndTheFrameIsTheDocuments)
     int64_t frame;     // 300 frames: 0 to 299
   };
   const Case cases[] = {
-      {"Right", 0, 10},  {"Right", 0, 20},  {"Left", 0, 10},   {"Down", 0, 110},   {"Up", 0, 10},
+      {"Right", 0, 10},  {"Right", 0, 20},  {"Left", 0, 10},   {"Up", 0, 110},     {"Down", 0, 10},
       {"period", 0, 11}, {"comma", 0, 10},  {"comma", 0, 9},   {"End", 0, 299},    {"period", 0, 299},
-      {"Right", 0, 299}, {"Home", 0, 0},    {"comma", 0, 0},   {"Up", 0, 0},       {nullptr, 80, 150},
+      {"Right", 0, 299}, {"Home", 0, 0},    {"comma", 0, 0},   {"Down", 0, 0},     {nullptr, 80, 150},
       {nullptr, 0, 0},   {nullptr, 159, 298}, {"period", 0, 299}, {"Left", 0, 289},
   };
   for (const Case& c : cases) {
@@ -237,6 +241,38 @@ TEST_F(PlayCommand, KeysAndClicksMoveToTheirFramesAndTheFrameIsTheDocuments)
   ASSERT_TRUE(eventually([&] { return player.title().find(" - paused - loop") != std::string::npos; }));
   const int64_t paused = player.frameOnScreen();
   EXPECT_EQ(player.frame(), rendered("a.demo", paused, 10).rgb) << paused;
+  player.key("q");
+  EXPECT_EQ(player.finish().code, 0);
+}
+
+// A frame larger than the screen is shown scaled down, its shape kept, so that the window
+// with its strip below fits on the screen; the strip seeks as before.
+TEST_F(PlayCommand, AFrameLargerThanTheScreenIsShownScaledDownInAWindowThatFits)
+{
+  const PlayerScreen screen;
+  const auto [screenWidth, screenHeight] = screen.screenSize();
+  ASSERT_GT(screenWidth, 0);
+  const int width = screenWidth * 3 / 2, height = screenHeight * 3 / 4;
+  Session player(dir.path(""), "a.demo", {"--size", std::to_string(width) + "x" + std::to_string(height), "--fps", "10", "--paused"});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  ASSERT_TRUE(player.showsTitle(titleOf("a.demo", 0, 10, true)));
+  const auto [w, h] = screen.size(player.windowId());
+  EXPECT_LE(w, screenWidth);
+  EXPECT_LE(h, screenHeight);
+  const int shownHeight = h - kStrip;
+  EXPECT_LT(w, width);
+  EXPECT_NEAR(double(shownHeight) / w, double(height) / width, 2.0 / w) << w << "x" << shownHeight;
+  // ProbeGradient: red follows x and green y over the frame, at any scale.
+  const std::vector<unsigned char> rgb = screen.pixels(player.windowId(), w, shownHeight);
+  ASSERT_EQ(rgb.size(), size_t(w) * shownHeight * 3);
+  for (const auto& [fx, fy] : {std::pair{0.1, 0.1}, {0.5, 0.5}, {0.9, 0.2}, {0.3, 0.95}}) {
+    const int x = int(fx * w), y = int(fy * shownHeight);
+    const size_t i = (size_t(y) * w + x) * 3;
+    EXPECT_NEAR(rgb[i], 255.0 * (x + 0.5) / w, 3) << x << "," << y;
+    EXPECT_NEAR(rgb[i + 1], 255.0 * (y + 0.5) / shownHeight, 3) << x << "," << y;
+  }
+  player.click(w * 3 / 4, shownHeight + kStrip / 2);
+  EXPECT_TRUE(player.showsTitle(titleOf("a.demo", 225, 10, true)));
   player.key("q");
   EXPECT_EQ(player.finish().code, 0);
 }
@@ -362,6 +398,13 @@ TEST_F(PlayCommand, ABrokenDocumentOrPictureIsSaidInTheWindowUntilMended)
     EXPECT_NE(player.errors().find(c.error), std::string::npos) << player.errors();
     if (std::string(c.document) == c.broken) {
       EXPECT_EQ(at(player.frame(), 0, 0), at(before, 0, 0)) << "the last good frame stays";
+    } else {
+      // The effect shows nothing of its own, as in the frame render writes: black here.
+      const Picture written = rendered(c.document, 0, 10);
+      ASSERT_FALSE(written.rgb.empty());
+      const unsigned char* pixel = written.at(0, 0);
+      EXPECT_EQ(pixel[0] << 16 | pixel[1] << 8 | pixel[2], 0);
+      EXPECT_TRUE(eventually([&] { return at(player.frame(), 0, 0) == 0; })) << at(player.frame(), 0, 0);
     }
     writeText(dir.path(c.broken), good);
     EXPECT_TRUE(eventually([&] { return player.frame() == before; })) << c.broken;
@@ -397,6 +440,34 @@ TEST_F(PlayCommand, EditOpensTheFormOfTheTopEventAndItsChangeShows)
   EXPECT_TRUE(eventually([&] { return blue() == 255; }));
   EXPECT_FALSE(player.ended()) << "q was refused while the form was open";
   EXPECT_NE(trovixOk({"info", dir.path("a.demo")}, tools.path("")).out.find("BLUE=\"1\""), std::string::npos);
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"1\" LAYER=-1 GAIN=1\n");
+}
+
+// A change made to the document while the player's form is open (here by another
+// trovix, which does not wait for the form) is kept beside the edit.
+TEST_F(PlayCommand, AnEditIsMergedWithAChangeMadeWhileTheFormIsOpen)
+{
+  trovixOk({"add", "a.demo", "--layer", "2", "--at", "1", "--duration", "1", "--effect", "ProbeGradient"},
+           dir.path(""));
+  FormScreen forms;
+  ASSERT_TRUE(forms.ok());
+  Session player(dir.path(""), "a.demo", {"--fps", "10", "--paused", "--from", "1.5"});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  player.key("e");
+  ASSERT_TRUE(eventually([&] { return forms.forms().size() == 1; })) << player.errors();
+  typeInto(1, "1"); // BLUE of the probe on layer 2
+  const RunResult other = inDocuments("$TROVIX --wait 2 set a.demo --event 0 BLUE=x/60");
+  EXPECT_EQ(other.code, 0) << other.err;
+  act("mousemove " + kClose + " click 1");
+  ASSERT_TRUE(eventually([&] { return forms.forms().empty(); }));
+  ASSERT_TRUE(eventually([&] { return player.errors().find("the edit is merged") != std::string::npos; }))
+      << player.errors();
+  const std::string info = trovixOk({"info", dir.path("a.demo")}, tools.path("")).out;
+  EXPECT_NE(info.find("BLUE=\"x/60\""), std::string::npos) << info;
+  EXPECT_NE(info.find("BLUE=\"1\" LAYER=-1 GAIN=1"), std::string::npos) << info;
   player.key("q");
   const RunResult r = player.finish();
   EXPECT_EQ(r.code, 0) << r.err;
@@ -446,7 +517,7 @@ TEST_F(PlayCommand, TheSoundFollowsThePlayPosition)
   player.key("space");
   ASSERT_TRUE(eventually([&] { return player.title().find("paused") != std::string::npos; }));
   const int64_t paused = player.frameOnScreen();
-  player.key("Down");
+  player.key("Up");
   ASSERT_TRUE(player.showsTitle(titleOf("a.demo", paused + 100, 10, true)));
   player.key("space");
   ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= paused + 105; })) << player.title();
@@ -462,6 +533,50 @@ TEST_F(PlayCommand, TheSoundFollowsThePlayPosition)
   // On from the frame shown after the seek.
   EXPECT_NEAR(runs[1].first, double(paused + 100) / 10, 0.005);
   EXPECT_GE(runs[1].last, double(paused + 105) / 10 - 0.01);
+}
+
+// A soundtrack that is a FIFO is never opened (nothing may ever write to it): at the
+// start the window comes all the same, and when the document is changed to name one
+// while it plays, the player plays on and every key still works. Each time one warning
+// says why there is no sound.
+TEST_F(PlayCommand, AFifoSoundtrackNeverHoldsThePlayerUp)
+{
+  writeTimeRamp(dir.path("ramp.wav"), 15);
+  ASSERT_EQ(mkfifo(dir.path("live.wav").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(dir.path("other.wav").c_str(), 0600), 0);
+  trovixOk({"export", "a.demo", "a.json"}, dir.path(""));
+  const auto withSoundtrack = [&](const std::string& sound) {
+    std::string scene = fileText(dir.path("a.json"));
+    scene.insert(scene.find('{') + 1, "\"soundtrack\": {\"file\": \"" + sound + "\", \"offset\": 0},");
+    writeText(tools.path("scene.json"), scene);
+    trovixOk({"import", tools.path("scene.json"), tools.path("new.demo")}, tools.path(""));
+  };
+  withSoundtrack("live.wav");
+  ASSERT_EQ(inDocuments("mv '" + tools.path("new.demo") + "' a.demo").code, 0);
+  const std::string raw = tools.path("sound.raw");
+  Session player(dir.path(""), "a.demo", {"--fps", "10"}, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + raw});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  player.key("l");
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= 3; })) << player.title();
+  // Changed while playing: first to a sound file, then to another FIFO.
+  ASSERT_EQ(inDocuments("$TROVIX soundtrack a.demo ramp.wav").code, 0);
+  ASSERT_TRUE(eventually([&] { return fileText(raw).find_first_not_of('\0') != std::string::npos; }))
+      << "the new soundtrack does not play";
+  withSoundtrack("other.wav");
+  ASSERT_EQ(inDocuments("mv '" + tools.path("new.demo") + "' a.demo").code, 0);
+  ASSERT_TRUE(eventually([&] { return player.errors().find("other.wav") != std::string::npos; })) << player.errors();
+  const int64_t shown = player.frameOnScreen();
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= shown + 5; })) << "the player stopped";
+  player.key("space");
+  ASSERT_TRUE(eventually([&] { return player.title().find("paused") != std::string::npos; })) << player.title();
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const char* fifo : {"live.wav", "other.wav"}) {
+    const std::string warning = std::string("trovix: ") + fifo +
+                                ": warning: cannot play the soundtrack: is a FIFO, not a regular file\n";
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+  }
 }
 
 // Without a display, or with a span that holds no frame: one clear line, exit 1.

@@ -16,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <cstring>
+#include <limits>
 #include <cstdlib>
 #include <condition_variable>
 #include <cstdio>
@@ -417,7 +421,7 @@ TEST(SoundOutput, PlaysFromThePositionRoundTheLoopAndWithItsOffset)
       SoundOutput sound;
       std::string problem;
       ASSERT_TRUE(sound.open(&problem)) << problem;
-      ASSERT_TRUE(sound.setSound(dir.path("ramp.wav"), c.offset, &problem)) << problem;
+      sound.setSound(dir.path("ramp.wav"), c.offset);
       sound.setSpan(1, 0.5);
       sound.setLoop(c.loop);
       sound.begin(c.begin);
@@ -445,6 +449,83 @@ TEST(SoundOutput, PlaysFromThePositionRoundTheLoopAndWithItsOffset)
       EXPECT_EQ(runs.size(), 1u);
       EXPECT_GE(runs[0].last, 1.35 + 1.2 - 0.01);
     }
+  }
+}
+
+// Files are opened on the sound's own thread, regular files only: setSound returns at
+// once whatever the file is, a FIFO is refused without ever being opened (nothing writes
+// to it), and the sound card's clock runs on in silence. A file of damaged samples plays
+// as silence, said once; nothing but numbers within full scale reaches the device.
+TEST(SoundOutput, OpensOnItsOwnThreadNeverBlocksAndSendsOnlyNumbers)
+{
+  TempDirectory dir;
+  const std::string fifo = dir.path("live.wav");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // 0.2 s of a quiet level, then 0.2 s of NaN.
+  {
+    std::vector<float> samples(9600, 0.25f);
+    samples.resize(19200, std::numeric_limits<float>::quiet_NaN());
+    std::string wav = "RIFF";
+    const auto u32 = [&](uint32_t v) { wav.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](uint16_t v) { wav.append(reinterpret_cast<const char*>(&v), 2); };
+    u32(36 + 19200 * 4);
+    wav += "WAVEfmt ";
+    u32(16);
+    u16(3);
+    u16(1);
+    u32(48000);
+    u32(48000 * 4);
+    u16(4);
+    u16(32);
+    wav += "data";
+    u32(19200 * 4);
+    wav.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 4);
+    std::ofstream(dir.path("nan.wav"), std::ios::binary) << wav;
+  }
+  struct Case {
+    std::string file;
+    std::string problem;
+  };
+  for (const Case& c : {Case{fifo, "is a FIFO, not a regular file"},
+                        Case{dir.path("nan.wav"), "damaged at 0.200 s (samples that are not numbers, infinite or far "
+                                                  "beyond full scale): silence there"}}) {
+    SCOPED_TRACE(c.file);
+    const std::string raw = dir.path("sound.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+    {
+      SoundOutput sound;
+      std::string problem;
+      ASSERT_TRUE(sound.open(&problem)) << problem;
+      std::mutex told;
+      std::vector<std::string> problems;
+      sound.setProblemHandler([&](const std::string& file, const std::string& why) {
+        std::lock_guard lock(told);
+        problems.push_back(file + ": " + why);
+      });
+      const auto before = std::chrono::steady_clock::now();
+      sound.setSound(c.file, 0);
+      sound.setSpan(0, 10);
+      sound.begin(0);
+      EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(1));
+      EXPECT_TRUE(eventually([&] { return sound.elapsed() >= 0.6; })) << "the sound card's clock stopped";
+      sound.end();
+      std::lock_guard lock(told);
+      EXPECT_EQ(problems, std::vector<std::string>{c.file + ": " + c.problem});
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    std::ifstream file(raw, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), size_t(48000) * 8 / 2);
+    bool heard = false;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      float v;
+      std::memcpy(&v, bytes.data() + i, 4);
+      ASSERT_TRUE(v >= -1 && v <= 1) << "sample " << i / 4 << " is " << v;
+      heard = heard || v != 0;
+    }
+    EXPECT_EQ(heard, c.problem.rfind("damaged", 0) == 0); // the good part of the damaged file plays
   }
 }
 

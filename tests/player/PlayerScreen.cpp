@@ -88,3 +88,19 @@ std::vector<unsigned char> PlayerScreen::pixels(unsigned long window, int width,
   XDestroyImage(image);
   return rgb;
 }
+
+std::pair<int, int> PlayerScreen::size(unsigned long window) const
+{
+  XWindowAttributes a;
+  if (fDisplay == nullptr || !XGetWindowAttributes(display(fDisplay), window, &a))
+    return {0, 0};
+  return {a.width, a.height};
+}
+
+std::pair<int, int> PlayerScreen::screenSize() const
+{
+  if (fDisplay == nullptr)
+    return {0, 0};
+  Display* d = display(fDisplay);
+  return {DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))};
+}

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -289,21 +290,28 @@ pid_t startLongFileRender(std::vector<std::string> options, const std::string& p
 
 // Interrupted (SIGINT or SIGTERM) while writing a movie or a checksum file: the file
 // there stays as it was; what was written is finished into the partial file beside it,
-// which the one line names; the partial movie plays the frames written.
+// which the one line names; the partial movie plays the frames written. A FIFO under the
+// partial name is neither written into nor replaced: the next free name takes the frames.
 TEST(Trovix, InterruptedRenderKeepsItsFramesBesideTheTarget)
 {
   struct Case {
     std::string output, target, partial;
     int signal;
+    bool fifoAtPartialName = false;
   };
   for (const Case& c : {Case{"movie", "part.avi", "part.avi.partial", SIGINT},
                         Case{"movie", "show.mp4", "show.mp4.partial", SIGTERM},
-                        Case{"crc", "sums.crc", "sums.crc.partial", SIGINT}}) {
+                        Case{"crc", "sums.crc", "sums.crc.partial", SIGINT},
+                        Case{"movie", "X.mp4", "X.mp4.partial-2", SIGTERM, true},
+                        Case{"crc", "X.crc", "X.crc.partial-2", SIGTERM, true}}) {
     SCOPED_TRACE(c.target);
     TempDir tmp;
     const std::string doc = tmp.file("doc.trovix");
     writeDocument(doc, 2, {{0, 0.0, 1000.0}});
     writeText(tmp.file(c.target), "what was there");
+    if (c.fifoAtPartialName) {
+      ASSERT_EQ(mkfifo(tmp.file(c.target + ".partial").c_str(), 0644), 0);
+    }
     const std::string err = tmp.file("stderr");
     const pid_t child = startLongFileRender({doc, "--output", c.output, "-o", tmp.file(c.target), "--size", "64x48",
                                              "--to", "1000", "--fps", "100"},
@@ -339,6 +347,9 @@ TEST(Trovix, InterruptedRenderKeepsItsFramesBesideTheTarget)
     }
     for (const auto& entry : fs::directory_iterator(tmp.file("")))
       EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+    if (c.fifoAtPartialName) {
+      EXPECT_TRUE(fs::is_fifo(tmp.file(c.target + ".partial")));
+    }
   }
 }
 
