@@ -148,7 +148,9 @@ private:
     return node;
   }
 
-  // The lexer of parse, keeping where each term stands in the text.
+  // The lexer of parse, keeping where each term stands in the text. It is parse's own
+  // algorithm written again on purpose: the tests compare the two evaluators, and a
+  // lexer they shared would hide its own mistakes from them.
   bool lex()
   {
     int32_t previous = K::Open;
@@ -429,7 +431,8 @@ int CompiledFormula::evaluate(double time, FormulaTerm* value) const
   }
   FormulaTerm reg[maxRegisters];
   reg[0] = complexTerm(time, 0.0);
-  std::memcpy(&reg[1], constants.data(), constants.size() * sizeof(FormulaTerm));
+  if (!constants.empty()) // memcpy from the null data() of an empty vector is undefined
+    std::memcpy(&reg[1], constants.data(), constants.size() * sizeof(FormulaTerm));
   for (const Step& step : steps) {
     int error = 0;
     switch (step.kind) {
