@@ -412,9 +412,10 @@ std::optional<AddOnMetadata> AddOnMetadata::readFile(const std::string& path, st
   // Only a regular file: a FIFO of that name would block every command.
   const int fd = open_regular_file(path.c_str());
   if (fd < 0) {
-    problem = path + (fd == B_NOT_A_REGULAR_FILE ? std::string(": is ") + file_kind_at(path.c_str()) +
-                                                       ", not a regular file"
-                                                 : std::string(": cannot be read"));
+    if (fd == B_NOT_A_REGULAR_FILE)
+      problem = path + ": is " + file_kind_at(path.c_str()) + ", not a regular file";
+    else
+      problem = path + (fd == B_LINK_LIMIT ? ": too many levels of links" : ": cannot be read");
     return std::nullopt;
   }
   struct stat info;
