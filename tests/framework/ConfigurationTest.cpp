@@ -162,29 +162,35 @@ TEST(Configuration, EffectParametersFollowTheConfigurationAndTheTime)
   };
   EffectParameters<Values> parameters;
   BlurLikeConfiguration c;
-  EXPECT_EQ(parameters.at(c, 2.0, resolve).degree, 2.0);
-  EXPECT_EQ(parameters.at(c, 2.0, resolve).distance, 0.10);
+  EXPECT_EQ(parameters.at(c, 0, 2.0, resolve).degree, 2.0);
+  EXPECT_EQ(parameters.at(c, 0, 2.0, resolve).distance, 0.10);
   EXPECT_EQ(resolutions, 1); // once for the configuration at that time
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 3.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 3.0);
   c.ReplaceString("DEGREE", "x*5");
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 15.0);
   c.ReplaceInt32("TRACES", 4);
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).traces, 4);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).traces, 4);
   // Another configuration, and many side by side, each answer their own values.
   BlurLikeConfiguration other;
-  EXPECT_EQ(parameters.at(other, 3.0, resolve).degree, 3.0);
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  EXPECT_EQ(parameters.at(other, 0, 3.0, resolve).degree, 3.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 15.0);
   std::vector<BlurLikeConfiguration> many(20);
   for (size_t i = 0; i < many.size(); i++)
     many[i].ReplaceString("DEGREE", ("x+" + std::to_string(i)).c_str());
   for (int round = 0; round < 2; round++) {
     for (size_t i = 0; i < many.size(); i++)
-      EXPECT_EQ(parameters.at(many[i], 1.0, resolve).degree, 1.0 + double(i));
+      EXPECT_EQ(parameters.at(many[i], 0, 1.0, resolve).degree, 1.0 + double(i));
   }
   const int before = resolutions;
-  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
-  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
+  EXPECT_EQ(parameters.at(many[0], 0, 1.0, resolve).degree, 1.0);
+  EXPECT_EQ(parameters.at(many[0], 0, 1.0, resolve).degree, 1.0);
   EXPECT_LE(resolutions, before + 1);
+  // Another reading of the configuration (a new rendering run) resolves anew.
+  const int read = resolutions;
+  parameters.at(many[0], 1, 1.0, resolve);
+  EXPECT_EQ(resolutions, read + 1);
+  parameters.at(many[0], 1, 1.0, resolve);
+  EXPECT_EQ(resolutions, read + 1);
 }
 
 TEST(Configuration, FormulasAreThreadSafe)
