@@ -333,6 +333,9 @@ int openForReading(const std::string& path)
     throw HostError(kExitBadInput, aboutFile(path, "is a directory"));
   if (fd == B_NOT_A_REGULAR_FILE)
     throw HostError(kExitBadInput, aboutFile(path, std::string("is ") + file_kind_at(path.c_str()) + ", not a regular file"));
+  // Links that lead round in a loop name no file, as a missing one does.
+  if (fd == B_LINK_LIMIT)
+    throw HostError(kExitBadInput, aboutFile(path, std::string("cannot read: ") + strstatus(fd)));
   throw HostError(kExitIo, aboutFile(path, std::string("cannot read: ") + strstatus(fd)));
 }
 

@@ -23,6 +23,7 @@ std::string pictureStatusText(status_t status)
   case B_PERMISSION_DENIED: return "not readable (permission denied)";
   case B_IS_A_DIRECTORY: return "a directory, not a picture file";
   case B_NOT_A_REGULAR_FILE: return "not a regular file";
+  case B_LINK_LIMIT: return "too many levels of links";
   case B_TRANSLATION_OVER_BUDGET: return "more than the pictures of a run may take together (--picture-memory)";
   default: return "cannot be read";
   }

@@ -3,7 +3,6 @@
 #include "DocumentInstance.h"
 #include "Frei0rApi.h"
 #include "PluginPlace.h"
-#include "RenderEngine.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ void f0r_get_param_info(f0r_param_info_t* info, int)
 
 f0r_instance_t f0r_construct(unsigned int width, unsigned int height)
 {
-  if (width < 1 || height < 1 || width > unsigned(kMaxFrameSide) || height > unsigned(kMaxFrameSide))
+  if (!frameSizeTaken(width, height))
     return nullptr;
   const double ticks = hostTicksPerSecond(__builtin_return_address(0));
   DocumentInstance* instance = nullptr;

@@ -5,6 +5,7 @@
 #include "DocumentFile.h"
 #include "FrameRender.h"
 #include "HostError.h"
+#include "PictureCheck.h"
 #include "PluginPlace.h"
 
 #include <mutex>
@@ -56,6 +57,9 @@ void DocumentInstance::load()
     return;
   }
   document->initializeForRendering(-DemoProject::kMaxTime, DemoProject::kMaxTime);
+  // Pictures that could not be read or did not fit beside the others, as render says.
+  for (const std::string& warning : pictureLoadWarnings(*document, path))
+    reportProblem(warning);
 }
 
 void DocumentInstance::update(double time, uint8_t* out)

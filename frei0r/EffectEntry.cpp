@@ -1,9 +1,8 @@
 // The frei0r entry points of one effect plug-in, compiled once per effect add-on with
-// TROVIX_FREI0R_ADDON (the add-on's file name) and TROVIX_FREI0R_TYPE (its plug-in type).
+// TROVIX_FREI0R_ADDON (the add-on's file name).
 #include "EffectInstance.h"
 #include "EffectPlugin.h"
 #include "PluginPlace.h"
-#include "RenderEngine.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ namespace {
 // f0r_init) and kept until the process ends, like every add-on object.
 const EffectPlugin& plugin()
 {
-  static const EffectPlugin* const loaded = new EffectPlugin(TROVIX_FREI0R_ADDON, TROVIX_FREI0R_TYPE);
+  static const EffectPlugin* const loaded = new EffectPlugin(TROVIX_FREI0R_ADDON);
   return *loaded;
 }
 
@@ -41,7 +40,7 @@ void f0r_get_param_info(f0r_param_info_t* info, int index)
 
 f0r_instance_t f0r_construct(unsigned int width, unsigned int height)
 {
-  if (width < 1 || height < 1 || width > unsigned(kMaxFrameSide) || height > unsigned(kMaxFrameSide))
+  if (!frameSizeTaken(width, height))
     return nullptr;
   const double ticks = hostTicksPerSecond(__builtin_return_address(0));
   EffectInstance* instance = nullptr;

@@ -1,5 +1,7 @@
 #include "PluginPlace.h"
 
+#include "RenderEngine.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,4 +93,13 @@ void reportProblem(const std::string& what)
   const std::string line = pluginName() + ": " + what + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
+}
+
+bool frameSizeTaken(unsigned width, unsigned height)
+{
+  if (width >= 1 && height >= 1 && width <= unsigned(kMaxFrameSide) && height <= unsigned(kMaxFrameSide))
+    return true;
+  reportProblem("frames of " + std::to_string(width) + "x" + std::to_string(height) + " are not made: 1 to " +
+                std::to_string(kMaxFrameSide) + " pixels a side");
+  return false;
 }

@@ -28,6 +28,10 @@ double hostTicksPerSecond(const void* caller);
 // One line on stderr, "<plug-in name>: <what>".
 void reportProblem(const std::string& what);
 
+// Whether a frame of the host's size is one trovix renders (1 to kMaxFrameSide a side);
+// else one line says why, since the host only says that no instance was made.
+bool frameSizeTaken(unsigned width, unsigned height);
+
 // Runs `work` so that no exception reaches the host, whose side is C: one is reported on
 // stderr and false returned.
 template <typename Work>

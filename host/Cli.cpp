@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "DisplayConnection.h"
 #include "DocumentLock.h"
 #include "HostError.h"
 #include "NameSuggestions.h"
@@ -53,6 +54,17 @@ CLI::Option* addSetOption(CLI::App* app, std::vector<std::string>& values, const
 const CLI::Validator kNotEmpty(
     [](const std::string& value) { return value.empty() ? std::string("an empty name names no file") : std::string(); },
     "", "not empty");
+
+// A window's display went away (its X server ended): the window, the player or the form
+// cannot go on, which is a failure of the output.
+[[noreturn]] void onDisplayLost(const char* display)
+{
+  std::fflush(stdout);
+  std::fprintf(stderr, "trovix: display \"%s\": the connection to it was lost (its X server ended or was cut off)\n",
+               display);
+  std::fflush(stderr);
+  _exit(kExitIo);
+}
 
 // The last resort for an exception that nothing catches (on a thread of a library, or
 // through a function that may not throw): running out of memory ends the command as
@@ -129,6 +141,7 @@ std::string unknownOptionText(int from, int to, char** argv, const std::vector<s
 int runTrovix(int argc, char** argv)
 {
   std::set_terminate(onTerminate);
+  set_display_lost_handler(onDisplayLost);
   CLI::App app{"trovix: builds, edits and renders Trovix demo documents.", "trovix"};
   app.footer(kExitCodes);
   app.require_subcommand(1);

@@ -102,6 +102,11 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
   } catch (const HostError& e) {
     throw HostError(e.exitCode(), option + ": output \"" + sink.name() + "\": " + e.what());
   }
+  // The time in the sound, as --audio-offset gives it.
+  if (field == "SOUNDTRACKOFFSET" && !(std::fabs(sink.configuration().FindDouble(field.c_str())) <= DemoProject::kMaxTime))
+    throw HostError(kExitBadInput, option + ": output \"" + sink.name() + "\": SOUNDTRACKOFFSET = " + value +
+                                       " is out of range (at most " + formatNumber(DemoProject::kMaxTime) +
+                                       " s either way)");
 }
 
 // --size for an output add-on: its WIDTH and HEIGHT, or the PREFER that gives that size.

@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include "DemoProject.h"
+#include "DisplayConnection.h"
 #include "FileWatcher.h"
 #include "FltkThread.h"
 #include "FrameProducer.h"
@@ -207,6 +208,8 @@ PlayStats Player::run()
 
   if (FltkThread::instance().start() != B_OK)
     throw HostError(kExitBadInput, "play: " + FltkThread::instance().error());
+  // The display's loss ends the process on the FLTK thread, which keeps the stats.
+  const DisplayLostAction statsOnLoss([this] { printStats(stats); });
   std::string watchProblem;
   std::vector<std::string> files = document->readFiles();
   files.push_back(settings.file);

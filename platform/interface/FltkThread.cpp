@@ -1,5 +1,7 @@
 #include "FltkThread.h"
 
+#include "DisplayConnection.h"
+
 #include <FL/Fl.H>
 #include <FL/x.H>
 
@@ -26,6 +28,7 @@ status_t FltkThread::start()
     return B_OK;
   const char* name = std::getenv("DISPLAY");
   Display* display = nullptr;
+  watch_display_connections();
   if (name == nullptr || name[0] == '\0') {
     fError = "no display: cannot open a window (DISPLAY is not set)";
   } else if ((display = XOpenDisplay(name)) == nullptr) {

@@ -346,8 +346,10 @@ bool MovieWriter::Impl::chooseVideo()
   for (const MovieFormat& f : kFormats)
     if (extension == f.extension)
       format = &f;
-  if (format == nullptr)
-    return fail(kBadSettings, "unknown movie format \"." + extension + "\" (" + kFormatList + ")");
+  if (format == nullptr) // an extension has no dot or slash in it; a format given with them is shown as given
+    return fail(kBadSettings, "unknown movie format \"" +
+                                  (extension.find_first_of("./") == std::string::npos ? "." + extension : settings.format) +
+                                  "\" (" + kFormatList + ")");
   if (copying) {
     videoCodec = avcodec_find_decoder(copiedVideo->codec_id);
     const AVCodecDescriptor* d = avcodec_descriptor_get(copiedVideo->codec_id);
@@ -614,7 +616,7 @@ bool MovieWriter::Impl::openSound()
   sound = std::move(s);
   sound->firstSample = spanSample(settings.firstFrame);
   if (!sound->reader.seek(settings.soundtrackOffset + double(sound->firstSample) / rate))
-    return fail(kBadSettings, about + "cannot be read at " + std::to_string(settings.soundtrackOffset) + " s");
+    return fail(kBadSettings, about + "cannot be read at " + shortNumber(settings.soundtrackOffset) + " s");
   soundDescription = std::string(codec->id == AV_CODEC_ID_AAC    ? "AAC"
                                  : codec->id == AV_CODEC_ID_OPUS ? "Opus"
                                                                  : "PCM") +

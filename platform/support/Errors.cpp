@@ -38,8 +38,8 @@ int status_from_errno(int err)
   case EMFILE:
   case ENFILE:
   case ETXTBSY:
-  case ELOOP:
   case EFBIG: return B_FILE_ERROR;
+  case ELOOP: return B_LINK_LIMIT;
   case ENOTEMPTY: return B_NOT_ALLOWED;
   default: return B_ERROR;
   }
@@ -82,6 +82,7 @@ const char* strstatus(int status)
   case B_PARTIAL_READ: return "partial read";
   case B_PARTIAL_WRITE: return "partial write";
   case B_NOT_A_REGULAR_FILE: return "not a regular file";
+  case B_LINK_LIMIT: return "too many levels of links";
   default: return "unknown error";
   }
 }

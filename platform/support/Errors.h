@@ -42,6 +42,7 @@ enum {
   B_PARTIAL_READ,  // a stream ended before the requested bytes arrived
   B_PARTIAL_WRITE, // a stream accepted fewer bytes than requested
   B_NOT_A_REGULAR_FILE, // a FIFO, device or socket where a file's content was wanted
+  B_LINK_LIMIT,         // symbolic links that lead round in a loop, or too many of them
   B_LAST_STATUS_CODE
 };
 

@@ -483,6 +483,26 @@ TEST_F(Frei0rHosts, BadValuesGiveThePlaceholderAndOneLine)
     EXPECT_TRUE(isPlaceholder(frame));
 }
 
+// A frame wider than trovix renders: the host cannot make the instance and says so; the
+// plug-in's line says why.
+TEST_F(Frei0rHosts, FramesTooLargeAreNamedByThePlugin)
+{
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"trovix_solarize", "color=size=16400x8,format=rgba,frei0r=filter_name=trovix_solarize"},
+      {"trovix_document", "frei0r_src=size=8x16400:framerate=25:filter_name=trovix_document:filter_params=a.demo"},
+  };
+  for (const auto& [plugin, input] : cases) {
+    SCOPED_TRACE(plugin);
+    const RunResult r = ffmpegFrames(dir, {"-f", "lavfi", "-i", input}, 1);
+    EXPECT_NE(r.code, 0) << r.err;
+    const std::vector<std::string> lines = pluginLines(r.err, plugin);
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(input.find("16400x8") != std::string::npos ? "16400x8" : "8x16400"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find("16384"), std::string::npos) << lines[0];
+  }
+}
+
 // `cmake --install` into a fresh prefix: the plug-ins find their libraries and add-ons there.
 TEST_F(Frei0rHosts, InstalledPluginsRunFromTheirPrefix)
 {

@@ -428,6 +428,45 @@ TEST(Frei0rParameters, NumbersWithTwoEndsAreGivenFromZeroToOne)
   EXPECT_NE(one.frame(0.5), byDefault.frame(0.5));
 }
 
+// A document whose pictures do not fit in the picture memory says so, as `render` and
+// the Draw bitmap plug-in do, instead of showing black without a word. The memory is
+// made small through the Draw bitmap add-on the plug-in loads.
+TEST(Frei0rDocument, PicturesBeyondThePictureMemoryAreNamed)
+{
+  const std::string addOn = std::string(TROVIX_FREI0R_DIR) + "/../../bin/addons/DrawBitmap.so";
+  void* drawBitmap = dlopen(addOn.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(drawBitmap, nullptr) << dlerror();
+  auto setPictureBudget = reinterpret_cast<void (*)(int64_t)>(dlsym(drawBitmap, "setPictureBudget"));
+  ASSERT_NE(setPictureBudget, nullptr);
+  setPictureBudget(1000);
+
+  char name[] = "/tmp/frei0r-scene-XXXXXX.json";
+  const int fd = mkstemps(name, 5);
+  ASSERT_GE(fd, 0);
+  const std::string scene = std::string(R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": 4, )") +
+                            R"("effect": "Draw bitmap", "parameters": {"FILENAME": ")" + TROVIX_SOURCE_DIR +
+                            R"(/examples/pictures/testcard.png"}}]})";
+  ASSERT_EQ(write(fd, scene.data(), scene.size()), ssize_t(scene.size()));
+  close(fd);
+  Plugin& p = plugin("trovix_document");
+  ASSERT_NE(p.handle, nullptr);
+  StderrCapture capture;
+  {
+    Instance instance(p, 16, 8);
+    instance.set(0, name);
+    instance.frame(0.5);
+    instance.frame(1.5);
+  }
+  const std::vector<std::string> lines = capture.lines();
+  unlink(name);
+  ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines[0]);
+  EXPECT_EQ(lines[0].rfind("trovix_document: " + std::string(name) + ": warning: the pictures of this document need "
+                           "more than the ", 0),
+            0u)
+      << lines[0];
+  EXPECT_NE(lines[0].find("events without their picture: 0"), std::string::npos) << lines[0];
+}
+
 // Instances of one plug-in on several threads at once, each with values of its own, give
 // the frames each gives alone.
 TEST(Frei0rThreads, InstancesOnSeveralThreads)
