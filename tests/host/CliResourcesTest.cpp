@@ -99,6 +99,13 @@ TEST(CliResources, FrameMemoryIsWhatThePictureNeeds)
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x10\0\0\0\x10\0", 8));
 }
 
+// a.demo: one layer of One color.
+void makeOneColour(const TempDir& dir)
+{
+  trovixOk({"new", "a.demo", "--layers", "1"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "One color"}, dir.path(""));
+}
+
 // A movie whose encoder cannot fit is refused before anything is written, in one line
 // that says how much it would take: VP9 at 8192x8192 takes about 8 GB, more than a 6 GiB
 // address space holds. A small movie under the same limit is made.
@@ -107,8 +114,7 @@ TEST(CliResources, MoviesThatCannotFitAreRefusedAtOnce)
   if (underSanitizer())
     GTEST_SKIP() << "address space limits do not apply under a sanitizer";
   TempDir dir;
-  trovixOk({"new", "a.demo", "--layers", "1"}, dir.path(""));
-  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "One color"}, dir.path(""));
+  makeOneColour(dir);
   struct Case {
     std::string file, codec;
   };
@@ -142,8 +148,7 @@ TEST(CliResources, AFrameTooLargeForTheAddressSpaceNeverAborts)
   if (underSanitizer())
     GTEST_SKIP() << "address space limits do not apply under a sanitizer";
   TempDir dir;
-  trovixOk({"new", "a.demo", "--layers", "1"}, dir.path(""));
-  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "One color"}, dir.path(""));
+  makeOneColour(dir);
   for (int run = 0; run < 4; run++) {
     const RunResult r = shell("ulimit -v 2097152; exec \"$TROVIX\" render a.demo --output png --size 16384x16384 "
                               "--jobs 15 --to 0.04 -o frames",
