@@ -14,6 +14,25 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// What a render thread keeps from frame to frame: the colours of the row and the bytes of
+// the band it renders where the frame has none, and the coordinates of a row. Made when the thread
+// starts (WorkerPool).
+struct ThreadBuffers {
+  std::vector<Color> rowColours;
+  std::vector<uint8> bandBytes;
+  std::vector<double> xs, ys;
+};
+
+ThreadBuffers& threadBuffers()
+{
+  thread_local ThreadBuffers buffers;
+  return buffers;
+}
+
+} // namespace
+
 void checkFrameFormat(const FrameFormat& f, const std::string& sizeSource, const std::string& rateSource)
 {
   if (f.width < 1 || f.height < 1 || f.width > kMaxFrameSide || f.height > kMaxFrameSide)
@@ -64,7 +83,10 @@ int64_t frameCount(double from, double to, double fps)
   return k;
 }
 
-RenderEngine::RenderEngine(const DemoProject& doc, int jobs) : document(doc), pool(jobs) {}
+RenderEngine::RenderEngine(const DemoProject& doc, int jobs)
+  : document(doc), pool(jobs, WorkerPool::kStackBytes, [] { threadBuffers(); })
+{
+}
 
 namespace {
 
@@ -160,15 +182,17 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
       // Without a frame of colours, each row is rendered into this thread's own row and
       // converted to bytes at once, while its colours are still in the processor's
       // cache; a band's bytes are then summed or made into the sink's picture.
-      thread_local std::vector<Color> rowColours;
-      thread_local std::vector<uint8> bandBytes;
+      ThreadBuffers& buffers = threadBuffers();
+      std::vector<Color>& rowColours = buffers.rowColours;
+      std::vector<uint8>& bandBytes = buffers.bandBytes;
       const size_t bandPoints = size_t(band + shortestBand - 1) * size_t(width);
       if (colours == nullptr && rowColours.size() < size_t(width))
         rowColours.resize(size_t(width));
       if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
         bandBytes.resize(bandPoints * 3);
       // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
-      thread_local std::vector<double> xs, ys;
+      std::vector<double>& xs = buffers.xs;
+      std::vector<double>& ys = buffers.ys;
       xs.resize(size_t(width));
       ys.resize(size_t(width));
       for (int c = 0; c < width; c++)
