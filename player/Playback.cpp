@@ -280,9 +280,16 @@ void Playback::show(PlayerFrame& frame)
 {
   if (continuous && frame.sequence > shownSequence)
     fStats.dropped += frame.sequence - shownSequence - 1;
+  // The full-size frame that replaces a smaller one on screen (paused on it) is the same
+  // frame played.
+  const bool replacesReduced = shownReduced && frame.sequence == shownSequence && frame.reduction == 1;
   shownSequence = frame.sequence;
   shownGeneration = frame.generation;
-  fStats.played++;
+  shownReduced = frame.reduction > 1;
+  if (!replacesReduced)
+    fStats.played++;
+  if (shownReduced)
+    fStats.reduced++;
   view->showFrame(std::move(frame.rgb));
   updateTitle();
 }
@@ -296,12 +303,17 @@ void Playback::tick()
   const PlaySpan& span = fDocument->span();
   PlayerFrame frame;
   if (mode != Mode::Playing) {
-    const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+    // Held, the frame is shown at its full size.
+    const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
     if (!onScreen) {
       if (!ring.take(wanted, frame)) {
         // The renderer went past that frame (it was skipping ahead): ask for it again.
         if (ring.firstSequence() > wanted)
           restartAt(wanted);
+        return;
+      }
+      if (frame.reduction > 1) {
+        restartAt(wanted); // rendered smaller while playing: asked for again
         return;
       }
       show(frame);
@@ -387,7 +399,7 @@ bool Playback::paused() const { return mode == Mode::Paused; }
 void Playback::holdOn(int64_t sequence)
 {
   wanted = sequence;
-  const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+  const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
   if (!onScreen && machinery->ring.firstSequence() != wanted)
     restartAt(wanted);
 }

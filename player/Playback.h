@@ -60,6 +60,7 @@ public:
 struct PlayStats {
   int64_t played = 0;  // frames put on the screen
   int64_t dropped = 0; // frames whose time came and went while playing, not shown
+  int64_t reduced = 0; // frames of those played that were rendered smaller and scaled up
   bool interrupted = false;
 };
 
@@ -159,6 +160,7 @@ private:
   int64_t wanted = 0;
   int64_t shownSequence = -1;
   uint64_t shownGeneration = 0;
+  bool shownReduced = false; // the frame on screen was rendered smaller to keep up
   bool continuous = false; // frames shown one after the other as the clock runs
   bool loop = false;
   std::string loadError;

@@ -22,8 +22,8 @@ namespace {
 
 void printStats(const PlayStats& stats)
 {
-  std::fprintf(stderr, "played %lld frames, dropped %lld\n", static_cast<long long>(stats.played),
-               static_cast<long long>(stats.dropped));
+  std::fprintf(stderr, "played %lld frames, dropped %lld, reduced %lld\n", static_cast<long long>(stats.played),
+               static_cast<long long>(stats.dropped), static_cast<long long>(stats.reduced));
   std::fflush(stderr);
 }
 
