@@ -181,12 +181,19 @@ std::vector<EventPlace> DocumentEditor::record(const std::string& what, std::vec
                                                std::vector<EventCopy> after)
 {
   std::vector<EventPlace> places = exchange(before, after);
-  fHistory.resize(fDone);
-  fHistory.push_back(Step{what, std::move(before), std::move(after), "", "", fNextId++});
-  fDone = fHistory.size();
-  fRevision++;
+  push(Step{what, std::move(before), std::move(after), "", "", 0});
   fTouched = places;
   return places;
+}
+
+void DocumentEditor::push(Step step)
+{
+  step.id = fNextId++;
+  fHistory.resize(fDone); // what was undone is no longer to be redone
+  fHistory.push_back(std::move(step));
+  fDone = fHistory.size();
+  fRevision++;
+  fTouched.clear();
 }
 
 EventPlace DocumentEditor::add(int layer, double at, double duration, const std::string& effect)
@@ -309,22 +316,14 @@ void DocumentEditor::changeDocument(const std::string& what, const std::function
     restoreDocument(before);
     throw;
   }
-  fHistory.resize(fDone);
-  fHistory.push_back(Step{what, {}, {}, before, bytes(), fNextId++});
-  fDone = fHistory.size();
-  fRevision++;
-  fTouched.clear();
+  push(Step{what, {}, {}, before, bytes(), 0});
 }
 
 void DocumentEditor::replaceDocument(std::unique_ptr<DemoProject> document, const std::string& what)
 {
   const std::string before = bytes();
   fDocument = std::move(document);
-  fHistory.resize(fDone);
-  fHistory.push_back(Step{what, {}, {}, before, bytes(), fNextId++});
-  fDone = fHistory.size();
-  fRevision++;
-  fTouched.clear();
+  push(Step{what, {}, {}, before, bytes(), 0});
 }
 
 void DocumentEditor::restoreDocument(const std::string& stored)
@@ -343,19 +342,28 @@ std::string DocumentEditor::undoName() const { return canUndo() ? fHistory[fDone
 
 std::string DocumentEditor::redoName() const { return canRedo() ? fHistory[fDone].what : ""; }
 
+// Makes the step (forward) or takes it back; the events put in keep the places they got.
+void DocumentEditor::replay(Step& step, bool forward)
+{
+  const std::string& document = forward ? step.documentAfter : step.documentBefore;
+  if (!document.empty()) {
+    restoreDocument(document);
+    fTouched.clear();
+    return;
+  }
+  std::vector<EventCopy>& takenAway = forward ? step.before : step.after;
+  std::vector<EventCopy>& putIn = forward ? step.after : step.before;
+  std::vector<EventCopy> placed = putIn;
+  fTouched = exchange(takenAway, placed);
+  putIn = std::move(placed);
+}
+
 std::string DocumentEditor::undo()
 {
   if (!canUndo())
     return "";
   Step& step = fHistory[fDone - 1];
-  if (!step.documentBefore.empty()) {
-    restoreDocument(step.documentBefore);
-    fTouched.clear();
-  } else {
-    std::vector<EventCopy> back = step.before;
-    fTouched = exchange(step.after, back);
-    step.before = std::move(back);
-  }
+  replay(step, false);
   fDone--;
   fRevision++;
   return step.what;
@@ -366,14 +374,7 @@ std::string DocumentEditor::redo()
   if (!canRedo())
     return "";
   Step& step = fHistory[fDone];
-  if (!step.documentAfter.empty()) {
-    restoreDocument(step.documentAfter);
-    fTouched.clear();
-  } else {
-    std::vector<EventCopy> again = step.after;
-    fTouched = exchange(step.before, again);
-    step.after = std::move(again);
-  }
+  replay(step, true);
   fDone++;
   fRevision++;
   return step.what;

@@ -116,6 +116,9 @@ private:
   // throws. Answers the places `after` got.
   std::vector<EventPlace> exchange(const std::vector<EventCopy>& before, std::vector<EventCopy>& after);
   std::vector<EventPlace> record(const std::string& what, std::vector<EventCopy> before, std::vector<EventCopy> after);
+  // Puts a step made on top of the history (the steps undone before it go).
+  void push(Step step);
+  void replay(Step& step, bool forward);
   void takeAway(const EventCopy& copy);
   EventPlace putIn(EventCopy& copy);
   void restoreDocument(const std::string& bytes);
@@ -127,7 +130,6 @@ private:
   size_t fDone = 0; // steps of the history applied
   uint64_t fNextId = 1;
   uint64_t fSavedId = 0; // the id of the last applied step when saved (0: none)
-  bool fSavedLost = false; // the saved state was undone past and replaced
   uint64_t fRevision = 0;
   std::vector<EventPlace> fTouched;
 };

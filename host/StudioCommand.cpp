@@ -12,11 +12,10 @@ void studioCommand(const StudioOptions& o)
 {
   StudioSettings settings;
   settings.file = o.file;
-  const FrameSize size = sizeOption(o.size);
-  settings.width = size.width;
-  settings.height = size.height;
-  settings.fps = o.fps.empty() ? 25.0 : numberOption("--fps", o.fps);
-  checkFrameFormat(FrameFormat{settings.width, settings.height, settings.fps}, "--size", "--fps");
+  const FrameFormat format = windowFormatOptions(o.size, o.fps);
+  settings.width = format.width;
+  settings.height = format.height;
+  settings.fps = format.framesPerSecond;
   settings.jobs = jobsOption(o.jobs);
   settings.sound = o.sound;
   const std::string problem = displayProblem();

@@ -1,6 +1,7 @@
 #ifndef TROVIX_PLAYER_WINDOW_H
 #define TROVIX_PLAYER_WINDOW_H
 
+#include "EffectColours.h"
 #include "Playback.h"
 #include "ScaledFrame.h"
 #include "TimelineBlocks.h"
@@ -63,6 +64,7 @@ private:
   const int frameHeight;
   const ShownSize shown;
   PlayerControls& controls;
+  const EffectColours colours; // a colour per category, as the studio's timeline has them
   std::vector<unsigned char> frame;
   TimelineBlocks timeline;
   double from = 0;

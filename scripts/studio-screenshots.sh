@@ -13,14 +13,8 @@ mkdir -p "$output"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The README's first demo, made by its own commands (as scripts/first-demo-pictures.sh does).
-awk '/<!-- first demo/ { mark = 1; next }
-     mark && /^```sh/ { inside = 1; next }
-     inside && /^```/ { exit }
-     inside' "$root/README.md" >"$work/demo.sh"
-ln -s "$root/examples" "$work/examples"
-mkdir -p "$work/build" && ln -s "$build/bin" "$work/build/bin"
-(cd "$work" && grep -v -E '\$trovix (play|render|studio) ' demo.sh | bash -euo pipefail >/dev/null)
+# The README's first demo, made by its own commands.
+bash "$root/scripts/first-demo-document.sh" "$build" "$work"
 
 xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash -s "$build/bin/trovix" "$root" "$work" "$output" <<'SHOTS'
 set -euo pipefail

@@ -248,6 +248,24 @@ Check checkValue(const EventCopy& event, const std::string& field, const std::st
   return check;
 }
 
+// What the line under a field says of a check: the refusal (red), the warnings (yellow),
+// or, for a text not yet kept, how to keep it.
+void sayCheck(Fl_Box& line, const Check& check, bool typed)
+{
+  std::string text = check.refusal;
+  line.labelcolor(kRefused);
+  if (text.empty()) {
+    for (const std::string& w : check.warnings)
+      text += (text.empty() ? "" : "; ") + w;
+    line.labelcolor(kWarned);
+  }
+  if (text.empty() && typed) {
+    text = "Enter keeps it, Escape puts the stored value back";
+    line.labelcolor(kHint);
+  }
+  line.copy_label(text.c_str());
+}
+
 // A text field: formulas (with their plot), numbers, whole numbers, layers, texts and files.
 class TextRow : public InspectorRow {
 public:
@@ -320,20 +338,9 @@ private:
     const std::string text = input->value();
     dirty = text != stored;
     const Check c = checkValue(last, fField, text);
-    std::string line;
-    if (!c.refusal.empty()) {
-      line = c.refusal;
-      message->labelcolor(kRefused);
-    } else if (!c.warnings.empty()) {
-      for (const std::string& w : c.warnings)
-        line += (line.empty() ? "" : "; ") + w;
-      message->labelcolor(kWarned);
-    } else if (dirty) {
-      line = "Enter keeps it, Escape puts the stored value back";
-      message->labelcolor(kHint);
-    }
-    const bool grew = linesOf(line, w() - 2 * kMargin, 11) != linesOf(said(), w() - 2 * kMargin, 11);
-    message->copy_label(line.c_str());
+    const std::string before = said();
+    sayCheck(*message, c, dirty);
+    const bool grew = linesOf(said(), w() - 2 * kMargin, 11) != linesOf(before, w() - 2 * kMargin, 11);
     if (plot != nullptr)
       plot->setFormula(c.refusal.empty() ? text : stored, duration);
     redraw();
@@ -549,16 +556,7 @@ private:
   {
     const std::string text = input->value();
     dirty = text != stored;
-    const Check c = checkValue(last, fField, text);
-    message->labelcolor(c.refusal.empty() ? kWarned : kRefused);
-    std::string line = c.refusal;
-    for (const std::string& w : c.warnings)
-      line += (line.empty() ? "" : "; ") + w;
-    if (line.empty() && dirty) {
-      line = "Enter keeps it, Escape puts the stored value back";
-      message->labelcolor(kHint);
-    }
-    message->copy_label(line.c_str());
+    sayCheck(*message, checkValue(last, fField, text), dirty);
     redraw();
   }
   // The chooser moves as it is dragged; the colour is kept once it rests a moment, as one

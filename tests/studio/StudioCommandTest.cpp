@@ -3,11 +3,10 @@
 // read back from the screen, and the document it saves read with `trovix info --json`.
 #include "HostTestSupport.h"
 #include "StudioScreen.h"
+#include "WindowedProgram.h"
 
 #include <nlohmann/json.hpp>
 
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,30 +22,6 @@ bool haveDisplay()
 {
   const char* display = std::getenv("DISPLAY");
   return display != nullptr && display[0] != '\0';
-}
-
-// Waits, up to 20 s, for something that happens in the studio or the X server.
-bool eventually(const std::function<bool()>& condition, int tries = 400)
-{
-  for (int i = 0; i < tries; i++) {
-    if (condition())
-      return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return condition();
-}
-
-// xdotool as a user's hands; tried again when it could not reach the X server.
-void act(const std::string& arguments)
-{
-  const std::string command = "xdotool " + arguments;
-  int status = -1;
-  for (int i = 0; i < 10 && status != 0; i++) {
-    if (i > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = std::system(command.c_str());
-  }
-  EXPECT_EQ(status, 0) << command;
 }
 
 // Where the parts of the studio's window are, as its layout puts them for the window's
@@ -79,19 +54,9 @@ struct Layout {
 // One run of trovix studio in `dir`, with its window.
 class StudioSession {
 public:
-  StudioSession(const std::string& dir, const std::string& file, const std::vector<std::string>& options = {})
-    : dir(dir), name(file)
+  StudioSession(const std::string& dir, const std::string& file)
+    : name(file), program(dir, {"studio", file, "--no-audio", "--size", "320x240", "--fps", "25"})
   {
-    std::vector<std::string> args{"studio", file, "--no-audio", "--size", "320x240", "--fps", "25"};
-    args.insert(args.end(), options.begin(), options.end());
-    pid = startProgram(TROVIX_BINARY, args, dir);
-  }
-  ~StudioSession()
-  {
-    if (pid > 0 && !ended()) {
-      kill(pid, SIGKILL); // never leave a studio behind a failed test
-      waitpid(pid, nullptr, 0);
-    }
   }
 
   bool appeared()
@@ -99,7 +64,7 @@ public:
     if (!screen.ok())
       return false;
     const bool found = eventually([&] {
-      window = screen.find({name + " - ", "*" + name + " - "});
+      window = screen.findAny({name + " - ", "*" + name + " - "});
       return window != 0 || ended();
     }) && window != 0;
     if (found) {
@@ -155,27 +120,9 @@ public:
     return look(ScreenRect{layout.xOf(t), layout.layerY(layer), 1, 1}).at(0, 0);
   }
 
-  bool ended()
-  {
-    if (result)
-      return true;
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
-      result = std::make_unique<RunResult>(finishProgram(pid, dir));
-      return true;
-    }
-    return false;
-  }
-  RunResult finish()
-  {
-    if (!eventually([&] { return ended(); })) {
-      ADD_FAILURE() << "trovix studio did not end";
-      kill(pid, SIGKILL);
-      eventually([&] { return ended(); });
-    }
-    return result ? *result : RunResult{};
-  }
-  std::string errors() const { return fileText(dir + "/.stderr"); }
+  bool ended() { return program.ended(); }
+  RunResult finish() { return program.finish(); }
+  std::string errors() const { return program.errors(); }
   // A picture of the window, into the build's test directory: what a failed step saw.
   std::string shot(const std::string& what) const
   {
@@ -190,12 +137,10 @@ public:
 private:
   std::string id() const { return std::to_string(window); }
 
-  std::string dir;
   std::string name;
-  pid_t pid = 0;
+  WindowedProgram program;
   StudioScreen screen;
   unsigned long window = 0;
-  std::unique_ptr<RunResult> result;
 };
 
 class StudioCommand : public ::testing::Test {
@@ -460,7 +405,7 @@ TEST_F(StudioCommand, AMovieRenderedInTheStudioIsTheOneRenderMakes)
   StudioScreen screen;
   studio.key("ctrl+r");
   unsigned long dialog = 0;
-  ASSERT_TRUE(eventually([&] { return (dialog = screen.find({"Render a movie"})) != 0; }));
+  ASSERT_TRUE(eventually([&] { return (dialog = screen.findAny({"Render a movie"})) != 0; }));
   const ScreenRect whole = screen.geometry(dialog);
   std::vector<ScreenRect> fields;
   ASSERT_TRUE(eventually([&] {
@@ -495,7 +440,7 @@ TEST_F(StudioCommand, AMovieRenderedInTheStudioIsTheOneRenderMakes)
   EXPECT_TRUE(eventually([&] { return !temporaryBeside(dir.path(""), "long.mp4"); }));
   EXPECT_FALSE(std::filesystem::exists(dir.path("long.mp4")));
   act("key Escape"); // and the dialog closes
-  EXPECT_TRUE(eventually([&] { return screen.find({"Render a movie"}) == 0; }));
+  EXPECT_TRUE(eventually([&] { return screen.findAny({"Render a movie"}) == 0; }));
   studio.quit();
   EXPECT_EQ(studio.finish().code, 0);
 }

@@ -4,15 +4,10 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 Display* display(void* d) { return static_cast<Display*>(d); }
-
-// A window that went away meanwhile is no failure of the test.
-int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 } // namespace
 
@@ -24,95 +19,32 @@ long ScreenPixels::at(int x, int y) const
   return (long(rgb[i]) << 16) | (long(rgb[i + 1]) << 8) | long(rgb[i + 2]);
 }
 
-StudioScreen::StudioScreen() : fDisplay(nullptr)
+unsigned long StudioScreen::findAny(const std::vector<std::string>& prefixes) const
 {
-  for (int i = 0; i < 50 && fDisplay == nullptr; i++) {
-    fDisplay = XOpenDisplay(nullptr);
-    if (fDisplay == nullptr)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const std::string& prefix : prefixes) {
+    if (const unsigned long found = find(prefix))
+      return found;
   }
-  if (fDisplay != nullptr)
-    XSetErrorHandler(ignoreErrors);
-}
-
-StudioScreen::~StudioScreen()
-{
-  if (fDisplay != nullptr)
-    XCloseDisplay(display(fDisplay));
-}
-
-std::string StudioScreen::title(unsigned long window) const
-{
-  char* name = nullptr;
-  if (fDisplay == nullptr || XFetchName(display(fDisplay), window, &name) == 0 || name == nullptr)
-    return "";
-  std::string text = name;
-  XFree(name);
-  return text;
-}
-
-unsigned long StudioScreen::find(const std::vector<std::string>& prefixes) const
-{
-  if (fDisplay == nullptr)
-    return 0;
-  Display* d = display(fDisplay);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  unsigned long found = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-    return 0;
-  for (unsigned int i = 0; i < count && found == 0; i++) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
-      continue;
-    const std::string t = title(children[i]);
-    for (const std::string& prefix : prefixes) {
-      if (t.rfind(prefix, 0) == 0)
-        found = children[i];
-    }
-  }
-  if (children != nullptr)
-    XFree(children);
-  return found;
-}
-
-int StudioScreen::windows() const
-{
-  Display* d = display(fDisplay);
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  int mapped = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-    return 0;
-  for (unsigned int i = 0; i < count; i++) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable && a.width > 1)
-      mapped++;
-  }
-  if (children != nullptr)
-    XFree(children);
-  return mapped;
+  return 0;
 }
 
 ScreenRect StudioScreen::geometry(unsigned long window) const
 {
   XWindowAttributes a;
-  if (fDisplay == nullptr || !XGetWindowAttributes(display(fDisplay), window, &a))
+  if (connection() == nullptr || !XGetWindowAttributes(display(connection()), window, &a))
     return {};
   int x = 0, y = 0;
   Window child = 0;
-  XTranslateCoordinates(display(fDisplay), window, DefaultRootWindow(display(fDisplay)), 0, 0, &x, &y, &child);
+  XTranslateCoordinates(display(connection()), window, DefaultRootWindow(display(connection())), 0, 0, &x, &y, &child);
   return ScreenRect{x, y, a.width, a.height};
 }
 
 ScreenPixels StudioScreen::pixels(unsigned long window, const ScreenRect& part) const
 {
   ScreenPixels out;
-  if (fDisplay == nullptr || part.w <= 0 || part.h <= 0)
+  if (connection() == nullptr || part.w <= 0 || part.h <= 0)
     return out;
-  XImage* image = XGetImage(display(fDisplay), window, part.x, part.y, part.w, part.h, AllPlanes, ZPixmap);
+  XImage* image = XGetImage(display(connection()), window, part.x, part.y, part.w, part.h, AllPlanes, ZPixmap);
   if (image == nullptr)
     return out;
   out.w = part.w;

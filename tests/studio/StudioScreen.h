@@ -1,8 +1,10 @@
 #ifndef TROVIX_STUDIO_SCREEN_H
 #define TROVIX_STUDIO_SCREEN_H
 
-// What the X server shows of the studio's window (kept apart from the tests: Xlib's macros
-// clash with GoogleTest's names).
+// What the X server shows of the studio's windows, beside what it shows of the player's
+// (kept apart from the tests: Xlib's macros clash with GoogleTest's names).
+#include "PlayerScreen.h"
+
 #include <string>
 #include <vector>
 
@@ -20,28 +22,16 @@ struct ScreenPixels {
   long at(int x, int y) const;
 };
 
-class StudioScreen {
+class StudioScreen : public PlayerScreen {
 public:
-  StudioScreen();
-  ~StudioScreen();
-  StudioScreen(const StudioScreen&) = delete;
-  StudioScreen& operator=(const StudioScreen&) = delete;
-
-  bool ok() const { return fDisplay != nullptr; }
   // The mapped top-level window whose title begins with one of the prefixes; 0 when none.
-  unsigned long find(const std::vector<std::string>& prefixes) const;
-  std::string title(unsigned long window) const;
+  unsigned long findAny(const std::vector<std::string>& prefixes) const;
   // The window's place on the screen and its size.
   ScreenRect geometry(unsigned long window) const;
   ScreenPixels pixels(unsigned long window, const ScreenRect& part) const;
   // The text fields (white rectangles at least 20 pixels wide, 14 high) in a part of the
   // window, from the top, left to right: in window coordinates.
   std::vector<ScreenRect> fields(unsigned long window, const ScreenRect& part) const;
-  // The mapped top-level windows.
-  int windows() const;
-
-private:
-  void* fDisplay;
 };
 
 #endif
