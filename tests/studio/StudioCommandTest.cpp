@@ -55,7 +55,8 @@ struct Layout {
 class StudioSession {
 public:
   StudioSession(const std::string& dir, const std::string& file)
-    : name(file), program(dir, {"studio", file, "--no-audio", "--size", "320x240", "--fps", "25"})
+    : name(std::filesystem::path(file).filename().string()),
+      program(dir, {"studio", file, "--no-audio", "--size", "320x240", "--fps", "25"})
   {
   }
 
@@ -453,4 +454,50 @@ TEST(StudioRefusal, WithoutADisplayOneLineAndNoFile)
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.err, "trovix: studio: no display: cannot open a window (DISPLAY is not set)\n");
   EXPECT_FALSE(std::filesystem::exists(dir.path("new.demo")));
+}
+
+// A picture chosen with the file chooser (as a person does: into the parent directory, into
+// pics/, the picture) is named relative to the scene; the picture shows it at once, and
+// the JSON scene is saved as JSON.
+TEST_F(StudioCommand, APictureChosenIsNamedRelativeToTheSceneSavedAsJson)
+{
+  std::filesystem::create_directories(dir.path("sub"));
+  std::filesystem::create_directories(dir.path("pics"));
+  ASSERT_EQ(shell("convert -size 8x8 xc:blue sub/p.png && convert -size 8x8 xc:lime pics/q.png", dir.path("")).code, 0);
+  writeText(dir.path("sub/b.json"), R"({"layers": 2, "events": [{"layer": 0, "start": 0, "duration": 4,
+    "effect": "Draw bitmap", "parameters": {"FILENAME": "p.png"}}]})");
+  StudioSession studio(dir.path(""), "sub/b.json");
+  ASSERT_TRUE(studio.appeared()) << studio.errors();
+  studio.layout.layers = 2;
+  const Layout& l = studio.layout;
+  const ScreenRect picture = l.picture();
+  const auto pictureIs = [&](long colour) {
+    return studio.look(ScreenRect{picture.centreX(), picture.centreY(), 1, 1}).at(0, 0) == colour;
+  };
+  ASSERT_TRUE(eventually([&] { return pictureIs(0x0000ff); }));
+  studio.click(l.xOf(1), l.layerY(0));
+  std::vector<ScreenRect> fields;
+  ASSERT_TRUE(eventually([&] { return (fields = studio.inspectorFields()).size() == 4; }))
+      << "start, end, layer, FILENAME";
+  const ScreenRect name = fields[3];
+  studio.click(name.x + name.w + 4 + 15, name.centreY()); // its "..." button
+  StudioScreen screen;
+  unsigned long chooser = 0;
+  ASSERT_TRUE(eventually([&] { return (chooser = screen.findAny({"Choose a picture"})) != 0; }));
+  // The chooser's list: a line every 18 pixels from y 56; "../" first, then directories.
+  const auto open = [&](int line) {
+    act("mousemove --window " + std::to_string(chooser) + " 40 " + std::to_string(56 + 18 * line) +
+        " click --repeat 2 --delay 80 1");
+  };
+  open(0); // ../
+  open(1); // pics/
+  open(1); // q.png, taken
+  EXPECT_TRUE(eventually([&] { return pictureIs(0x00ff00); })) << studio.shot("chosen-picture");
+  studio.key("ctrl+s");
+  ASSERT_TRUE(eventually([&] { return !studio.unsaved(); }));
+  studio.quit();
+  EXPECT_EQ(studio.finish().code, 0);
+  const std::string saved = fileText(dir.path("sub/b.json"));
+  EXPECT_EQ(saved.substr(0, 1), "{") << saved;
+  EXPECT_EQ(info(dir.path("sub/b.json"))["events"][0]["parameters"]["FILENAME"], "../pics/q.png");
 }
