@@ -218,6 +218,17 @@ void StudioWindow::layOut()
   redraw();
 }
 
+// The keys' list and a question lie over the other parts: drawn again after any part
+// below them was (a new frame in the picture draws the picture alone).
+void StudioWindow::draw()
+{
+  Fl_Double_Window::draw();
+  for (Fl_Widget* over : {static_cast<Fl_Widget*>(help), static_cast<Fl_Widget*>(question)}) {
+    if (over->visible())
+      draw_child(*over);
+  }
+}
+
 void StudioWindow::setStatus(const std::string& text, bool refusal)
 {
   status->copy_label(text.c_str());

@@ -51,6 +51,7 @@ public:
   void onClose(std::function<void()> call) { closeRequested = std::move(call); }
 
   int handle(int event) override;
+  void draw() override;
   void resize(int x, int y, int w, int h) override;
 
 private:
