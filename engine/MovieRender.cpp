@@ -108,7 +108,7 @@ void setField(OutputAddOnSink& sink, const std::string& option, const std::strin
 
 } // namespace
 
-int64_t renderMovie(DemoProject& document, const std::string& documentPath, const MovieSettings& settings,
+int64_t renderMovie(DemoProject& document, const std::string& documentPath, const MovieRequest& settings,
                     const std::function<bool()>& stop, bool (*rowsStop)(),
                     const std::function<void(int64_t done, int64_t total)>& progress)
 {

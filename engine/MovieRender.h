@@ -43,7 +43,7 @@ void renderSpan(DemoProject& document, const std::string& documentPath, double f
 // A movie as `trovix render FILE --output movie -o MOVIE --size WxH --fps F --quality Q
 // --from S --to S` writes it, with the document's soundtrack (or `sound` as the command's
 // options give it).
-struct MovieSettings {
+struct MovieRequest {
   std::string file;             // the movie; its format by the name's extension
   int width = 640;
   int height = 480;
@@ -57,7 +57,7 @@ struct MovieSettings {
 // Throws HostError (bad input) for settings `render` refuses, and for a failure of the
 // render; an interrupted or failed render leaves the file as it was (see OutputAddOnSink).
 // Answers the frames rendered.
-int64_t renderMovie(DemoProject& document, const std::string& documentPath, const MovieSettings& settings,
+int64_t renderMovie(DemoProject& document, const std::string& documentPath, const MovieRequest& settings,
                     const std::function<bool()>& stop, bool (*rowsStop)(),
                     const std::function<void(int64_t done, int64_t total)>& progress);
 

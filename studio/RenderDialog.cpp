@@ -144,7 +144,7 @@ void RenderDialog::start()
   if (rendering())
     return;
   join();
-  MovieSettings settings;
+  MovieRequest settings;
   settings.file = file->value();
   const std::optional<FrameSize> frame = parseFrameSize(size->value());
   const std::optional<double> start = parseNumber(from->value());

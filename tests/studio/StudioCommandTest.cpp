@@ -51,6 +51,16 @@ struct Layout {
   int rulerY() const { return timelineTop() + 10; }
 };
 
+// A picture of a window, into the build's test directory: what a failed step saw. (xwd
+// fails on a window that is gone, where import would wait for a click.)
+std::string screenshot(unsigned long window, const std::string& what)
+{
+  const std::string file = std::string(SCREENSHOT_DIR) + "/studio-" + what + ".png";
+  const std::string command =
+      "xwd -silent -id " + std::to_string(window) + " 2>/dev/null | convert xwd:- '" + file + "' 2>/dev/null";
+  return std::system(command.c_str()) == 0 ? "see " + file : "no screenshot";
+}
+
 // One run of trovix studio in `dir`, with its window.
 class StudioSession {
 public:
@@ -127,9 +137,7 @@ public:
   // A picture of the window, into the build's test directory: what a failed step saw.
   std::string shot(const std::string& what) const
   {
-    const std::string file = std::string(SCREENSHOT_DIR) + "/studio-" + what + ".png";
-    const std::string command = "import -window " + id() + " '" + file + "' 2>/dev/null";
-    return std::system(command.c_str()) == 0 ? "see " + file : "no screenshot";
+    return screenshot(window, what);
   }
 
   Layout layout{1, 1};
@@ -422,7 +430,8 @@ TEST_F(StudioCommand, AMovieRenderedInTheStudioIsTheOneRenderMakes)
   typeInto(fields[1], "160x120");
   typeInto(fields[2], "10");
   act("key Return");
-  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path("studio.mp4")); }));
+  ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir.path("studio.mp4")); }))
+      << studio.errors() << screenshot(dialog, "render");
   EXPECT_TRUE(eventually([&] { return !temporaryBeside(dir.path(""), "studio.mp4"); }));
   trovixOk({"render", "a.demo", "--output", "movie", "-o", "cli.mp4", "--size", "160x120", "--fps", "10", "--quality",
             "65", "--from", "0", "--to", "2"},
