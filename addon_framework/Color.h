@@ -12,10 +12,10 @@ public:
   double blue;
   double transparency;
 
-  Color() : red(0), green(0), blue(0), transparency(0) {}
-  Color(double r, double g, double b, double t) : red(r), green(g), blue(b), transparency(t) {}
-  Color(const Color&) = default;
-  Color& operator=(const Color&) = default;
+  constexpr Color() : red(0), green(0), blue(0), transparency(0) {}
+  constexpr Color(double r, double g, double b, double t) : red(r), green(g), blue(b), transparency(t) {}
+  constexpr Color(const Color&) = default;
+  constexpr Color& operator=(const Color&) = default;
 
   void setColor(double r, double g, double b, double t)
   {

@@ -13,6 +13,25 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+// What a render thread keeps from frame to frame: the colours and bytes of the band it
+// renders where the frame has none, and the coordinates of a row. Made when the thread
+// starts (WorkerPool).
+struct ThreadBuffers {
+  std::vector<Color> bandColours;
+  std::vector<uint8> bandBytes;
+  std::vector<double> xs, ys;
+};
+
+ThreadBuffers& threadBuffers()
+{
+  thread_local ThreadBuffers buffers;
+  return buffers;
+}
+
+} // namespace
+
 void checkFrameFormat(const FrameFormat& f, const std::string& sizeSource, const std::string& rateSource)
 {
   if (f.width < 1 || f.height < 1 || f.width > kMaxFrameSide || f.height > kMaxFrameSide)
@@ -63,7 +82,10 @@ int64_t frameCount(double from, double to, double fps)
   return k;
 }
 
-RenderEngine::RenderEngine(const DemoProject& doc, int jobs) : document(doc), pool(jobs) {}
+RenderEngine::RenderEngine(const DemoProject& doc, int jobs)
+  : document(doc), pool(jobs, WorkerPool::kStackBytes, [] { threadBuffers(); })
+{
+}
 
 namespace {
 
@@ -155,15 +177,17 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
     try {
       // Without a frame of colours, each band is rendered into this thread's own rows,
       // and without a frame of bytes converted into its own bytes.
-      thread_local std::vector<Color> bandColours;
-      thread_local std::vector<uint8> bandBytes;
+      ThreadBuffers& buffers = threadBuffers();
+      std::vector<Color>& bandColours = buffers.bandColours;
+      std::vector<uint8>& bandBytes = buffers.bandBytes;
       const size_t bandPoints = size_t(band + shortestBand - 1) * size_t(width);
       if (colours == nullptr && bandColours.size() < bandPoints)
         bandColours.resize(bandPoints);
       if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
         bandBytes.resize(bandPoints * 3);
       // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
-      thread_local std::vector<double> xs, ys;
+      std::vector<double>& xs = buffers.xs;
+      std::vector<double>& ys = buffers.ys;
       xs.resize(size_t(width));
       ys.resize(size_t(width));
       for (int c = 0; c < width; c++)

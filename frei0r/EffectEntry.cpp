@@ -1,5 +1,5 @@
 // The frei0r entry points of one effect plug-in, compiled once per effect add-on with
-// TROVIX_FREI0R_ADDON (the add-on's file name) and TROVIX_FREI0R_TYPE (its plug-in type).
+// TROVIX_FREI0R_ADDON (the add-on's file name).
 #include "EffectInstance.h"
 #include "EffectPlugin.h"
 #include "PluginPlace.h"
@@ -10,7 +10,7 @@ namespace {
 // f0r_init) and kept until the process ends, like every add-on object.
 const EffectPlugin& plugin()
 {
-  static const EffectPlugin* const loaded = new EffectPlugin(TROVIX_FREI0R_ADDON, TROVIX_FREI0R_TYPE);
+  static const EffectPlugin* const loaded = new EffectPlugin(TROVIX_FREI0R_ADDON);
   return *loaded;
 }
 

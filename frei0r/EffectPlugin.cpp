@@ -47,8 +47,8 @@ std::string explain(const EffectParameter& p, const ParameterMetadata* metadata,
 
 } // namespace
 
-EffectPlugin::EffectPlugin(const char* addOnFile, int pluginType)
-    : type(pluginType), addOn(loadAddOnFile(addOnDirectory() + "/" + addOnFile + ".so", AddOnKind::renderer))
+EffectPlugin::EffectPlugin(const char* addOnFile)
+    : addOn(loadAddOnFile(addOnDirectory() + "/" + addOnFile + ".so", AddOnKind::renderer))
 {
   title = std::string("Trovix ") + addOnFile;
   author = "Trovix";
@@ -64,6 +64,10 @@ EffectPlugin::EffectPlugin(const char* addOnFile, int pluginType)
   author = renderer()->getDeveloper();
   std::string problem;
   const std::optional<AddOnMetadata> metadata = AddOnMetadata::readFile(AddOnMetadata::pathFor(addOn.path), problem);
+  if (metadata && metadata->inputs)
+    type = *metadata->inputs == 0 ? F0R_PLUGIN_TYPE_SOURCE
+           : *metadata->inputs == 2 ? F0R_PLUGIN_TYPE_MIXER2
+                                    : F0R_PLUGIN_TYPE_FILTER;
   explanation = metadata && !metadata->description.empty()
                     ? metadata->description
                     : std::string("The Trovix effect \"") + renderer()->getName() + "\"";

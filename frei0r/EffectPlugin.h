@@ -36,11 +36,12 @@ struct EffectParameter {
 // layers beneath the effect: one for a filter, two for a mixer, none for a source.
 class EffectPlugin {
 public:
-  // Loads the add-on `addOnFile` (its file name without ".so") from addOnDirectory();
-  // `pluginType` is F0R_PLUGIN_TYPE_FILTER, _MIXER2 or _SOURCE. A file that cannot be
-  // loaded is named on stderr; the plug-in then has no parameter but its duration and
-  // gives the placeholder frame.
-  EffectPlugin(const char* addOnFile, int pluginType);
+  // Loads the add-on `addOnFile` (its file name without ".so") from addOnDirectory(). Its
+  // metadata says what it takes: a source for an effect that reads nothing beneath, a
+  // mixer of two inputs for one that mixes two layers, otherwise (and without metadata) a
+  // filter. A file that cannot be loaded is named on stderr; the plug-in then is a filter
+  // with no parameter but its duration and gives the placeholder frame.
+  explicit EffectPlugin(const char* addOnFile);
 
   TrovixLayerRendererAddOn* renderer() const { return addOn.renderer(); }
   int inputs() const;
@@ -56,7 +57,7 @@ public:
 private:
   void listParameters(const AddOnMetadata* metadata);
 
-  int type;
+  int type = F0R_PLUGIN_TYPE_FILTER;
   AddOnFile addOn;
   status_t (*pictureLoadStatus)(const TrovixAddOnConfiguration*) = nullptr;
   std::string title;

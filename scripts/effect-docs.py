@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
 """Writes the parameter tables of the effect and output docs from the add-ons' metadata.
 
+The metadata files are those of a build: bin/addons/NAME.json, which the build writes
+from each effect's declarations (and copies for the outputs).
+
 Each table stands between two markers in docs/effects.md, docs/effects/*.md or
 docs/outputs.md:
 
@@ -9,9 +12,12 @@ docs/outputs.md:
     ...
     <!-- end of parameters -->
 
-  scripts/effect-docs.py           rewrites the tables of every such file
-  scripts/effect-docs.py --check   changes nothing; exits 1 and names each table that
-                                   differs from what it would write (a test runs this)
+  scripts/effect-docs.py [--metadata DIR]           rewrites the tables of every such file
+  scripts/effect-docs.py --check [--metadata DIR]   changes nothing; exits 1 and names each
+                                                    table that differs from what it would
+                                                    write (a test runs this)
+
+DIR holds the metadata files (default: build/bin/addons).
 """
 import glob
 import json
@@ -24,16 +30,13 @@ BEGIN = re.compile(r'<!-- parameters of "([^"]+)": written by scripts/effect-doc
 END = '<!-- end of parameters -->\n'
 
 
-def load_metadata():
+def load_metadata(directory):
     """Every add-on's metadata by add-on name, with the file it came from."""
     found = {}
-    for path in sorted(glob.glob(os.path.join(ROOT, 'renderers', '*', '*.json')) +
-                       glob.glob(os.path.join(ROOT, 'outputs', '*', '*.json'))):
-        if os.path.basename(path) != os.path.basename(os.path.dirname(path)) + '.json':
-            continue
+    for path in sorted(glob.glob(os.path.join(directory, '*.json'))):
         with open(path, encoding='utf-8') as f:
             metadata = json.load(f)
-        found[metadata['name']] = (metadata, os.path.relpath(path, ROOT))
+        found[metadata['name']] = (metadata, path)
     return found
 
 
@@ -125,10 +128,18 @@ def rewrite(text, metadata, doc):
 
 
 def main():
-    check = sys.argv[1:] == ['--check']
-    if sys.argv[1:] not in ([], ['--check']):
+    args = sys.argv[1:]
+    check = '--check' in args
+    if check:
+        args.remove('--check')
+    directory = os.path.join(ROOT, 'build', 'bin', 'addons')
+    if len(args) == 2 and args[0] == '--metadata':
+        directory = args[1]
+    elif args:
         sys.exit(__doc__)
-    metadata = load_metadata()
+    metadata = load_metadata(directory)
+    if not metadata:
+        sys.exit('%s: no metadata files (build first, or give --metadata DIR)' % directory)
     docs = [os.path.join(ROOT, 'docs', 'effects.md'), os.path.join(ROOT, 'docs', 'outputs.md')]
     docs += sorted(glob.glob(os.path.join(ROOT, 'docs', 'effects', '*.md')))
     problems, documented = [], set()

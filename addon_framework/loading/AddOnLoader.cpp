@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <exception>
 #include <mutex>
 
 namespace {
@@ -71,6 +72,11 @@ AddOnFile loadAddOnFile(const std::string& path, AddOnKind wanted)
   file.image = checked == B_OK ? load_add_on(path.c_str()) : checked;
   if (file.image < 0)
     return refuse(file, "not loadable: " + load_add_on_error());
+  // The thread's table of thread-local storage grows for a loaded module at the next
+  // thread-local access (one in the C++ runtime will do), and the C library aborts when it
+  // cannot: grown now, not when memory has run out and a bad_alloc is being thrown.
+  volatile int inFlight = std::uncaught_exceptions(); // declared pure: kept only when used
+  (void)inFlight;
   void* entry = nullptr;
   if (get_image_symbol(file.image, "getInstance", B_SYMBOL_TYPE_TEXT, &entry) != B_OK || entry == nullptr) {
     unload_add_on(file.image); // nothing of it was used

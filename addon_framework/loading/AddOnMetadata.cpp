@@ -196,7 +196,7 @@ public:
 
   AddOnMetadata addOn(const json& file) const
   {
-    onlyKeys(file, "", {"name", "kind", "summary", "description", "parameters"});
+    onlyKeys(file, "", {"name", "kind", "summary", "description", "inputs", "parameters"});
     AddOnMetadata m;
     m.name = text(file, "name", "");
     m.kind = text(file, "kind", "");
@@ -204,6 +204,12 @@ public:
       fail("kind", "\"renderer\" or \"output\" is expected");
     m.summary = text(file, "summary", "");
     m.description = text(file, "description", "");
+    if (const auto inputs = file.find("inputs"); inputs != file.end()) {
+      const int32 n = whole(*inputs, "inputs");
+      if (m.kind != "renderer" || n < 0 || n > 2)
+        fail("inputs", m.kind != "renderer" ? "for renderers only" : "0, 1 or 2 is expected");
+      m.inputs = n;
+    }
     const json& list = member(file, "parameters", "");
     if (!list.is_array())
       fail("parameters", "a list is expected");

@@ -1,6 +1,7 @@
 #ifndef TROVIX_ADDON_METADATA_H
 #define TROVIX_ADDON_METADATA_H
 
+#include "ParameterKind.h"
 #include "SupportDefs.h"
 
 #include <array>
@@ -9,24 +10,6 @@
 #include <vector>
 
 class BMessage;
-
-// What a configuration field holds, for users. The message type follows from it:
-// formulas, texts and files are strings, numbers doubles, integers, layers and enums
-// int32 (an enum may also be an "ENUM" sub-message listing its choices), colours
-// ColorMessages. Other is a field that no metadata describes and that is not a colour.
-enum class ParameterKind {
-  Formula,
-  Number,
-  Integer,
-  Colour,
-  Layer,
-  PictureFile,
-  OutputFile,
-  SoundFile,
-  Text,
-  Enum,
-  Other
-};
 
 // True for the kinds kept as strings.
 bool isTextKind(ParameterKind kind);
@@ -83,6 +66,9 @@ public:
   std::string kind;         // "renderer" or "output"
   std::string summary;      // one line, for lists
   std::string description;  // one paragraph
+  // Renderers: how many pictures of other layers it takes (0 makes its own, 1 changes
+  // one, 2 mixes two); none when the file does not say.
+  std::optional<int> inputs;
   std::vector<ParameterMetadata> parameters;  // in the order the configuration adds them
 
   const ParameterMetadata* parameter(const std::string& field) const;

@@ -1,11 +1,10 @@
 #include "TXOPWindow.h"
 
+#include "Bitmap.h"
 #include "BitmapMovie.h"
-#include "BitmapView.h"
 #include "Entry.h"
 #include "TXOPWindowConfiguration.h"
 #include "VisualLayer.h"
-#include "Window.h"
 
 #include <cstring>
 
@@ -47,7 +46,7 @@ double TXOPWindow::getFramesPerSecond() const
 
 bool TXOPWindow::open()
 {
-  if (movie != nullptr || window != nullptr)
+  if (movie != nullptr || window.isOpen())
     close();
   const int w = getWidth();
   const int h = getHeight();
@@ -89,39 +88,16 @@ bool TXOPWindow::open()
   const status_t created =
       movie->CreateFile(ref, fileFormat, videoFormat, codec, static_cast<float>(quality));
 
-  openPreview(w, h);
+  // Without a display there is no preview; the movie is written all the same.
+  window.open(w, h, "huh", 0, false);
   return created == B_OK;
-}
-
-// Without a display there is no preview; the movie is written all the same.
-void TXOPWindow::openPreview(int w, int h)
-{
-  const BRect frame(0, 0, w - 1, h - 1);
-  window = new BWindow(frame, "huh", B_TITLED_WINDOW, 0, B_CURRENT_WORKSPACE);
-  if (window->InitCheck() != B_OK) {
-    window->Quit();
-    window = nullptr;
-    return;
-  }
-  view = new BitmapView(frame, nullptr);
-  window->AddChild(view);
-  preview = BMessenger(window);
-  window->Show();
 }
 
 bool TXOPWindow::outputThis(VisualLayer* frame)
 {
   BBitmap* picture = frame != nullptr ? frame->instantiateBitmap() : nullptr;
   const status_t written = movie != nullptr ? movie->WriteFrame(picture, false) : B_NO_INIT;
-  if (window != nullptr) {
-    if (preview.LockTarget()) {
-      view->setBitmap(picture);
-      preview.UnlockTarget();
-    } else { // closed by the user
-      window = nullptr;
-      view = nullptr;
-    }
-  }
+  window.show(picture); // until the user closes it
   delete picture;
   return written == B_OK;
 }
@@ -133,11 +109,7 @@ bool TXOPWindow::close()
     closed = movie->CloseFile();
     movie.reset();
   }
-  if (window != nullptr && preview.LockTarget())
-    window->Quit();
-  window = nullptr;
-  view = nullptr;
-  preview = BMessenger();
+  window.quit();
   return closed == B_OK;
 }
 

@@ -1,15 +1,13 @@
 #ifndef TROVIX_TXOP_WINDOW_H
 #define TROVIX_TXOP_WINDOW_H
 
+#include "FramePreview.h"
 #include "MediaFormats.h"
-#include "Messenger.h"
 #include "TrovixOutputAddOn.h"
 
 #include <memory>
 
-class BWindow;
 class BitmapMovie;
-class BitmapView;
 
 // Writes every frame to an AVI movie at "FILENAME" and shows it in a preview window
 // (when there is a display). open, outputThis and close answer false when the movie
@@ -33,12 +31,8 @@ public:
   virtual ~TXOPWindow();
 
 private:
-  void openPreview(int w, int h);
-
   std::unique_ptr<BitmapMovie> movie;
-  BitmapView* view = nullptr; // owned by the preview window
-  BWindow* window = nullptr;
-  BMessenger preview; // tells whether the user has closed the window
+  FramePreview window; // the preview window and its view; the user may close it
   media_file_format fileFormat;
   media_format videoFormat;
   media_codec_info codec;

@@ -1,7 +1,6 @@
 #include "TXOPWindow.h"
 
-#include "BitmapView.h"
-#include "Screen.h"
+#include "Bitmap.h"
 #include "TXOPWindowConfiguration.h"
 #include "VisualLayer.h"
 #include "Window.h"
@@ -37,57 +36,25 @@ double TXOPWindow::getFramesPerSecond() const
   return currentConfiguration ? currentConfiguration->FindDouble("FRAMESPERSECOND", 0) : 1.0;
 }
 
-bool TXOPWindow::openWindow()
-{
-  const int w = getWidth();
-  const int h = getHeight();
-  const BRect frame(0, 0, w - 1, h - 1);
-  window = new BWindow(frame, "Output window", B_TITLED_WINDOW, B_NOT_RESIZABLE | B_NOT_CLOSABLE,
-                       B_CURRENT_WORKSPACE);
-  if (window->InitCheck() != B_OK) { // no display: the platform has said why
-    window->Quit();
-    window = nullptr;
-    return false;
-  }
-  view = new BitmapView(frame, nullptr);
-  window->AddChild(view);
-  const BRect screen = BScreen(B_MAIN_SCREEN_ID).Frame();
-  window->MoveTo((screen.right - w) * 0.5f, (screen.bottom - h) * 0.5f);
-  window->Show();
-  frameCount = 0;
-  return true;
-}
-
 bool TXOPWindow::outputThis(VisualLayer* frame)
 {
-  if (window == nullptr && !openWindow())
-    return true;
-  BBitmap* picture = frame != nullptr ? frame->instantiateBitmap() : nullptr;
-  if (window->Lock()) {
-    view->setBitmap(picture);
-    frameCount++;
-    char title[80];
-    std::snprintf(title, sizeof(title), "Window: %d", static_cast<int>(frameCount));
-    window->SetTitle(title);
-    window->Unlock();
+  if (!window.isOpen()) {
+    if (!window.open(getWidth(), getHeight(), "Output window", B_NOT_RESIZABLE | B_NOT_CLOSABLE, true))
+      return true;
+    frameCount = 0;
   }
+  BBitmap* picture = frame != nullptr ? frame->instantiateBitmap() : nullptr;
+  char title[80];
+  std::snprintf(title, sizeof(title), "Window: %d", static_cast<int>(frameCount + 1));
+  if (window.show(picture, title))
+    frameCount++;
   delete picture;
   return true;
 }
 
 // The window stays with its last frame; being resizable no longer, but closable, it is
 // the user's to close.
-void TXOPWindow::releaseWindow()
-{
-  if (window == nullptr)
-    return;
-  if (window->Lock()) {
-    window->SetFlags(B_NOT_RESIZABLE);
-    window->Unlock();
-  }
-  window = nullptr;
-  view = nullptr;
-}
+void TXOPWindow::releaseWindow() { window.leaveToUser(B_NOT_RESIZABLE); }
 
 bool TXOPWindow::close()
 {

@@ -1,11 +1,9 @@
 #ifndef TROVIX_TXOP_WINDOW_H
 #define TROVIX_TXOP_WINDOW_H
 
+#include "FramePreview.h"
 #include "SupportDefs.h"
 #include "TrovixOutputAddOn.h"
-
-class BWindow;
-class BitmapView;
 
 // Shows every frame in a window centred on the screen, titled "Window: N" with the
 // number of frames shown so far. close() leaves the window to the user.
@@ -27,11 +25,9 @@ public:
   virtual ~TXOPWindow();
 
 private:
-  bool openWindow();
   void releaseWindow();
 
-  BWindow* window = nullptr;
-  BitmapView* view = nullptr; // owned by the window
+  FramePreview window; // the window and its view
   int32 frameCount = 0;
 };
 

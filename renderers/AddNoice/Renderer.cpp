@@ -1,57 +1,47 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Add noice", "Distortion")
+// "Add noice": the picture beneath with random noise of width "AGGRESSION" added to red,
+// green and blue.
+#include "EffectShapes.h"
 
 namespace {
 
 struct Aggression {
-  double width; // "AGGRESSION"
+  double width;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Aggression& a) { a.width = c.FindFormular("AGGRESSION", time); }
-
-thread_local EffectParameters<Aggression> parameters;
-
-// The three numbers of a point, drawn before it asks beneath, moved into -a/2 .. a/2 and
-// added to red, green and blue.
-inline void addNoise(Color& out, const double* r, double aggression)
-{
-  const double half = aggression * 0.5;
-  const double noiseRed = r[0] * aggression - half;
-  const double noiseGreen = r[1] * aggression - half;
-  const double noiseBlue = r[2] * aggression - half;
-  out.red += noiseRed;
-  out.green += noiseGreen;
-  out.blue += noiseBlue;
-  out.makeValid();
-}
+constexpr Parameter<Aggression> kParameters[] = {
+    formula("AGGRESSION", &Aggression::width, "0.3")
+        .within(0, 1, "a negative width works as its size; above 1 most channels are pushed to 0 or 1")
+        .in("0–1")
+        .means("the width of the noise range: each channel moves by up to half of it"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const double aggression = parameters.at(configuration, time, resolve).width;
-  double r[3];
-  event.drawRandom(1, 3, r);
-  event.getUnderlyingColor(x, y, time, out);
-  addNoise(out, r, aggression);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const double aggression = parameters.at(configuration, time, resolve).width;
-  double r[3 * kMaxRunPoints];
-  event.drawRandom(run.count, 3, r);
-  event.getUnderlyingRun(run, time, out);
-  for (int i = 0; i < run.count; i++)
-    addNoise(out[i], r + 3 * i, aggression);
-  return true;
-}
+class Renderer : public PointFilter<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Add noice", "Distortion", "Adds random noise to the picture beneath.",
+      "Adds to red, green and blue of the picture beneath three random numbers, each drawn anew for every point and "
+      "frame from a range AGGRESSION wide centred on 0, then clamps the three channels to 0 to 1; transparency "
+      "stays. The noise differs from one render to the next and between thread counts."};
+
+  // The three numbers of a point, drawn before it asks beneath, moved into -a/2 .. a/2.
+  static constexpr int kDraws = 3;
+  static void apply(const Aggression& a, Color& c, const double* r)
+  {
+    const double half = a.width * 0.5;
+    const double noiseRed = r[0] * a.width - half;
+    const double noiseGreen = r[1] * a.width - half;
+    const double noiseBlue = r[2] * a.width - half;
+    c.red += noiseRed;
+    c.green += noiseGreen;
+    c.blue += noiseBlue;
+    c.makeValid();
+  }
+};
+
+TROVIX_EFFECT(Renderer)

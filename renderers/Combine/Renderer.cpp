@@ -1,50 +1,41 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Combine", "Layer combiners")
+// "Combine": layer "FOREGROUND" laid over layer "BACKGROUND" by the foreground's
+// transparency.
+#include "EffectShapes.h"
 
 namespace {
 
 struct Layers {
-  int background;
-  int foreground;
+  int32 background, foreground;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Layers& layers)
-{
-  layers.background = c.FindInt32("BACKGROUND", 0);
-  layers.foreground = c.FindInt32("FOREGROUND", 0);
-}
-
-thread_local EffectParameters<Layers> parameters;
+constexpr Parameter<Layers> kParameters[] = {
+    layer("BACKGROUND", &Layers::background, 0).means("the layer underneath"),
+    layer("FOREGROUND", &Layers::foreground, 1).means("the layer laid over it"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  event.getUnderlyingColor(x, y, layers.background, time, out);
-  Color front;
-  event.getUnderlyingColor(x, y, layers.foreground, time, front);
-  out.putOnTop(front);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  event.getUnderlyingRun(run, layers.background, time, out);
-  RunColors front(run.count);
-  event.getUnderlyingRun(run, layers.foreground, time, front.data());
-  for (int i = 0; i < run.count; i++)
-    out[i].putOnTop(front[i]);
-  return true;
-}
+class Renderer : public Mixer<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Combine", "Layer combiners", "Lays one layer over another by its transparency.",
+      "Lays layer FOREGROUND over layer BACKGROUND by the foreground's transparency: where the foreground is opaque "
+      "(transparency 0) it covers the background, where it is fully transparent (1) the background shows, in "
+      "between they mix. Use it to put a picture with transparent parts, a Quaternion or a Calculate shadow over "
+      "other layers. Put the event above both layers."};
+
+  static constexpr Into firstInto = Into::Out; // the background
+  static int first(const Layers& layers) { return layers.background; }
+  static int second(const Layers& layers) { return layers.foreground; }
+  static void mix(const Layers&, const Color& background, const Color& foreground, Color& out)
+  {
+    out = background;
+    out.putOnTop(foreground);
+  }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,65 +1,42 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Cross fade", "Faders")
+// "Cross fade": from layer "FROM" to layer "TO" over the event's span.
+#include "EffectShapes.h"
 
 namespace {
 
-struct Layers {
-  int from;
-  int to;
+struct Layers : Progress {
+  int32 from, to;
 };
 
-void resolve(const TrovixAddOnConfiguration& configuration, double, Layers& layers)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  layers.from = c.getFromLayer();
-  layers.to = c.getToLayer();
-}
-
-thread_local EffectParameters<Layers> parameters;
+constexpr Parameter<Layers> kParameters[] = {
+    layer("FROM", &Layers::from, 0).means("the layer shown at the event's start"),
+    layer("TO", &Layers::to, 1).means("the layer shown at the event's end"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  const double p = time / event.getDuration();
-  Color from, to;
-  event.getUnderlyingColor(x, y, layers.to, time, to);
-  event.getUnderlyingColor(x, y, layers.from, time, from);
-  out.gradiant(from, to, p);
-}
+class Configuration : public EffectConfiguration<kParameters> {
+public:
+  using EffectConfiguration::EffectConfiguration;
+  int getFromLayer() const { return valuesAt(0).from; }
+  int getToLayer() const { return valuesAt(0).to; }
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  const double p = time / event.getDuration();
-  // "FROM" goes into `out`, cleared first as a fresh colour is.
-  RunColors to(run.count);
-  RunColors::clear(out, run.count);
-  const bool toIsOne = event.getUnderlyingRunOrColor(run, layers.to, time, to.data());
-  const bool fromIsOne = event.getUnderlyingRunOrColor(run, layers.from, time, out);
-  if (toIsOne && fromIsOne) {
-    Color one = out[0];
-    one.gradiant(one, to[0], p);
-    event.answerRunWith(one, run.count, out);
-    return true;
+// "TO" is asked first.
+class Renderer : public Mixer<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Cross fade", "Faders", "Fades from one layer to another over the event.",
+      "Blends what two layers show at the same point and moment: at the event's start layer FROM, at its end layer "
+      "TO, in between a straight blend by the part of the event gone by. Each layer number starts a search downward "
+      "to the first layer with an event at that moment. Put the event above both layers: a number at or above its "
+      "own layer may lead back to the event itself."};
+
+  static int first(const Layers& layers) { return layers.to; }
+  static int second(const Layers& layers) { return layers.from; }
+  static void mix(const Layers& layers, const Color& to, const Color& from, Color& out)
+  {
+    out.gradiant(from, to, layers.progress);
   }
-  if (toIsOne)
-    RunColors::spread(to.data(), run.count);
-  if (fromIsOne)
-    RunColors::spread(out, run.count);
-  for (int i = 0; i < run.count; i++)
-    out[i].gradiant(out[i], to[i], p);
-  return true;
-}
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,34 +1,30 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Dispatch", "Support")
+// "Dispatch": what layer "LAYER" and those below it show.
+#include "EffectShapes.h"
 
 namespace {
 
-struct Layer {
-  int32 number;
+struct Shown {
+  int32 layer;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Layer& layer) { layer.number = c.FindInt32("LAYER", 0); }
-
-thread_local EffectParameters<Layer> parameters;
+constexpr Parameter<Shown> kParameters[] = {
+    layer("LAYER", &Shown::layer, 0).means("the layer shown"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  event.getUnderlyingColor(x, y, parameters.at(configuration, time, resolve).number, time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  event.getUnderlyingRun(run, parameters.at(configuration, time, resolve).number, time, out);
-  return true;
-}
+class Renderer : public Relay<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Dispatch", "Support", "Shows what a lower layer shows.",
+      "Shows the picture of layer LAYER (searched from that layer downward) at the same point and moment, so an "
+      "effect higher up can work on a layer other than the ones just beneath it."};
+
+  static int layer(const Shown& shown) { return shown.layer; }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,42 +1,37 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON_UNCATEGORISED(Renderer, Configuration, "Displace in time")
+// "Displace in time": what the document shows at the local time "DISPLACE".
+#include "EffectShapes.h"
 
 namespace {
 
-// The search always starts at layer 15, the top layer of a document of the default
-// sixteen layers: layers above it take no part, and in a smaller document (where
-// layer 15 does not exist) every request answers the placeholder colour.
-constexpr int kTopLayer = 15;
-
 struct Shown {
-  double time; // "DISPLACE": the local time shown
+  double time;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Shown& shown)
-{
-  shown.time = c.FindFormular("DISPLACE", time);
-}
-
-thread_local EffectParameters<Shown> parameters;
+constexpr Parameter<Shown> kParameters[] = {
+    formula("DISPLACE", &Shown::time, "x-0.25").in("seconds").means("the local time to show"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  event.getUnderlyingColor(x, y, kTopLayer, parameters.at(configuration, time, resolve).time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  event.getUnderlyingRun(run, kTopLayer, parameters.at(configuration, time, resolve).time, out);
-  return true;
-}
+// The search always starts at layer 15, the top layer of a document of the default sixteen
+// layers: layers above it take no part, and in a smaller document (where layer 15 does not
+// exist) every request answers the placeholder colour. The category is the framework's.
+class Renderer : public Relay<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Displace in time", nullptr, "Shows the document at another moment.",
+      "Shows what the document shows at the same point at another moment: DISPLACE gives the local time to show as "
+      "a formula of the local time x (x-0.25 shows a quarter second earlier, x*2 runs twice as fast). The search "
+      "starts at layer 15 whatever the event's own layer, so the layers above it take part, and in a document of "
+      "fewer than 16 layers it shows only the placeholder colour (red). When the event itself is what shows at the "
+      "displaced moment, that moment is displaced again."};
+
+  static int layer(const Shown&) { return 15; }
+  static double when(const Shown& shown, double) { return shown.time; }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,20 +1,37 @@
 #ifndef TROVIX_TXLR_DRAW_BITMAP_H
 #define TROVIX_TXLR_DRAW_BITMAP_H
 
+#include "EffectShapes.h"
 #include "SupportDefs.h"
-#include "TrovixLayerRendererAddOn.h"
+#include "TXLRDrawBitmapConfiguration.h"
 
 // Shows a picture file stretched over the frame, repeated outside 0..1, sampled
 // bilinearly. Without a picture it leaves the colour as it was.
-class TXLRDrawBitmap : public TrovixLayerRendererAddOn {
+class TXLRDrawBitmap : public Generator<TXLRDrawBitmap, TXLRDrawBitmapConfiguration> {
 public:
-  const char* getName() const override;
-  const char* getCategory() const override;
-  TrovixAddOnConfiguration* newConfigurationInstance() override;
-  void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time,
-              Color& out, const DemoScriptEvent& event) override;
-  bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                 Color* out, const DemoScriptEvent& event) override;
+  static constexpr EffectInfo info{
+      "Draw bitmap", "Single", "Shows a picture file, tiled and smoothly sampled.",
+      "Shows a picture file stretched over the whole frame, repeated beyond it in every direction, and sampled "
+      "smoothly between its pixels. Transparent parts of the picture (alpha) are transparent in the layer. The file "
+      "is read when a rendering run starts; a relative path is looked for beside the document first, then in the "
+      "current directory. Without a readable picture the layer shows nothing of its own."};
+
+  // The picture of the configuration's run; the time plays no part.
+  static const BitmapBuffer& valuesOf(const TXLRDrawBitmapConfiguration& configuration, double)
+  {
+    return configuration.picture;
+  }
+  static void shade(const BitmapBuffer& picture, double x, double y, Color& out)
+  {
+    if (picture.isValid())
+      out = picture.get(x, y);
+  }
+  // Neighbouring points of a run share the columns they mix.
+  static void shadeRun(const BitmapBuffer& picture, const PointRun& run, Color* out)
+  {
+    if (picture.isValid())
+      picture.get(run.x, run.y, run.count, out);
+  }
 };
 
 // Exported beside getInstance, for the host: how the last startRendering of a "Draw

@@ -2,18 +2,14 @@
 
 #include "PictureCache.h"
 
-TXLRDrawBitmapConfiguration::TXLRDrawBitmapConfiguration(const char* addOnName)
-    : TrovixAddOnConfiguration(addOnName)
-{
-  AddString("FILENAME", "/boot/test.jpg");
-}
+TXLRDrawBitmapConfiguration::TXLRDrawBitmapConfiguration(const char* addOnName) : EffectConfiguration(addOnName) {}
 
 TXLRDrawBitmapConfiguration::~TXLRDrawBitmapConfiguration() { picture.clear(); }
 
 // Configurations that show the same file share its decoded picture (PictureCache).
 void TXLRDrawBitmapConfiguration::startRendering()
 {
-  loadStatus = PictureCache::instance().load(FindString("FILENAME"), picture);
+  loadStatus = PictureCache::instance().load(valuesAt(0).path, picture);
 }
 
 void TXLRDrawBitmapConfiguration::endRendering() { picture.clear(); }

@@ -2,11 +2,20 @@
 #define TROVIX_TXLR_DRAW_BITMAP_CONFIGURATION_H
 
 #include "BitmapBuffer.h"
-#include "TrovixAddOnConfiguration.h"
+#include "EffectConfiguration.h"
+
+struct PictureFile {
+  const char* path;
+};
+
+inline constexpr Parameter<PictureFile> kPictureParameters[] = {
+    pictureFile("FILENAME", &PictureFile::path, "/boot/test.jpg")
+        .means("the picture: PNG, JPEG, GIF, BMP, TIFF, TGA, PBM, PGM, PPM or PAM"),
+};
 
 // "FILENAME": the picture file, loaded into `picture` when a rendering run starts and
 // released when it ends.
-class TXLRDrawBitmapConfiguration : public TrovixAddOnConfiguration {
+class TXLRDrawBitmapConfiguration : public EffectConfiguration<kPictureParameters> {
 public:
   explicit TXLRDrawBitmapConfiguration(const char* addOnName);
   ~TXLRDrawBitmapConfiguration() override;

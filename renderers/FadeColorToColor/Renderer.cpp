@@ -1,28 +1,32 @@
-#include "Renderer.h"
+// "Fade color to color": from colour "FROM" to colour "TO" over the event's span.
+#include "EffectShapes.h"
 
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "RendererAddOn.h"
+namespace {
 
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fade color to color", "Single")
+struct Fade : Progress {
+  Color from, to;
+};
 
-void Renderer::render(double, double,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  const double p = time / event.getDuration();
-  out.gradiant(c.fromColor, c.toColor, p);
-}
+constexpr Parameter<Fade> kParameters[] = {
+    colour("FROM", &Fade::from, Color(0.2, 0.3, 0.8, 0)).means("the colour at the event's start"),
+    colour("TO", &Fade::to, Color(0.6, 0.7, 0.2, 0)).means("the colour at the event's end"),
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  const double p = time / event.getDuration();
-  Color blend;
-  blend.gradiant(c.fromColor, c.toColor, p);
-  event.answerRunWith(blend, run.count, out);
-  return true;
-}
+} // namespace
+
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
+
+class Renderer : public Fill<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Fade color to color", "Single", "Fades from one fixed colour to another over the event.",
+      "Fills its layer with a colour that moves in a straight line from FROM at the event's start to TO at its end, "
+      "all four channels, transparency too; nothing beneath is asked for. The colours are read when a rendering run "
+      "starts."};
+
+  static void paint(const Fade& fade, Color& out) { out.gradiant(fade.from, fade.to, fade.progress); }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,34 +1,31 @@
-#include "Renderer.h"
+// "Fade in": from "FADECOLOR" to the picture beneath over the event's span.
+#include "EffectShapes.h"
 
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "RendererAddOn.h"
+namespace {
 
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Fade in", "Faders")
+struct Fade : Progress {
+  Color colour;
+};
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  const double p = time / event.getDuration();
-  event.getUnderlyingColor(x, y, time, out);
-  out.gradiant(c.fadeColor, out, p);
-}
+constexpr Parameter<Fade> kParameters[] = {
+    colour("FADECOLOR", &Fade::colour, Color(0, 0, 0, 0)).means("the colour at the event's start"),
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  const double p = time / event.getDuration();
-  if (event.getUnderlyingRunOrColor(run, time, out)) {
-    Color one = out[0];
-    one.gradiant(c.fadeColor, one, p);
-    event.answerRunWith(one, run.count, out);
-    return true;
-  }
-  for (int i = 0; i < run.count; i++)
-    out[i].gradiant(c.fadeColor, out[i], p);
-  return true;
-}
+} // namespace
+
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
+
+class Renderer : public PointFilter<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Fade in", "Faders", "Fades from a colour to the picture beneath over the event.",
+      "Fades in the layers below its own: at the event's start the layer shows the fade colour, at its end the "
+      "picture beneath unchanged, and in between a straight blend by the part of the event gone by. All four "
+      "channels blend, transparency too. The colour is read when a rendering run starts."};
+
+  static void apply(const Fade& fade, Color& c) { c.gradiant(fade.colour, c, fade.progress); }
+};
+
+TROVIX_EFFECT(Renderer)

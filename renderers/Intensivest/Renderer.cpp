@@ -1,52 +1,34 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Intensivest", "Layer combiners")
+// "Intensivest": the larger of layers "LAYER1" and "LAYER2", channel by channel.
+#include "EffectShapes.h"
 
 namespace {
 
 struct Layers {
-  int32 first;
-  int32 second;
+  int32 first, second;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Layers& layers)
-{
-  layers.first = c.FindInt32("LAYER1", 0);
-  layers.second = c.FindInt32("LAYER2", 0);
-}
-
-thread_local EffectParameters<Layers> parameters;
+constexpr Parameter<Layers> kParameters[] = {
+    layer("LAYER1", &Layers::first, 0).means("the first layer compared"),
+    layer("LAYER2", &Layers::second, 1).means("the second layer compared"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  Color a, b;
-  event.getUnderlyingColor(x, y, layers.first, time, a);
-  event.getUnderlyingColor(x, y, layers.second, time, b);
-  out.maxIntens(a, b);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  // The first layer's colours go into `out`, cleared first as a fresh colour is.
-  RunColors b(run.count);
-  RunColors::clear(out, run.count);
-  event.getUnderlyingRun(run, layers.first, time, out);
-  event.getUnderlyingRun(run, layers.second, time, b.data());
-  for (int i = 0; i < run.count; i++)
-    out[i].maxIntens(out[i], b[i]);
-  return true;
-}
+class Renderer : public Mixer<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Intensivest", "Layer combiners", "The larger of two layers, channel by channel.",
+      "Shows, for each of red, green, blue and transparency on its own, the larger of what layers LAYER1 and LAYER2 "
+      "show at the same point and moment; on a tie LAYER1's. Two layers of light shapes on black show both sets of "
+      "shapes. Put the event above both layers."};
+
+  static int first(const Layers& layers) { return layers.first; }
+  static int second(const Layers& layers) { return layers.second; }
+  static void mix(const Layers&, const Color& a, const Color& b, Color& out) { out.maxIntens(a, b); }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,28 +1,38 @@
-#include "Renderer.h"
+// "Make gradiant": the brightness of the picture beneath mapped onto the gradient from
+// "BLACK" to "WHITE".
+#include "EffectShapes.h"
 
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "RendererAddOn.h"
+namespace {
 
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Make gradiant", "Distortion")
+struct Gradient {
+  Color black, white;
+};
+
+// Both colours are read through one message: without a "WHITE" field, white takes the
+// values just read for black.
+constexpr Parameter<Gradient> kParameters[] = {
+    colour("BLACK", &Gradient::black, Color(0, 0, 0, 0)).means("the colour for brightness 0"),
+    colour("WHITE", &Gradient::white, Color(1, 1, 1, 0)).missingIsPrevious().means("the colour for brightness 1"),
+};
+
+} // namespace
+
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
 // The brightness is not clamped, and the transparency comes from the two colours.
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  event.getUnderlyingColor(x, y, time, out);
-  const double brightness = out.intens();
-  out.gradiant(c.black, c.white, brightness);
-}
+class Renderer : public PointFilter<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Make gradiant", "Distortion", "Maps the brightness of the picture beneath onto a two-colour gradient.",
+      "Replaces each colour of the picture beneath by a colour of the gradient from BLACK to WHITE, chosen by its "
+      "brightness (the mean of red, green and blue): brightness 0 gives BLACK, 1 gives WHITE, in between a blend of "
+      "all four channels. The transparency comes from the two colours, not from the picture beneath. A brightness "
+      "beyond 0 to 1 is not clamped: the gradient goes on past its colours. The colours are read when a rendering "
+      "run starts."};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const auto& c = static_cast<const Configuration&>(configuration);
-  event.getUnderlyingRun(run, time, out);
-  for (int i = 0; i < run.count; i++)
-    out[i].gradiant(c.black, c.white, out[i].intens());
-  return true;
-}
+  static void apply(const Gradient& g, Color& c) { c.gradiant(g.black, g.white, c.intens()); }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,85 +1,77 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
+// "Motion blur": the picture beneath averaged along a line through each point.
+#include "EffectShapes.h"
 
 #include <algorithm>
 #include <cmath>
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Motion blur", "Distortion")
 
 namespace {
 
 // The samples from -L/2 up to but excluding +L/2 in steps of L/n, along (dx, dy).
 struct Line {
+  double degree, length;
   int32 traces; // n, at most kMaxTraces
-  double step;
-  double half;
-  double dx, dy;
+  double step, half, dx, dy;
+
+  static constexpr int32 kMaxTraces = 1000;
+  void prepare()
+  {
+    traces = std::min(traces, kMaxTraces);
+    step = length / traces;
+    half = length * 0.5;
+    dx = std::cos(degree);
+    dy = std::sin(degree);
+  }
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Line& line)
-{
-  line.traces = std::min(c.FindInt32("TRACES", 0), Renderer::kMaxTraces);
-  const double length = c.FindFormular("DISTANCE", time);
-  const double degree = c.FindFormular("DEGREE", time);
-  line.step = length / line.traces;
-  line.half = length * 0.5;
-  line.dx = std::cos(degree);
-  line.dy = std::sin(degree);
-}
-
-thread_local EffectParameters<Line> parameters;
+constexpr Parameter<Line> kParameters[] = {
+    formula("DEGREE", &Line::degree, " x ")
+        .in("radians")
+        .means("the direction of the line: 0 is horizontal, π/2 vertical"),
+    formula("DISTANCE", &Line::length, "0.10")
+        .within(0, 1, "0 or less takes no sample and gives opaque black; beyond 1 the line reaches past the frame")
+        .in(kFrameUnit)
+        .means("the length of the line"),
+    integer("TRACES", &Line::traces, 10)
+        .within(1, 1000, "more is capped at 1000; 0 or less takes no sample and gives opaque black")
+        .in("samples")
+        .means("the number of samples along the line"),
+};
 
 } // namespace
 
-// Samples weighted by a triangle that is 0 at the ends and 1 at the point; the factor
-// 2/n turns the sum into a weighted average. No steps, no samples: a step of L/0 or a
-// negative step would never reach the end.
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const Line line = parameters.at(configuration, time, resolve);
-  Color sum(0, 0, 0, 0);
-  Color sample(0, 0, 0, 0);
-  if (line.traces <= 0) {
-    out = sum;
-    return;
-  }
-  for (double d = -line.half; d < line.half; d = d + line.step) {
-    const double weight = (line.half - std::fabs(d)) / line.half;
-    event.getUnderlyingColor(x + line.dx * d, y + line.dy * d, time, sample);
-    sum = sum + (sample * weight);
-  }
-  out = sum * (1.0 / line.traces + 1.0 / line.traces);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-// One run of samples per step along the line, summed point by point.
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Line line = parameters.at(configuration, time, resolve);
-  RunColors sample(run.count);
-  RunColors::clear(out, run.count);
-  if (line.traces <= 0)
-    return true;
-  for (double d = -line.half; d < line.half; d = d + line.step) {
-    const double weight = (line.half - std::fabs(d)) / line.half;
-    const double moveX = line.dx * d;
-    const double moveY = line.dy * d;
-    event.getUnderlyingRunOf(run, time, sample.data(), [moveX, moveY](double x, double y, double& u, double& v) {
-      u = x + moveX;
-      v = y + moveY;
-    });
-    for (int i = 0; i < run.count; i++)
-      out[i] + (sample[i] * weight);
+class Renderer : public Samples<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Motion blur", "Distortion", "Blurs the picture beneath along a direction.",
+      "Averages TRACES samples of the picture beneath along a line through each point, DISTANCE long, in the "
+      "direction DEGREE; samples near the point weigh most (a triangle, 0 at the ends). With the default direction "
+      "the line turns once round every 2π seconds of local time. Each sample is a full request of the layers "
+      "beneath, so the effect costs about TRACES times a plain layer."};
+
+  // Samples weighted by a triangle that is 0 at the ends and 1 at the point; the factor
+  // 2/n turns the sum into a weighted average. No steps, no samples: a step of L/0 or a
+  // negative step would never reach the end.
+  template <class Beneath>
+  static void shade(const Line& line, Beneath& beneath)
+  {
+    auto sum = beneath.out();
+    auto sample = beneath.fresh();
+    beneath.each([&](int i) { sum[i] = Color(0, 0, 0, 0); });
+    if (line.traces <= 0)
+      return;
+    for (double d = -line.half; d < line.half; d = d + line.step) {
+      const double weight = (line.half - std::fabs(d)) / line.half;
+      beneath.sample([&](double x, double y, double& u, double& v) { u = x + line.dx * d, v = y + line.dy * d; },
+                     sample);
+      beneath.each([&](int i) { sum[i] + (sample[i] * weight); });
+    }
+    const double factor = 1.0 / line.traces + 1.0 / line.traces;
+    beneath.each([&](int i) { sum[i] * factor; });
   }
-  const double factor = 1.0 / line.traces + 1.0 / line.traces;
-  for (int i = 0; i < run.count; i++)
-    out[i] * factor;
-  return true;
-}
+};
+
+TROVIX_EFFECT(Renderer)

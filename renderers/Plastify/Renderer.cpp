@@ -1,69 +1,57 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
+// "Plastify": the picture beneath brightened where it changes within "DISTANCE".
+#include "EffectShapes.h"
 
 #include <cmath>
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Plastify", "Distortion")
 
 namespace {
 
 struct Spacing {
-  double half; // "DISTANCE" / 2
+  double distance;
+  double half;
+
+  void prepare() { half = distance * 0.5; }
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Spacing& s)
-{
-  s.half = c.FindFormular("DISTANCE", time) * 0.5;
-}
-
-thread_local EffectParameters<Spacing> parameters;
-
-// Brighter by the change of brightness across the three neighbours.
-inline void brighten(Color& out, const Color& upperLeft, const Color& lowerLeft, const Color& upperRight)
-{
-  const double vertical = lowerLeft.intens() - upperLeft.intens();
-  const double horizontal = upperRight.intens() - upperLeft.intens();
-  out.addIntens(std::sqrt(vertical * vertical + horizontal * horizontal));
-  out.makeValid();
-}
+constexpr Parameter<Spacing> kParameters[] = {
+    formula("DISTANCE", &Spacing::distance, "0.015")
+        .within(0, 0.1,
+                "0 finds no edge; a negative spacing looks to the other side; large spacings give thick, doubled "
+                "edges")
+        .in(kFrameUnit)
+        .means("the spacing of the samples around the point: larger finds broader edges"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const double half = parameters.at(configuration, time, resolve).half;
-  event.getUnderlyingColor(x, y, time, out);
-  Color upperLeft, lowerLeft, upperRight;
-  event.getUnderlyingColor(x - half, y - half, time, upperLeft);
-  event.getUnderlyingColor(x - half, y + half, time, lowerLeft);
-  event.getUnderlyingColor(x + half, y - half, time, upperRight);
-  brighten(out, upperLeft, lowerLeft, upperRight);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const double half = parameters.at(configuration, time, resolve).half;
-  event.getUnderlyingRun(run, time, out);
-  double left[kMaxRunPoints], right[kMaxRunPoints], above[kMaxRunPoints], below[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++) {
-    left[i] = run.x[i] - half;
-    right[i] = run.x[i] + half;
-    above[i] = run.y[i] - half;
-    below[i] = run.y[i] + half;
+// The point itself, then its upper left, lower left and upper right neighbours.
+class Renderer : public Samples<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Plastify", "Distortion", "Embosses the edges of the picture beneath.",
+      "Brightens the picture beneath where it changes: from three samples around each point, DISTANCE apart, it "
+      "adds the size of the change in brightness to red, green and blue and clamps them to 0 to 1. Flat areas stay "
+      "as they are; edges light up by how sharp they are."};
+
+  template <class Beneath>
+  static void shade(const Spacing& s, Beneath& beneath)
+  {
+    auto out = beneath.out();
+    beneath.here(out);
+    auto upperLeft = beneath.fresh(), lowerLeft = beneath.fresh(), upperRight = beneath.fresh();
+    beneath.sample([&](double x, double y, double& u, double& v) { u = x - s.half, v = y - s.half; }, upperLeft);
+    beneath.sample([&](double x, double y, double& u, double& v) { u = x - s.half, v = y + s.half; }, lowerLeft);
+    beneath.sample([&](double x, double y, double& u, double& v) { u = x + s.half, v = y - s.half; }, upperRight);
+    beneath.each([&](int i) {
+      const double vertical = lowerLeft[i].intens() - upperLeft[i].intens();
+      const double horizontal = upperRight[i].intens() - upperLeft[i].intens();
+      out[i].addIntens(std::sqrt(vertical * vertical + horizontal * horizontal));
+      out[i].makeValid();
+    });
   }
-  RunColors upperLeft(run.count), lowerLeft(run.count), upperRight(run.count);
-  event.getUnderlyingRun(PointRun{left, above, run.count}, time, upperLeft.data());
-  event.getUnderlyingRun(PointRun{left, below, run.count}, time, lowerLeft.data());
-  event.getUnderlyingRun(PointRun{right, above, run.count}, time, upperRight.data());
-  for (int i = 0; i < run.count; i++)
-    brighten(out[i], upperLeft[i], lowerLeft[i], upperRight[i]);
-  return true;
-}
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,63 +1,44 @@
-#include "Renderer.h"
-
-#include "Color.h"
+// "Quaternion": a quaternion Julia slice as a grey depth image; transparent where a ray
+// meets nothing.
 #include "Configuration.h"
-#include "EffectParameters.h"
-#include "QuaternionDescriptor.h"
-#include "QuaternionRenderer.h"
-#include "RendererAddOn.h"
+#include "EffectShapes.h"
 
-namespace {
+class Renderer : public Generator<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Quaternion", "Zbuffer", "A quaternion Julia set as a grey depth image.",
+      "Draws a three-dimensional slice of a quaternion Julia set as a depth image: near surfaces bright, far ones "
+      "dark, and transparent where a ray meets nothing, so the layers beneath show through there (lay it over them "
+      "with Combine). The Julia constant c and the slice w are formulas of the local time, so the shape can change "
+      "over the event."};
 
-// The descriptor of the formulas' values at one time and a core set up for it (camera,
-// rotation); each call works on a copy of its own, whose working point the rays move.
-struct Prepared {
-  QuaternionDescriptor descriptor;
-  QuaternionRenderer core;
+  static void shade(Julia& julia, double x, double y, Color& out)
+  {
+    julia.core.setDescriptor(&julia.descriptor);
+    grey(julia.core.trace2d(float(x), float(y)), out);
+  }
+  // Four rays at a time.
+  static void shadeRun(Julia& julia, const PointRun& run, Color* out)
+  {
+    julia.core.setDescriptor(&julia.descriptor);
+    float xs[kMaxRunPoints], ys[kMaxRunPoints];
+    for (int i = 0; i < run.count; i++) {
+      xs[i] = float(run.x[i]);
+      ys[i] = float(run.y[i]);
+    }
+    unsigned char depths[kMaxRunPoints];
+    julia.core.trace2d(xs, ys, run.count, depths);
+    for (int i = 0; i < run.count; i++)
+      grey(depths[i], out[i]);
+  }
+
+private:
+  // The grey of a depth byte; transparent where the ray met nothing.
+  static void grey(unsigned char depth, Color& out)
+  {
+    const double v = depth / 255.0;
+    out = Color(v, v, v, v == 0 ? 1.0 : 0.0);
+  }
 };
 
-void resolve(const TrovixAddOnConfiguration& configuration, double time, Prepared& p)
-{
-  static_cast<const Configuration&>(configuration).fillDescriptor(&p.descriptor, time);
-  p.core.setDescriptor(&p.descriptor);
-  p.core.setSize(1, 1);
-  p.core.preRender();
-}
-
-thread_local EffectParameters<Prepared> parameters;
-
-// The grey of a depth byte; transparent where the ray met nothing.
-inline void shade(unsigned char depth, Color& out)
-{
-  const double v = depth / 255.0;
-  out = Color(v, v, v, v == 0 ? 1.0 : 0.0);
-}
-
-} // namespace
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Quaternion", "Zbuffer")
-
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent&)
-{
-  Prepared p = parameters.at(configuration, time, resolve);
-  p.core.setDescriptor(&p.descriptor);
-  shade(p.core.trace2d(float(x), float(y)), out);
-}
-
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent&)
-{
-  Prepared p = parameters.at(configuration, time, resolve);
-  p.core.setDescriptor(&p.descriptor);
-  float xs[kMaxRunPoints], ys[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++) {
-    xs[i] = float(run.x[i]);
-    ys[i] = float(run.y[i]);
-  }
-  unsigned char depths[kMaxRunPoints];
-  p.core.trace2d(xs, ys, run.count, depths);
-  for (int i = 0; i < run.count; i++)
-    shade(depths[i], out[i]);
-  return true;
-}
+TROVIX_EFFECT(Renderer)

@@ -1,51 +1,44 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Recalculate alpha", "Layer combiners")
+// "Recalculate alpha": layer "COLORLAYER" scaled by the brightness of layer "ALPHALAYER".
+#include "EffectShapes.h"
 
 namespace {
 
 struct Layers {
-  int32 colour;
-  int32 alpha;
+  int32 colour, alpha;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Layers& layers)
-{
-  layers.alpha = c.FindInt32("ALPHALAYER", 0);
-  layers.colour = c.FindInt32("COLORLAYER", 0);
-}
-
-thread_local EffectParameters<Layers> parameters;
+constexpr Parameter<Layers> kParameters[] = {
+    layer("COLORLAYER", &Layers::colour, 0).means("the layer whose colours are shown"),
+    layer("ALPHALAYER", &Layers::alpha, 1).means("the layer whose brightness scales them"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  event.getUnderlyingColor(x, y, layers.alpha, time, out);
-  const double a = out.intens();
-  event.getUnderlyingColor(x, y, layers.colour, time, out);
-  out * a;
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Layers layers = parameters.at(configuration, time, resolve);
-  event.getUnderlyingRun(run, layers.alpha, time, out);
-  double a[kMaxRunPoints];
-  for (int i = 0; i < run.count; i++)
-    a[i] = out[i].intens();
-  event.getUnderlyingRun(run, layers.colour, time, out);
-  for (int i = 0; i < run.count; i++)
-    out[i] * a[i];
-  return true;
-}
+// The alpha layer is asked first; both go into the colour answered, so where the colour
+// layer leaves it as it is, the alpha layer's colour is scaled.
+class Renderer : public Mixer<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Recalculate alpha", "Layer combiners", "Scales one layer by the brightness of another.",
+      "Shows layer COLORLAYER with all four channels multiplied by the brightness (the mean of red, green and blue) "
+      "of layer ALPHALAYER at the same point and moment: where the alpha layer is white the colour layer shows "
+      "unchanged, where it is black the result is opaque black. A grey-scale picture or gradient on the alpha layer "
+      "thus masks the colour layer. Put the event above both layers."};
+
+  static constexpr Into firstInto = Into::Out;
+  static constexpr Into secondInto = Into::Out;
+  static int first(const Layers& layers) { return layers.alpha; }
+  static int second(const Layers& layers) { return layers.colour; }
+  static void mix(const Layers&, const Color& alpha, const Color& colour, Color& out)
+  {
+    const double brightness = alpha.intens();
+    out = colour;
+    out * brightness;
+  }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,12 +1,6 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Reposition", "Zoomers")
+// "Reposition": the rectangle between the edges "TOP", "BOTTOM", "LEFT" and "RIGHT" of the
+// picture beneath, stretched over the layer.
+#include "EffectShapes.h"
 
 namespace {
 
@@ -14,35 +8,47 @@ struct Edges {
   double top, bottom, left, right;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Edges& e)
-{
-  e.top = c.FindFormular("TOP", time);
-  e.bottom = c.FindFormular("BOTTOM", time);
-  e.left = c.FindFormular("LEFT", time);
-  e.right = c.FindFormular("RIGHT", time);
-}
+constexpr const char* kBeyond = TROVIX_BEYOND_THE_FRAME;
 
-thread_local EffectParameters<Edges> parameters;
-
-inline double sourceX(const Edges& e, double x) { return e.left + (e.right - e.left) * x; }
-inline double sourceY(const Edges& e, double y) { return e.top + (e.bottom - e.top) * y; }
+constexpr Parameter<Edges> kParameters[] = {
+    formula("TOP", &Edges::top, "0.0")
+        .within(0, 1, kBeyond)
+        .in(kFrameUnit)
+        .means("the edge shown at the top of the layer"),
+    formula("BOTTOM", &Edges::bottom, "1.0")
+        .within(0, 1, kBeyond)
+        .in(kFrameUnit)
+        .means("the edge shown at the bottom of the layer"),
+    formula("LEFT", &Edges::left, "0.0")
+        .within(0, 1, kBeyond)
+        .in(kFrameUnit)
+        .means("the edge shown at the left of the layer"),
+    formula("RIGHT", &Edges::right, "1.0")
+        .within(0, 1, kBeyond)
+        .in(kFrameUnit)
+        .means("the edge shown at the right of the layer"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const Edges e = parameters.at(configuration, time, resolve);
-  event.getUnderlyingColor(sourceX(e, x), sourceY(e, y), time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Edges e = parameters.at(configuration, time, resolve);
-  event.getUnderlyingRunOf(run, time, out, [&e](double x, double y, double& u, double& v) {
-    u = sourceX(e, x);
-    v = sourceY(e, y);
-  });
-  return true;
-}
+class Renderer : public Warp<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Reposition", "Zoomers", "Shows a rectangle of the picture beneath over the whole layer.",
+      "Stretches the rectangle between four edges of the picture beneath over the whole layer: the point (x, y) "
+      "shows the picture at (LEFT + (RIGHT − LEFT)·x, TOP + (BOTTOM − TOP)·y). With the defaults the picture is "
+      "unchanged; edges closer together enlarge, LEFT above RIGHT mirrors left to right. The edges are formulas of "
+      "the local time, so the rectangle can move."};
+
+  static void map(const Edges& e, double x, double y, double& u, double& v)
+  {
+    u = e.left + (e.right - e.left) * x;
+    v = e.top + (e.bottom - e.top) * y;
+  }
+};
+
+TROVIX_EFFECT(Renderer)

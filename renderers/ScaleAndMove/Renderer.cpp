@@ -1,45 +1,47 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Scale and move", "Zoomers")
+// "Scale and move": the picture beneath at (x × "SCALEX" + "MOVEX", y × "SCALEY" + "MOVEY").
+#include "EffectShapes.h"
 
 namespace {
 
-struct Mapping {
-  double scaleX, moveX, scaleY, moveY;
+struct Move {
+  double scaleX, scaleY, moveX, moveY;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Mapping& m)
-{
-  m.scaleX = c.FindFormular("SCALEX", time);
-  m.moveX = c.FindFormular("MOVEX", time);
-  m.scaleY = c.FindFormular("SCALEY", time);
-  m.moveY = c.FindFormular("MOVEY", time);
-}
-
-thread_local EffectParameters<Mapping> parameters;
+constexpr Parameter<Move> kParameters[] = {
+    formula("SCALEX", &Move::scaleX, "3.0")
+        .in("times the frame")
+        .means("how many widths of the picture beneath fit across the layer; 1 unchanged, negative mirrors"),
+    formula("SCALEY", &Move::scaleY, "3.0")
+        .in("times the frame")
+        .means("how many heights of the picture beneath fit down the layer; 1 unchanged, negative mirrors"),
+    formula("MOVEX", &Move::moveX, "0.0")
+        .in(kFrameUnit)
+        .means("added to the point asked for beneath: a positive move shifts the picture left"),
+    formula("MOVEY", &Move::moveY, "0.0")
+        .in(kFrameUnit)
+        .means("added to the point asked for beneath: a positive move shifts the picture up"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const Mapping m = parameters.at(configuration, time, resolve);
-  event.getUnderlyingColor(x * m.scaleX + m.moveX, y * m.scaleY + m.moveY, time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Mapping m = parameters.at(configuration, time, resolve);
-  event.getUnderlyingRunOf(run, time, out, [&m](double x, double y, double& u, double& v) {
+class Renderer : public Warp<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Scale and move", "Zoomers", "Scales and shifts the picture beneath by formulas.",
+      "Shows the picture beneath at the point (x·SCALEX + MOVEX, y·SCALEY + MOVEY): a scale of 3 shows the picture "
+      "shrunk to a third, three times across wherever the effect beneath repeats its picture (Draw bitmap does); a "
+      "move shifts the picture the other way by that part of the frame. All four are formulas of the local time, "
+      "so the picture can pan and zoom over the event."};
+
+  static void map(const Move& m, double x, double y, double& u, double& v)
+  {
     u = x * m.scaleX + m.moveX;
     v = y * m.scaleY + m.moveY;
-  });
-  return true;
-}
+  }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,15 +1,6 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-#include <cstring>
-#include <limits>
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Solarize", "Distortion")
+// "Solarize": every channel of the picture beneath reduced to "LEVELS" steps.
+#include "EffectShapes.h"
+#include "SolarizeTable.h"
 
 namespace {
 
@@ -17,66 +8,32 @@ struct Levels {
   double levels;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Levels& l) { l.levels = c.FindFormular("LEVELS", time); }
-
-thread_local EffectParameters<Levels> parameters;
-
-// Solarizing a channel truncates channel × levels to a whole number k and divides k by
-// levels; the division is most of the work. The quotients of the k that channels from 0
-// to 1 give (up to 255 levels) are worked out once for each levels, by that division.
-class Quotients {
-public:
-  void prepare(double levels)
-  {
-    if (std::memcmp(&levels, &of, sizeof levels) == 0)
-      return;
-    of = levels;
-    for (int k = 0; k < kCount; k++)
-      quotient[k] = double(k) / levels;
-  }
-  // Colour c solarized, as Color::solarize does it.
-  void solarize(Color& c) const
-  {
-    const double r = c.red * of, g = c.green * of, b = c.blue * of, t = c.transparency * of;
-    if (inTable(r) && inTable(g) && inTable(b) && inTable(t)) {
-      c.red = quotient[int(r)];
-      c.green = quotient[int(g)];
-      c.blue = quotient[int(b)];
-      c.transparency = quotient[int(t)];
-    } else {
-      c.solarize(of);
-    }
-  }
-
-private:
-  static constexpr int kCount = 256;
-  static bool inTable(double v) { return v >= 0.0 && v < kCount; } // NaN is not
-  // Prepared for no levels yet. A levels of NaN never reads the table (every product is
-  // NaN), so one with these very bits cannot find it unprepared.
-  double of = std::numeric_limits<double>::quiet_NaN();
-  double quotient[kCount] = {};
+constexpr Parameter<Levels> kParameters[] = {
+    formula("LEVELS", &Levels::levels, "8")
+        .within(1, 256,
+                "0 makes every channel no number; a negative count works as its size; from 256 on the steps are "
+                "finer than the 256 shades of a frame and the picture hardly changes")
+        .in("steps")
+        .means("the number of steps per channel"),
 };
 
-thread_local Quotients quotients;
+thread_local SolarizeTable table;
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const double levels = parameters.at(configuration, time, resolve).levels;
-  event.getUnderlyingColor(x, y, time, out);
-  out.solarize(levels);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const double levels = parameters.at(configuration, time, resolve).levels;
-  event.getUnderlyingRun(run, time, out);
-  Quotients& q = quotients; // one look-up of the thread's copy, not one a point
-  q.prepare(levels);
-  for (int i = 0; i < run.count; i++)
-    q.solarize(out[i]);
-  return true;
-}
+class Renderer : public PointFilter<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Solarize", "Distortion", "Reduces every channel of the picture beneath to a few levels.",
+      "Posterises the picture beneath: each of red, green, blue and transparency is cut down to the step below it of "
+      "a ladder of LEVELS even steps (8 steps give 0, 0.125, … 1). Fewer levels give broader bands of flat colour. "
+      "LEVELS is a formula of the local time and need not be whole."};
+
+  static void apply(const Levels& v, Color& c) { table.solarize(c, v.levels); }
+};
+
+TROVIX_EFFECT(Renderer)

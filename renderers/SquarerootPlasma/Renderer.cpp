@@ -1,58 +1,53 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
+// "Squareroot plasma": the picture beneath at the distances to two centres that formulas
+// move, slid by a fifth of the local time.
+#include "EffectShapes.h"
 
 #include <cmath>
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Squareroot plasma", "Plasma's")
 
 namespace {
 
 struct Centres {
   double ax, ay, bx, by;
+  double offset; // a fifth of the local time
+
+  void moment(const Moment& m) { offset = m.time / 5.0; }
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Centres& centres)
-{
-  centres.ax = c.FindFormular("XX", time);
-  centres.ay = c.FindFormular("XY", time);
-  centres.bx = c.FindFormular("YX", time);
-  centres.by = c.FindFormular("YY", time);
-}
+// Moves a coordinate between 0.1 and 0.9 and back every 5.5 seconds.
+constexpr const char* kCentre = "0.4*cos((x/5.5)*pi*2) + 0.5";
+constexpr const char* kCentreOutside = "a centre beyond the frame is allowed: the rings come from outside";
+constexpr const char* kNoPart = "kept and edited with the others, but takes no part in the picture";
 
-thread_local EffectParameters<Centres> parameters;
-
-// The point beneath: the distances to the two centres, slid by a fifth of the time.
-inline void source(const Centres& c, double offset, double x, double y, double& u, double& v)
-{
-  const double r1 = std::sqrt((c.ax - x) * (c.ax - x) + (c.ay - y) * (c.ay - y));
-  const double r2 = std::sqrt((c.bx - x) * (c.bx - x) + (c.by - y) * (c.by - y));
-  u = r1 + offset;
-  v = r2 + offset;
-}
+constexpr Parameter<Centres> kParameters[] = {
+    formula("XX", &Centres::ax, kCentre).within(0, 1, kCentreOutside).in(kFrameUnit).means("the first centre, across"),
+    formula("XY", &Centres::ay, kCentre).within(0, 1, kCentreOutside).in(kFrameUnit).means("the first centre, down"),
+    number("XSCALE", 1.0).means(kNoPart),
+    formula("YX", &Centres::bx, kCentre).within(0, 1, kCentreOutside).in(kFrameUnit).means("the second centre, across"),
+    formula("YY", &Centres::by, kCentre).within(0, 1, kCentreOutside).in(kFrameUnit).means("the second centre, down"),
+    number("YSCALE", 1.0).means(kNoPart),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const Centres centres = parameters.at(configuration, time, resolve);
-  double u, v;
-  source(centres, time / 5.0, x, y, u, v);
-  event.getUnderlyingColor(u, v, time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Centres centres = parameters.at(configuration, time, resolve);
-  const double offset = time / 5.0;
-  event.getUnderlyingRunOf(run, time, out, [&centres, offset](double x, double y, double& u, double& v) {
-    source(centres, offset, x, y, u, v);
-  });
-  return true;
-}
+class Renderer : public Warp<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Squareroot plasma", "Plasma's", "Bends the picture beneath into moving rings.",
+      "Each point shows the picture beneath at the point made of its distances to two centres, (distance to the "
+      "first, distance to the second), both shifted by a fifth of the local time; the picture beneath is bent into "
+      "rings round the centres that drift as time goes on. The centres are formulas of the local time: by default "
+      "both are one point that travels along the frame's diagonal every 5.5 seconds. The distances reach beyond 1, "
+      "so the effect looks best over a picture that repeats (Draw bitmap)."};
+
+  static void map(const Centres& c, double x, double y, double& u, double& v)
+  {
+    u = std::sqrt((c.ax - x) * (c.ax - x) + (c.ay - y) * (c.ay - y)) + c.offset;
+    v = std::sqrt((c.bx - x) * (c.bx - x) + (c.by - y) * (c.by - y)) + c.offset;
+  }
+};
+
+TROVIX_EFFECT(Renderer)

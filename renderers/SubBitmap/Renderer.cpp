@@ -1,50 +1,47 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Sub bitmap", "Zoomers")
+// "Sub bitmap": cell ("X", "Y") of a grid of "NUMBERX" by "NUMBERY" cells over the picture
+// beneath, enlarged to fill the layer.
+#include "EffectShapes.h"
 
 namespace {
 
 struct Cell {
-  double x, y, columns, rows; // counts as doubles
+  int32 columns, rows, x, y;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Cell& cell)
-{
-  cell.x = c.FindInt32("X", 0);
-  cell.y = c.FindInt32("Y", 0);
-  cell.columns = c.FindInt32("NUMBERX", 0);
-  cell.rows = c.FindInt32("NUMBERY", 0);
-}
+constexpr const char* kCountOutside = "0 divides by zero: the layer asks for points that are infinite or no number, "
+                                      "and the picture beneath is lost; a negative count mirrors the grid";
+constexpr const char* kCellOutside =
+    "a cell before 0 or at or beyond the count lies beyond the picture beneath: " TROVIX_BEYOND_THE_FRAME;
 
-thread_local EffectParameters<Cell> parameters;
-
-// A count of 0 divides by zero: the infinite or undefined point is passed on, and the
-// layers beneath cope with it.
-inline double sourceX(const Cell& c, double x) { return c.x / c.columns + (1 / c.columns) * x; }
-inline double sourceY(const Cell& c, double y) { return c.y / c.rows + (1 / c.rows) * y; }
+constexpr Parameter<Cell> kParameters[] = {
+    integer("NUMBERX", &Cell::columns, 1).atLeast(1, kCountOutside).in("cells").means("columns of the grid"),
+    integer("NUMBERY", &Cell::rows, 1).atLeast(1, kCountOutside).in("cells").means("rows of the grid"),
+    integer("X", &Cell::x, 0).atLeast(0, kCellOutside).in("cells").means("the column shown, from 0 at the left"),
+    integer("Y", &Cell::y, 0).atLeast(0, kCellOutside).in("cells").means("the row shown, from 0 at the top"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const Cell cell = parameters.at(configuration, time, resolve);
-  event.getUnderlyingColor(sourceX(cell, x), sourceY(cell, y), time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Cell cell = parameters.at(configuration, time, resolve);
-  event.getUnderlyingRunOf(run, time, out, [&cell](double x, double y, double& u, double& v) {
-    u = sourceX(cell, x);
-    v = sourceY(cell, y);
-  });
-  return true;
-}
+// The counts are doubles before any division. A count of 0 divides by zero: the infinite
+// or undefined point is passed on, and the layers beneath cope with it.
+class Renderer : public Warp<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Sub bitmap", "Zoomers", "Shows one cell of a grid over the picture beneath.",
+      "Lays a grid of NUMBERX columns and NUMBERY rows over the picture beneath and shows the cell (X, Y), counted "
+      "from 0 at the left and top, enlarged to fill the layer. With the defaults (a grid of one cell) the picture "
+      "is unchanged."};
+
+  static void map(const Cell& c, double x, double y, double& u, double& v)
+  {
+    const double columns = c.columns, rows = c.rows;
+    u = c.x / columns + (1 / columns) * x;
+    v = c.y / rows + (1 / rows) * y;
+  }
+};
+
+TROVIX_EFFECT(Renderer)

@@ -1,64 +1,41 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-#include "RunColors.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Transparicy", "Layer combiners")
+// "Transparicy": layers "LAYER1" and "LAYER2" mixed by the formula "GRADIANT".
+#include "EffectShapes.h"
 
 namespace {
 
-struct Values {
-  int32 first;
-  int32 second;
-  double weight; // "GRADIANT"
+struct Mix {
+  int32 first, second;
+  double weight;
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double time, Values& v)
-{
-  v.first = c.FindInt32("LAYER1", 0);
-  v.second = c.FindInt32("LAYER2", 0);
-  v.weight = c.FindFormular("GRADIANT", time);
-}
-
-thread_local EffectParameters<Values> parameters;
+constexpr Parameter<Mix> kParameters[] = {
+    layer("LAYER1", &Mix::first, 0).means("the layer shown at GRADIANT 0"),
+    layer("LAYER2", &Mix::second, 1).means("the layer shown at GRADIANT 1"),
+    formula("GRADIANT", &Mix::weight, "0.50")
+        .within(0, 1,
+                "not clamped: the mix goes on past either layer and the colours overshoot (LAYER1 red and LAYER2 "
+                "blue at 1.5 give red −0.5, blue 1.5)")
+        .in("0–1")
+        .means("how much of LAYER2 is mixed in"),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y,
-                      const TrovixAddOnConfiguration& configuration, double time,
-                      Color& out, const DemoScriptEvent& event)
-{
-  const Values v = parameters.at(configuration, time, resolve);
-  Color a, b;
-  event.getUnderlyingColor(x, y, v.first, time, a);
-  event.getUnderlyingColor(x, y, v.second, time, b);
-  out.gradiant(a, b, v.weight);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const Values v = parameters.at(configuration, time, resolve);
-  // The first layer's colours go into `out`, cleared first as a fresh colour is.
-  RunColors b(run.count);
-  RunColors::clear(out, run.count);
-  const bool firstIsOne = event.getUnderlyingRunOrColor(run, v.first, time, out);
-  const bool secondIsOne = event.getUnderlyingRunOrColor(run, v.second, time, b.data());
-  if (firstIsOne && secondIsOne) {
-    Color one;
-    one.gradiant(out[0], b[0], v.weight);
-    event.answerRunWith(one, run.count, out);
-    return true;
-  }
-  if (firstIsOne)
-    RunColors::spread(out, run.count);
-  if (secondIsOne)
-    RunColors::spread(b.data(), run.count);
-  for (int i = 0; i < run.count; i++)
-    out[i].gradiant(out[i], b[i], v.weight);
-  return true;
-}
+class Renderer : public Mixer<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Transparicy", "Layer combiners", "Mixes two layers by a formula.",
+      "Shows a mix of two layers at the same point and moment: GRADIANT 0 shows layer LAYER1, 1 shows layer LAYER2, "
+      "0.5 half of each, all four channels. GRADIANT is a formula of the local time, so the mix can move over the "
+      "event. Put the event above both layers."};
+
+  static int first(const Mix& mix) { return mix.first; }
+  static int second(const Mix& mix) { return mix.second; }
+  static void mix(const Mix& mix, const Color& a, const Color& b, Color& out) { out.gradiant(a, b, mix.weight); }
+};
+
+TROVIX_EFFECT(Renderer)

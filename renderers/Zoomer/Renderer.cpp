@@ -1,52 +1,53 @@
-#include "Renderer.h"
-
-#include "Color.h"
-#include "Configuration.h"
-#include "DemoScriptEvent.h"
-#include "EffectParameters.h"
-#include "RendererAddOn.h"
-
-TROVIX_RENDERER_ADDON(Renderer, Configuration, "Zoomer", "Zoomers")
+// "Zoomer": the picture beneath scaled about the frame's centre by a factor that moves
+// from "START" to "END" over the event's span.
+#include "EffectShapes.h"
 
 namespace {
 
-// "X" and "Y" are carried but take no part: the centre of the scaling stays (0.5, 0.5).
-struct Scales {
+struct Zoom {
   double start, end;
+  double scale; // at the moment asked
+
+  void moment(const Moment& m) { scale = start + (end - start) * m.progress(); }
 };
 
-void resolve(const TrovixAddOnConfiguration& c, double, Scales& s)
-{
-  s.start = c.FindDouble("START", 0);
-  s.end = c.FindDouble("END", 0);
-}
+constexpr const char* kScaleOutside = "below 0 the picture is also turned upside down (mirrored through the centre); "
+                                      "above 1 it shrinks, " TROVIX_BEYOND_THE_FRAME;
+constexpr const char* kNoPart = "kept and read, but takes no part: the zoom is always about the middle of the frame";
 
-thread_local EffectParameters<Scales> parameters;
-
-double scaleAt(const TrovixAddOnConfiguration& configuration, double time, const DemoScriptEvent& event)
-{
-  const Scales s = parameters.at(configuration, time, resolve);
-  return s.start + (s.end - s.start) * (time / event.getDuration());
-}
-
-inline double source(double v, double scale) { return (v - 0.5) * scale + 0.5; }
+constexpr Parameter<Zoom> kParameters[] = {
+    number("START", &Zoom::start, 0.0)
+        .atLeast(0, kScaleOutside)
+        .in("times the frame")
+        .means("the scale factor at the event's start"),
+    number("END", &Zoom::end, 1.0)
+        .atLeast(0, kScaleOutside)
+        .in("times the frame")
+        .means("the scale factor at the event's end"),
+    number("X", 0.0).in(kFrameUnit).means(kNoPart),
+    number("Y", 0.5).in(kFrameUnit).means(kNoPart),
+};
 
 } // namespace
 
-void Renderer::render(double x, double y, const TrovixAddOnConfiguration& configuration,
-                      double time, Color& out, const DemoScriptEvent& event)
-{
-  const double scale = scaleAt(configuration, time, event);
-  event.getUnderlyingColor(source(x, scale), source(y, scale), time, out);
-}
+struct Configuration : EffectConfiguration<kParameters> {
+  using EffectConfiguration::EffectConfiguration;
+};
 
-bool Renderer::renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time,
-                         Color* out, const DemoScriptEvent& event)
-{
-  const double scale = scaleAt(configuration, time, event);
-  event.getUnderlyingRunOf(run, time, out, [scale](double x, double y, double& u, double& v) {
-    u = source(x, scale);
-    v = source(y, scale);
-  });
-  return true;
-}
+class Renderer : public Warp<Renderer, Configuration> {
+public:
+  static constexpr EffectInfo info{
+      "Zoomer", "Zoomers", "Zooms about the centre over the event.",
+      "Scales the picture beneath about the middle of the frame by a factor that moves in a straight line from START "
+      "at the event's start to END at its end: 1 shows the picture unchanged, below 1 enlarges its middle, 0 fills "
+      "the layer with the colour at the middle, above 1 shrinks it. With the defaults the layer zooms out from the "
+      "middle point to the whole picture."};
+
+  static void map(const Zoom& zoom, double x, double y, double& u, double& v)
+  {
+    u = (x - 0.5) * zoom.scale + 0.5;
+    v = (y - 0.5) * zoom.scale + 0.5;
+  }
+};
+
+TROVIX_EFFECT(Renderer)

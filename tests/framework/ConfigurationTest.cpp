@@ -162,29 +162,35 @@ TEST(Configuration, EffectParametersFollowTheConfigurationAndTheTime)
   };
   EffectParameters<Values> parameters;
   BlurLikeConfiguration c;
-  EXPECT_EQ(parameters.at(c, 2.0, resolve).degree, 2.0);
-  EXPECT_EQ(parameters.at(c, 2.0, resolve).distance, 0.10);
+  EXPECT_EQ(parameters.at(c, 0, 2.0, resolve).degree, 2.0);
+  EXPECT_EQ(parameters.at(c, 0, 2.0, resolve).distance, 0.10);
   EXPECT_EQ(resolutions, 1); // once for the configuration at that time
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 3.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 3.0);
   c.ReplaceString("DEGREE", "x*5");
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 15.0);
   c.ReplaceInt32("TRACES", 4);
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).traces, 4);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).traces, 4);
   // Another configuration, and many side by side, each answer their own values.
   BlurLikeConfiguration other;
-  EXPECT_EQ(parameters.at(other, 3.0, resolve).degree, 3.0);
-  EXPECT_EQ(parameters.at(c, 3.0, resolve).degree, 15.0);
+  EXPECT_EQ(parameters.at(other, 0, 3.0, resolve).degree, 3.0);
+  EXPECT_EQ(parameters.at(c, 0, 3.0, resolve).degree, 15.0);
   std::vector<BlurLikeConfiguration> many(20);
   for (size_t i = 0; i < many.size(); i++)
     many[i].ReplaceString("DEGREE", ("x+" + std::to_string(i)).c_str());
   for (int round = 0; round < 2; round++) {
     for (size_t i = 0; i < many.size(); i++)
-      EXPECT_EQ(parameters.at(many[i], 1.0, resolve).degree, 1.0 + double(i));
+      EXPECT_EQ(parameters.at(many[i], 0, 1.0, resolve).degree, 1.0 + double(i));
   }
   const int before = resolutions;
-  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
-  EXPECT_EQ(parameters.at(many[0], 1.0, resolve).degree, 1.0);
+  EXPECT_EQ(parameters.at(many[0], 0, 1.0, resolve).degree, 1.0);
+  EXPECT_EQ(parameters.at(many[0], 0, 1.0, resolve).degree, 1.0);
   EXPECT_LE(resolutions, before + 1);
+  // Another reading of the configuration (a new rendering run) resolves anew.
+  const int read = resolutions;
+  parameters.at(many[0], 1, 1.0, resolve);
+  EXPECT_EQ(resolutions, read + 1);
+  parameters.at(many[0], 1, 1.0, resolve);
+  EXPECT_EQ(resolutions, read + 1);
 }
 
 TEST(Configuration, FormulasAreThreadSafe)
@@ -207,6 +213,67 @@ TEST(Configuration, FormulasAreThreadSafe)
     th.join();
   for (int t = 0; t < 8; t++)
     EXPECT_EQ(wrong[t], 0);
+}
+
+// The texts are compiled on the first evaluation after a change, by whichever render
+// thread comes first; the others wait for it or read what it made.
+TEST(Configuration, FormulasCompiledAfterEachChangeAreSharedByTheThreads)
+{
+  BlurLikeConfiguration c;
+  const char* texts[] = {"x*3", "Sin(x) + 1/x", "(1 + 2 * 3) MOD 4", "x MOD 2"};
+  for (const char* text : texts) {
+    c.ReplaceString("DEGREE", text);
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(6, 0);
+    for (int t = 0; t < 6; t++) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 200; i++) {
+          const double time = (i % 20) * 0.25 - t;
+          const double expected = parse(text, time);
+          const double value = c.FindFormular("DEGREE", time);
+          if (std::memcmp(&value, &expected, sizeof value) != 0 && !(std::isnan(value) && std::isnan(expected)))
+            wrong[t]++;
+        }
+      });
+    }
+    for (auto& th : threads)
+      th.join();
+    for (int t = 0; t < 6; t++)
+      EXPECT_EQ(wrong[t], 0) << text;
+  }
+}
+
+// FindFormular is parse of the text: what parse leaves in the module state, it leaves.
+TEST(Configuration, FindFormularLeavesTheStateParseLeaves)
+{
+  BlurLikeConfiguration c;
+  struct Case {
+    const char* text;
+    double time;
+  };
+  for (const Case& k : {Case{"x*3", 2.0}, Case{"1+2i", 1.0}, Case{"2*3", 0.0}, Case{"1/x", 0.0}, Case{"(1", 0.0},
+                        Case{"x MOD 2", 1.0}, Case{"", 0.0}}) {
+    c.ReplaceString("DEGREE", k.text);
+    lasterror = 0;
+    lastpos = -5;
+    const double expected = parse(k.text, k.time);
+    const FormulaTerm expectedVar = var;
+    const int expectedError = lasterror;
+    const int expectedPosition = lastpos;
+    const int expectedTerms = terms;
+    lasterror = 0;
+    lastpos = -5;
+    var = FormulaTerm{};
+    terms = -1;
+    EXPECT_EQ(c.FindFormular("DEGREE", k.time), expected) << k.text;
+    EXPECT_EQ(lasterror, expectedError) << k.text;
+    EXPECT_EQ(lasterror != 0 ? lastpos : 0, expectedError != 0 ? expectedPosition : 0) << k.text;
+    EXPECT_EQ(var.kind, expectedVar.kind) << k.text;
+    EXPECT_EQ(var.real, expectedVar.real) << k.text;
+    EXPECT_EQ(var.imaginary, expectedVar.imaginary) << k.text;
+    EXPECT_EQ(var.whole, expectedVar.whole) << k.text;
+    EXPECT_EQ(terms, expectedTerms) << k.text;
+  }
 }
 
 TEST(Configuration, CacheIsRefreshedOncePerTime)

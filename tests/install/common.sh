@@ -1,6 +1,7 @@
 # Helpers of the install tests (sourced): a work directory removed at the end, failures
 # that say what was expected, and checks of an installed tree.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 unset TROVIX_ADDON_PATH
 work=$(mktemp -d "${TMPDIR:-/tmp}/trovix-install-test.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -82,23 +82,35 @@ void expectRunsMatchPoints(const DemoProject& doc, double t, const std::string& 
   EXPECT_EQ(different, 0) << what << " at " << t;
 }
 
+// Over a picture and a moving gradient, and over two layers of one colour (where the
+// effects that can answer a run with one colour do).
 TEST(RunForms, EveryEffectAnswersWhatItsPointsAnswer)
 {
   for (const Setting& setting : kSettings) {
-    for (bool changed : {false, true}) {
-      DemoProject doc(4);
-      DemoScriptEvent* picture = placeEvent(doc, 0, 0.0, 3.0, loadRenderer("DrawBitmap"));
-      picture->getConfiguration()->ReplaceString("FILENAME", (sourceDir + "/examples/pictures/testcard.png").c_str());
-      DemoScriptEvent* circle = placeEvent(doc, 1, 0.0, 3.0, loadRenderer("FillGradiantCircle"));
-      circle->getConfiguration()->ReplaceString("X", "0.3+x/4");
-      DemoScriptEvent* effect = placeEvent(doc, 3, 0.25, 2.0, loadRenderer(setting.file));
-      ASSERT_NE(effect, nullptr) << setting.file;
-      if (changed)
-        setting.change(*effect->getConfiguration());
-      doc.initializeForRendering(0, 3);
-      for (double t : {0.25, 1.0, 2.2})
-        expectRunsMatchPoints(doc, t, std::string(setting.file) + (changed ? " changed" : " at its defaults"));
-      doc.deinitializeRendering();
+    for (bool oneColour : {false, true}) {
+      for (bool changed : {false, true}) {
+        DemoProject doc(4);
+        if (oneColour) {
+          placeOneColor(doc, 0, 0.0, 3.0, Color(0.9, 0.45, 0.1, 0.25));
+          placeOneColor(doc, 1, 0.0, 3.0, Color(0.2, 0.6, 1.0, 0.5));
+        } else {
+          DemoScriptEvent* picture = placeEvent(doc, 0, 0.0, 3.0, loadRenderer("DrawBitmap"));
+          picture->getConfiguration()->ReplaceString("FILENAME",
+                                                     (sourceDir + "/examples/pictures/testcard.png").c_str());
+          DemoScriptEvent* circle = placeEvent(doc, 1, 0.0, 3.0, loadRenderer("FillGradiantCircle"));
+          circle->getConfiguration()->ReplaceString("X", "0.3+x/4");
+        }
+        DemoScriptEvent* effect = placeEvent(doc, 3, 0.25, 2.0, loadRenderer(setting.file));
+        ASSERT_NE(effect, nullptr) << setting.file;
+        if (changed)
+          setting.change(*effect->getConfiguration());
+        doc.initializeForRendering(0, 3);
+        for (double t : {0.25, 1.0, 2.2})
+          expectRunsMatchPoints(doc, t,
+                                std::string(setting.file) + (changed ? " changed" : " at its defaults") +
+                                    (oneColour ? " over one colour" : " over a picture"));
+        doc.deinitializeRendering();
+      }
     }
   }
 }
