@@ -81,6 +81,7 @@ TROVIX_AVX2 void avx2Bytes(const Color* colours, size_t count, uint8* out)
     const int last = _mm_extract_epi32(bytes, 2);
     std::memcpy(out + 8, &last, 4);
   }
+  _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
   portableBytes(colours + i, count - i, out);
 }
 #endif

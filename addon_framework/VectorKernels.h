@@ -18,7 +18,10 @@ Kernels chosenKernels();
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define TROVIX_HAVE_AVX2_KERNELS 1
 // Functions compiled for AVX2 and FMA within a build for plain x86-64; call them only
-// when chosenKernels() is Kernels::Avx2.
+// when chosenKernels() is Kernels::Avx2. Each ends with _mm256_zeroupper() before it
+// returns or calls other code: the compiler does not add it for such functions, and
+// code of plain x86-64 that runs while the upper halves of the registers are in use
+// runs at a fraction of its speed (the zoom over a picture took half as long again).
 #define TROVIX_AVX2 __attribute__((target("avx2,fma")))
 #else
 #define TROVIX_HAVE_AVX2_KERNELS 0

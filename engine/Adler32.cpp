@@ -66,6 +66,7 @@ TROVIX_AVX2 uint32_t avx2Sum(uint32_t sum, const unsigned char* bytes, size_t si
     bytes += block;
     size -= block;
   }
+  _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
   return portableSum(static_cast<uint32_t>((b << 16) | a), bytes, size);
 }
 #endif
