@@ -296,6 +296,8 @@ void Studio::buildWindow()
       {'=', 0, "&View/Zoom &in", "= or +", "zoom the timeline in"},
       {'-', 0, "&View/Zoom &out", "-", "zoom the timeline out"},
       {'0', 0, "&View/Show the &whole document", "0", "fit the document into the timeline"},
+      {FL_Page_Down, 0, "&View/Scroll &forward", "PgDn", "scroll the timeline a page on (Shift: the tracks down)"},
+      {FL_Page_Up, 0, "&View/Scroll &back", "PgUp", "scroll the timeline a page back (Shift: the tracks up)"},
       {FL_F + 1, 0, "&View/&Keys", "F1 or ?", "this list"},
       {' ', 0, "&Play/&Play or pause", "Space", "play or pause"},
       {FL_Left, 0, "&Play/1 s back", "Left", "1 s back"},
@@ -808,6 +810,17 @@ bool Studio::keyPressed(int key, int state)
   case '-':
   case FL_KP + '-': window->timeline().zoom(1 / 1.5); return true;
   case '0': window->timeline().fitDocument(); return true;
+  case FL_Page_Down:
+  case FL_Page_Up: {
+    TimelineView& timeline = window->timeline();
+    const int sign = key == FL_Page_Down ? 1 : -1;
+    if (shift)
+      timeline.scrollRows(sign * 4);
+    else
+      timeline.scale().scrollBy(sign * timeline.scale().width() * 0.8);
+    timeline.redraw();
+    return true;
+  }
   case FL_F + 5: reloadFromDisk(); return true;
   case 'q': quitAsked(); return true;
   case FL_Escape:
