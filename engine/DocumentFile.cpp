@@ -29,14 +29,13 @@ std::string documentBytes(DemoProject& document, const std::string& path)
   return std::string(data ? data : "", stream.BufferLength());
 }
 
-// The text of a JSON scene begins with "{" (after blanks); a document with its magic.
+} // namespace
+
 bool looksLikeScene(const std::string& bytes)
 {
   const size_t first = bytes.find_first_not_of(" \t\r\n");
   return first != std::string::npos && bytes[first] == '{';
 }
-
-} // namespace
 
 std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path)
 {
