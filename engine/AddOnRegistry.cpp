@@ -205,6 +205,26 @@ const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const
   return loaded;
 }
 
+std::vector<const LoadedAddOn*> AddOnRegistry::renderers() const
+{
+  std::vector<const LoadedAddOn*> found;
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer)
+      found.push_back(&a);
+  }
+  return found;
+}
+
+void AddOnRegistry::settle(bool outputs)
+{
+  if (outputs)
+    loadDeferredOutputs();
+  for (const LoadedAddOn& a : loaded) {
+    if (outputs || a.isRenderer)
+      metadataFor(a.addOn->getName()); // and a file that cannot be read is said now
+  }
+}
+
 void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)
 {
   AddOnFile file = loadAddOnFile(path);

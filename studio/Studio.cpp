@@ -1,5 +1,6 @@
 #include "Studio.h"
 
+#include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
@@ -804,6 +805,9 @@ bool Studio::keyPressed(int key, int state)
 
 void runStudio(const StudioSettings& settings)
 {
+  // The render dialog's movie output and the inspector's metadata, while this is the one
+  // thread: the playback's and the renderer's threads then only read the registry.
+  AddOnRegistry::instance().settle(true);
   Studio studio(settings);
   studio.run();
 }
