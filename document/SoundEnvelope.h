@@ -1,6 +1,7 @@
 #ifndef TROVIX_SOUND_ENVELOPE_H
 #define TROVIX_SOUND_ENVELOPE_H
 
+#include <cstddef>
 #include <vector>
 
 // The sound of a document's soundtrack as formulas read it: its loudness (LEVEL) and the
@@ -28,7 +29,7 @@ private:
     const double position = (documentTime + soundOffset) * kRate;
     if (!(position >= 0) || values.empty() || position > static_cast<double>(values.size() - 1))
       return 0.0;
-    const size_t i = static_cast<size_t>(position);
+    const std::size_t i = static_cast<size_t>(position);
     if (i + 1 >= values.size())
       return values[i];
     const double f = position - static_cast<double>(i);

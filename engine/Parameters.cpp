@@ -135,11 +135,11 @@ std::vector<std::string> parameterNames(const BMessage& configuration)
   return names;
 }
 
-std::string formulaProblem(const std::string& text)
+std::string formulaProblem(const std::string& text, const FormulaContext* context)
 {
   if (text.size() > kMaxFormulaLength)
     return "longer than " + std::to_string(kMaxFormulaLength) + " characters";
-  return formulaRejection(text);
+  return formulaRejection(text, context);
 }
 
 bool parseColour(const std::string& text, Color& out)
@@ -185,7 +185,10 @@ std::string noParameterText(const BMessage& configuration, const std::string& na
          " (parameters: " + knownFields(configuration) + ")";
 }
 
-void setParameter(BMessage& configuration, const std::string& typedName, const std::string& text)
+namespace {
+
+void setField(BMessage& configuration, const FormulaContext* context, const std::string& typedName,
+              const std::string& text)
 {
   const std::string field = parameterNamed(configuration, typedName);
   if (field.empty())
@@ -193,7 +196,7 @@ void setParameter(BMessage& configuration, const std::string& typedName, const s
   const char* name = field.c_str();
   switch (parameterKind(configuration, field)) {
   case ParameterKind::Formula: {
-    const std::string problem = formulaProblem(text);
+    const std::string problem = formulaProblem(text, context);
     if (!problem.empty())
       throw badValue(field, "formula \"" + text + "\" rejected: " + problem);
     configuration.ReplaceString(name, text.c_str());
@@ -249,13 +252,35 @@ void setParameter(BMessage& configuration, const std::string& typedName, const s
   throw badValue(field, "this parameter cannot be set here");
 }
 
-std::string setAssignment(BMessage& configuration, const std::string& assignment)
+std::string assign(BMessage& configuration, const FormulaContext* context, const std::string& assignment)
 {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0)
     throw HostError(kExitBadInput, "'" + assignment + "' is not FIELD=VALUE");
-  setParameter(configuration, assignment.substr(0, equals), assignment.substr(equals + 1));
+  setField(configuration, context, assignment.substr(0, equals), assignment.substr(equals + 1));
   return parameterNamed(configuration, assignment.substr(0, equals));
+}
+
+} // namespace
+
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text)
+{
+  setField(configuration, nullptr, field, text);
+}
+
+void setParameter(TrovixAddOnConfiguration& configuration, const std::string& field, const std::string& text)
+{
+  setField(configuration, configuration.getFormulaContext(), field, text);
+}
+
+std::string setAssignment(BMessage& configuration, const std::string& assignment)
+{
+  return assign(configuration, nullptr, assignment);
+}
+
+std::string setAssignment(TrovixAddOnConfiguration& configuration, const std::string& assignment)
+{
+  return assign(configuration, configuration.getFormulaContext(), assignment);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 class BMessage;
 class Color;
 class DemoScriptEvent;
+class FormulaContext;
+class TrovixAddOnConfiguration;
 
 // The metadata of the add-on that made a configuration (by its "ADDONNAME"), and that of
 // one of its fields; null when the add-on is not loaded, has no metadata or does not
@@ -50,9 +52,13 @@ std::string noParameterText(const BMessage& configuration, const std::string& na
 // colour "r,g,b,t". Throws HostError (bad input) saying what is wrong; the message is
 // then unchanged.
 void setParameter(BMessage& configuration, const std::string& field, const std::string& text);
+// The same for a configuration whose formulas may read the words of its document (an
+// event's): a formula is checked with them.
+void setParameter(TrovixAddOnConfiguration& configuration, const std::string& field, const std::string& text);
 
 // "FIELD=VALUE": splits and sets; returns the field's own name.
 std::string setAssignment(BMessage& configuration, const std::string& assignment);
+std::string setAssignment(TrovixAddOnConfiguration& configuration, const std::string& assignment);
 
 // What is likely wrong with the value a field now holds, one line each: a constant
 // outside the range its metadata gives ("TRACES = 5000 is outside 1 to 1000: more is
@@ -68,7 +74,8 @@ inline constexpr size_t kMaxFormulaLength = 4096;
 // Why a formula is rejected, with advice on how to write it where the mistake is a
 // common one; "" when the evaluator accepts it (and it is no longer than
 // kMaxFormulaLength).
-std::string formulaProblem(const std::string& text);
+// With a context (an event's configuration), the words of its document are known too.
+std::string formulaProblem(const std::string& text, const FormulaContext* context = nullptr);
 
 // The value of an integer, layer or enum field (an enum kept as an "ENUM" sub-message: its
 // "SELECTEDINDEX").

@@ -9,6 +9,7 @@
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
 #include "DocumentLock.h"
+#include "DocumentMusic.h"
 #include "EditMerge.h"
 #include "HostError.h"
 #include "JsonScene.h"
@@ -530,6 +531,10 @@ void showInfo(const InfoOptions& o)
                                    {"duration", document->duration()}};
     if (!document->getSoundtrackFile().empty())
       info["soundtrack"] = soundtrackJson(*document, file);
+    if (document->getTempo())
+      info["tempo"] = tempoJson(*document->getTempo());
+    if (!document->getTracks().empty())
+      info["tracks"] = tracksJson(document->getTracks());
     info["events"] = std::move(events);
     nlohmann::ordered_json pictureList = nlohmann::ordered_json::array();
     for (const NamedPicture& p : pictures)
@@ -547,6 +552,10 @@ void showInfo(const InfoOptions& o)
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
   if (!document->getSoundtrackFile().empty())
     std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (document->getTempo())
+    std::cout << "tempo: " << tempoText(*document->getTempo()) << '\n';
+  for (const KeyTrack& track : document->getTracks())
+    std::cout << "track " << trackText(track) << '\n';
   if (count == 0) {
     for (const std::string& w : warnings)
       std::cout << "warning: " << w << '\n';

@@ -71,6 +71,14 @@ public:
   bool readsTheDocument() const { return inputs > 1 || readsBands; }
   // ... the sound (LEVEL, Band).
   bool readsTheSound() const { return (usedInputs & (1u << 4)) != 0 || readsBands; }
+  // ... the track of this index of the context.
+  bool readsTrack(int index) const
+  {
+    for (int t : tracks)
+      if (t == index)
+        return true;
+    return false;
+  }
   // ... the tempo (BEAT, BAR).
   bool readsTheTempo() const { return (usedInputs & ((1u << 2) | (1u << 3))) != 0; }
 
