@@ -260,24 +260,26 @@ std::string wholeOperatorAdvice(const std::string& text, const trovix_formula::F
 // The function names of the language, for a word it does not know.
 const char* const functionNames[] = {"Sin", "Cos", "Tan", "Ln", "Sqr", "Sqrt", "Abs", "Arg", "Zilch"};
 
-// How many single-letter changes turn a into b, ignoring case.
+// How many single-letter changes (a letter left out, added, changed, or two swapped)
+// turn a into b, ignoring case.
 size_t editDistance(const std::string& a, const std::string& b)
 {
-  std::vector<size_t> row(b.size() + 1);
+  auto same = [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  };
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); i++)
+    d[i][0] = i;
   for (size_t j = 0; j <= b.size(); j++)
-    row[j] = j;
+    d[0][j] = j;
   for (size_t i = 1; i <= a.size(); i++) {
-    size_t diagonal = row[0];
-    row[0] = i;
     for (size_t j = 1; j <= b.size(); j++) {
-      const size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
 }
 
 // A word of the document's formulas, as the documentation writes it; null for none.
@@ -313,7 +315,7 @@ std::string wordAdvice(const std::string& text, const trovix_formula::FormulaErr
     names += std::string(names.empty() ? "" : ", ") + name;
   const char* closest = nullptr;
   for (const char* name : known) {
-    if (std::strlen(name) > 2 && editDistance(word, name) <= (word.size() > 3 ? 2u : 1u))
+    if (std::strlen(name) > 2 && editDistance(word, name) <= (word.size() > 4 ? 2u : 1u))
       closest = name;
   }
   std::string advice = "\"" + word + "\" is no word of formulas";

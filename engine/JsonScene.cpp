@@ -124,9 +124,22 @@ public:
     case ParameterKind::Colour: {
       if (!value.is_array() || value.size() != 4)
         fail(place, "a colour [red, green, blue, transparency] is expected");
-      Color c(number(value[0], place), number(value[1], place), number(value[2], place),
-              number(value[3], place));
-      ColorMessage message(c);
+      // Each channel a number, or inside a document a formula: ["0.5+0.5*Pulse BEAT", 0, 0, 0].
+      const FormulaContext* context = configuration.getFormulaContext();
+      BMessage message(0);
+      message.AddString("CLASSTYPE", "COLOR");
+      for (int k = 0; k < 4; k++) {
+        const std::string at = place + "[" + std::to_string(k) + "]";
+        if (!value[k].is_string() || context == nullptr) {
+          message.AddDouble(kColourChannels[k], number(value[k], at));
+          continue;
+        }
+        const std::string text = value[k].get<std::string>();
+        const std::string problem = formulaProblem(text, context);
+        if (!problem.empty())
+          fail(at, "formula \"" + text + "\" rejected: " + problem);
+        message.AddString(kColourChannels[k], text.c_str());
+      }
       configuration.ReplaceMessage(field.c_str(), &message);
       return;
     }
@@ -400,9 +413,15 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   case ParameterKind::Colour: {
     ColorMessage message;
     configuration.FindMessage(name, &message);
-    Color c;
-    message.fill(c);
-    return json::array({finite(c.red), finite(c.green), finite(c.blue), finite(c.transparency)});
+    json channels = json::array();
+    for (const char* channel : kColourChannels) {
+      type_code type = 0;
+      if (message.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE)
+        channels.push_back(textParameter(message, channel)); // a formula
+      else
+        channels.push_back(finite(message.FindDouble(channel)));
+    }
+    return channels;
   }
   case ParameterKind::Other:
     break;
@@ -473,7 +492,19 @@ std::string refusedValue(const TrovixAddOnConfiguration& stored, const std::stri
     message.fill(c);
     const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
                         std::isfinite(c.transparency);
-    return finite ? "" : "holds a colour of numbers that are not all finite";
+    if (!finite)
+      return "holds a colour of numbers that are not all finite";
+    for (const char* channel : kColourChannels) {
+      type_code type = 0;
+      if (message.GetInfo(channel, &type) != B_OK || type != B_STRING_TYPE)
+        continue;
+      const std::string problem = stored.getFormulaContext() != nullptr
+                                      ? formulaProblem(textParameter(message, channel), stored.getFormulaContext())
+                                      : "formulas are known only inside a document";
+      if (!problem.empty())
+        return std::string("holds a colour whose ") + channel + " is a formula the evaluator rejects (" + problem + ")";
+    }
+    return "";
   }
   default:
     return "";

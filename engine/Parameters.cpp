@@ -239,10 +239,7 @@ void setField(BMessage& configuration, const FormulaContext* context, const std:
     return;
   }
   case ParameterKind::Colour: {
-    Color colour;
-    if (!parseColour(text, colour))
-      throw badValue(field, "'" + text + "' is not a colour (give red,green,blue,transparency, e.g. 1,0.5,0,0)");
-    ColorMessage message(colour);
+    const BMessage message = colourRecord(field, text, context);
     configuration.ReplaceMessage(name, &message);
     return;
   }
@@ -379,15 +376,72 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
   case ParameterKind::Colour: {
     ColorMessage message;
     configuration.FindMessage(name, &message);
-    Color c;
-    message.fill(c);
-    return formatNumber(c.red) + "," + formatNumber(c.green) + "," + formatNumber(c.blue) + "," +
-           formatNumber(c.transparency);
+    std::string text;
+    for (int k = 0; k < 4; k++)
+      text += (k ? "," : "") + colourChannelText(message, k);
+    return text;
   }
   case ParameterKind::Other:
     break;
   }
   return "(message)";
+}
+
+std::vector<std::string> colourParts(const std::string& text)
+{
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(' || c == '[' || c == '{')
+      depth++;
+    else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+      depth--;
+    if (c == ',' && depth == 0)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  for (std::string& part : parts) {
+    while (!part.empty() && part.front() == ' ')
+      part.erase(part.begin());
+    while (!part.empty() && part.back() == ' ')
+      part.pop_back();
+  }
+  return parts.size() == 4 ? parts : std::vector<std::string>();
+}
+
+BMessage colourRecord(const std::string& field, const std::string& text, const FormulaContext* context)
+{
+  Color numbers;
+  if (parseColour(text, numbers))
+    return ColorMessage(numbers);
+  const std::vector<std::string> parts = colourParts(text);
+  if (parts.empty() || context == nullptr)
+    throw badValue(field, "'" + text + "' is not a colour (give red,green,blue,transparency, e.g. 1,0.5,0,0" +
+                              std::string(context != nullptr ? "; each may be a formula: 0.5+0.5*Pulse BEAT,0,0,0" : "") +
+                              ")");
+  BMessage record(0);
+  record.AddString("CLASSTYPE", "COLOR");
+  for (int k = 0; k < 4; k++) {
+    const auto number = parseNumber(parts[k]);
+    if (number) {
+      record.AddDouble(kColourChannels[k], *number);
+      continue;
+    }
+    const std::string problem = formulaProblem(parts[k], context);
+    if (!problem.empty())
+      throw badValue(field, std::string(kColourChannels[k]) + ": formula \"" + parts[k] + "\" rejected: " + problem);
+    record.AddString(kColourChannels[k], parts[k].c_str());
+  }
+  return record;
+}
+
+std::string colourChannelText(const BMessage& colour, int channel)
+{
+  type_code type = 0;
+  if (colour.GetInfo(kColourChannels[channel], &type) == B_OK && type == B_STRING_TYPE)
+    return textParameter(colour, kColourChannels[channel]);
+  return formatNumber(colour.FindDouble(kColourChannels[channel]));
 }
 
 std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event)

@@ -87,6 +87,19 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
 // Reads "r,g,b,t"; false when the text is not four finite numbers.
 bool parseColour(const std::string& text, Color& out);
 
+// The names of a colour record's channels, in order.
+inline constexpr const char* kColourChannels[4] = {"RED", "GREEN", "BLUE", "TRANSPARITY"};
+// A colour whose channels may each be a formula instead of a number (inside a document):
+// "0.5+0.5*Pulse BEAT,0,0,0". The four parts are split at the commas outside brackets
+// (Min(a,b) is one part). A colour record of numbers where every part is a number, else
+// texts in place of the formulas' numbers; throws HostError naming the field (bad input)
+// for a part that is neither a number nor a formula the context accepts.
+BMessage colourRecord(const std::string& field, const std::string& text, const FormulaContext* context);
+// The parts of a colour text, split as colourRecord splits it; none unless there are four.
+std::vector<std::string> colourParts(const std::string& text);
+// The text of a colour record's channel: its number, or its formula's text.
+std::string colourChannelText(const BMessage& colour, int channel);
+
 // Warnings about layer parameters of the event that name its own layer or one above it
 // (or no layer at all): such requests may come back to the event, which then answers the
 // placeholder colour. Also a "Displace in time" event in a document of fewer than 16

@@ -299,7 +299,7 @@ TempoEstimate detectTempo(const std::string& path, std::string* error)
   if (!reader.open(path.c_str(), kRate, 1, error, SoundtrackReader::Source::RegularFile))
     return estimate;
   char method[] = "default";
-  aubio_tempo_t* tracker = a.newTempo(method, 1024, kHop, kRate);
+  aubio_tempo_t* tracker = a.newTempo(method, 2 * kHop, kHop, kRate);
   fvec_t* in = a.newVector(kHop);
   fvec_t* out = a.newVector(2);
   std::vector<double> beats;
@@ -314,32 +314,47 @@ TempoEstimate detectTempo(const std::string& path, std::string* error)
     if (out->data[0] != 0)
       beats.push_back(a.lastBeat(tracker));
   }
-  estimate.confidence = a.confidence(tracker);
   a.deleteVector(out);
   a.deleteVector(in);
   a.deleteTempo(tracker);
   estimate.beats = static_cast<int>(beats.size());
   if (beats.size() < 4)
     return estimate;
+  // A first period: the median time between beats heard one after another.
   std::vector<double> intervals;
   for (size_t i = 1; i < beats.size(); i++)
     intervals.push_back(beats[i] - beats[i - 1]);
   std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
-  const double period = intervals[intervals.size() / 2];
+  const double rough = intervals[intervals.size() / 2];
+  if (!(rough > 0))
+    return estimate;
+  // Then the grid that fits every beat best: each beat numbered by the rough period from
+  // the first, and a straight line through (number, time) by least squares, which is
+  // finer than the tracker's steps of one hop.
+  double sn = 0, st = 0, snn = 0, snt = 0;
+  std::vector<double> numbers;
+  for (double beat : beats) {
+    const double number = std::round((beat - beats.front()) / rough);
+    numbers.push_back(number);
+    sn += number;
+    st += beat;
+    snn += number * number;
+    snt += number * beat;
+  }
+  const double count = static_cast<double>(beats.size());
+  const double spread = count * snn - sn * sn;
+  const double period = spread > 0 ? (count * snt - sn * st) / spread : rough;
+  const double start = (st - period * sn) / count;
   if (!(period > 0))
     return estimate;
   estimate.beatsPerMinute = 60.0 / period;
-  // The phase of the beats: the mean direction of each beat's place within a period.
-  double c = 0;
-  double s = 0;
-  for (double beat : beats) {
-    const double angle = 2.0 * M_PI * beat / period;
-    c += std::cos(angle);
-    s += std::sin(angle);
+  estimate.firstBeat = start;
+  // How sure: the share of the beats heard within a tenth of a period of the grid.
+  int onGrid = 0;
+  for (size_t i = 0; i < beats.size(); i++) {
+    if (std::fabs(beats[i] - (start + numbers[i] * period)) < 0.1 * period)
+      onGrid++;
   }
-  double phase = std::atan2(s, c) / (2.0 * M_PI);
-  if (phase < 0)
-    phase += 1.0;
-  estimate.firstBeat = phase * period;
+  estimate.confidence = onGrid / count;
   return estimate;
 }

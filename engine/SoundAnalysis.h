@@ -29,14 +29,14 @@ void analyseSoundtrack(DemoProject& document, const std::string& documentPath);
 
 struct TempoEstimate {
   double beatsPerMinute = 0; // 0: no tempo found
-  double confidence = 0;     // aubio's: 0 (none) to 1
-  double firstBeat = 0;      // seconds into the sound: where a beat falls
+  double confidence = 0;     // the share of the beats heard that fall on the tempo's grid
+  double firstBeat = 0;      // seconds into the sound: where a beat of the grid falls
   int beats = 0;             // how many beats were heard
 };
 
-// The tempo of a sound file by aubio's beat tracker: the median time between the beats it
-// hears, and the phase of those beats. beatsPerMinute 0 with the reason in *error when
-// the file cannot be read.
+// The tempo of a sound file from the beats aubio's beat tracker hears: the grid of
+// evenly spaced beats that fits them best (least squares). beatsPerMinute 0 when fewer
+// than four beats are heard, and with the reason in *error when the file cannot be read.
 TempoEstimate detectTempo(const std::string& path, std::string* error);
 
 #endif

@@ -152,7 +152,7 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
 
 // Why a value typed into the parameter form would be refused by `set`: a rejected
 // formula, a file kind without a name, a number or colour channel that is not finite.
-std::string editedValueProblem(const BMessage& configuration, const std::string& field)
+std::string editedValueProblem(const TrovixAddOnConfiguration& configuration, const std::string& field)
 {
   const ParameterKind kind = parameterKind(configuration, field);
   if (!holdsItsKind(configuration, field, kind))
@@ -160,7 +160,7 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   switch (kind) {
   case ParameterKind::Formula: {
     const std::string text = textParameter(configuration, field);
-    const std::string problem = formulaProblem(text);
+    const std::string problem = formulaProblem(text, configuration.getFormulaContext());
     return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
   }
   case ParameterKind::PictureFile:
@@ -171,9 +171,16 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   case ParameterKind::Colour: {
     BMessage colour;
     configuration.FindMessage(field.c_str(), &colour);
-    for (const char* channel : {"RED", "GREEN", "BLUE", "TRANSPARITY"}) {
-      if (!std::isfinite(colour.FindDouble(channel)))
+    for (const char* channel : kColourChannels) {
+      type_code type = 0;
+      if (colour.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE) { // a formula
+        const std::string text = textParameter(colour, channel);
+        const std::string problem = formulaProblem(text, configuration.getFormulaContext());
+        if (!problem.empty())
+          return std::string(channel) + ": formula \"" + text + "\" rejected: " + problem;
+      } else if (!std::isfinite(colour.FindDouble(channel))) {
         return std::string(channel) + " is not a finite number";
+      }
     }
     return "";
   }

@@ -48,8 +48,7 @@ Tempo detectedTempo(const DemoProject& document, const std::string& file, const 
     tempo.offset += period;
   tempo.offset = std::round(tempo.offset * 1000) / 1000;
   std::cout << file << ": detected " << formatNumber(tempo.beatsPerMinute) << " BPM from " << estimate.beats
-            << " beats, how sure: " << formatNumber(std::round(estimate.confidence * 100) / 100)
-            << " (aubio's confidence, 0 to 1; below 0.1 the beat is not clear)\n";
+            << " beats heard, " << std::lround(estimate.confidence * 100) << " % of them on that tempo's beats\n";
   return tempo;
 }
 

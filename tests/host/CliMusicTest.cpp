@@ -210,4 +210,57 @@ TEST_F(CliMusic, TheSoundIsReadAsItsLevelAndBands)
   EXPECT_EQ(fileText(dir.path("one.crc")), fileText(dir.path("five.crc")));
 }
 
+// A colour's channels may each be a formula: one that is a number gives the frames that
+// number gives; one that reads the beat changes with it; both kept through the JSON form.
+TEST_F(CliMusic, ColoursMayBeFormulas)
+{
+  trovixOk({"tempo", "a.demo", "120"}, dir.path(""));
+  auto frames = [&](const std::string& colour) {
+    trovixOk({"new", "c.demo", "--force"}, dir.path(""));
+    trovixOk({"tempo", "c.demo", "120"}, dir.path(""));
+    trovixOk({"add", "c.demo", "--layer", "0", "--at", "0", "--duration", "2", "--effect", "One color", "--set",
+              "FILLCOLOR=" + colour},
+             dir.path(""));
+    const RunResult r = run({"render", "c.demo", "--from", "0", "--to", "1", "--fps", "4", "--size", "8x6", "--output",
+                             "crc"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out;
+  };
+  const std::string numbers = frames("0.25,0.5,0.75,0");
+  EXPECT_EQ(frames("(0.25),0.5*1,Min(0.75,2),0*X"), numbers);
+  const std::string steady = frames("0.5,0,0,0");
+  const std::string pulsing = frames("0.5+0.5*Pulse BEAT,0,0,0");
+  EXPECT_NE(pulsing, steady);
+  // 0 s and 0.5 s are on beats, 0.25 s and 0.75 s between them.
+  std::vector<std::string> lines;
+  for (size_t at = 0, next; (next = pulsing.find('\n', at)) != std::string::npos; at = next + 1)
+    lines.push_back(pulsing.substr(at, next - at).substr(pulsing.substr(at, next - at).find(' ') + 1));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], lines[2]);
+  EXPECT_NE(lines[0], lines[1]);
+  EXPECT_EQ(run({"info", "c.demo"}).out.find("FILLCOLOR=0.5+0.5*Pulse BEAT,0,0,0") != std::string::npos, true);
+  trovixOk({"export", "c.demo", "c.json"}, dir.path(""));
+  EXPECT_NE(fileText(dir.path("c.json")).find("[\"0.5+0.5*Pulse BEAT\", 0.0, 0.0, 0.0]"), std::string::npos);
+  trovixOk({"import", "c.json", "d.demo"}, dir.path(""));
+  EXPECT_EQ(run({"render", "d.demo", "--from", "0", "--to", "1", "--fps", "4", "--size", "8x6", "--output", "crc"}).out,
+            pulsing);
+  const RunResult bad = run({"set", "c.demo", "--event", "0", "FILLCOLOR=1,0,frob,0"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("FILLCOLOR: BLUE: formula \"frob\" rejected"), std::string::npos) << bad.err;
+}
+
+// The click track of the worked demo: aubio hears 120 beats a minute, beat 0 at 0 s.
+TEST_F(CliMusic, TheTempoOfTheClickTrackIsDetected)
+{
+  trovixOk({"soundtrack", "a.demo", std::string(TROVIX_SOURCE_DIR) + "/docs/examples/click-120.ogg"}, dir.path(""));
+  const RunResult r = run({"tempo", "a.demo", "--detect"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  auto document = loadDocument(dir.path("a.demo"));
+  ASSERT_TRUE(document->getTempo());
+  EXPECT_NEAR(document->getTempo()->beatsPerMinute, 120, 1);
+  const double phase = std::fmod(document->getTempo()->offset, 0.5);
+  EXPECT_LT(std::min(phase, 0.5 - phase), 0.03);
+  EXPECT_NE(r.out.find("% of them on that tempo's beats"), std::string::npos) << r.out;
+}
+
 } // namespace
