@@ -1,9 +1,11 @@
 // Made to the music: the tempo and track commands, their JSON form, and what the frames
 // of formulas reading the tempo, a track or the sound are, numerically.
+#include "AddOnRegistry.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
 #include "DocumentFile.h"
+#include "EffectConfiguration.h"
 #include "HostTestSupport.h"
 #include "SoundAnalysis.h"
 #include "ToneAnalysis.h"
@@ -11,9 +13,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -22,8 +26,18 @@ protected:
   void SetUp() override
   {
     // The analysed sounds are cached here, not in the home of whoever runs the tests.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"))
+      formerCache = cache;
     setenv("XDG_CACHE_HOME", dir.path("cache").c_str(), 1);
+    AddOnRegistry::instance().loadFrom({TROVIX_ADDON_DIR, HOST_TEST_ADDON_DIR}); // for documents read here
     trovixOk({"new", "a.demo"}, dir.path(""));
+  }
+  void TearDown() override
+  {
+    if (formerCache)
+      setenv("XDG_CACHE_HOME", formerCache->c_str(), 1);
+    else
+      unsetenv("XDG_CACHE_HOME");
   }
   RunResult run(const std::vector<std::string>& args) { return trovix(args, dir.path(""), testAddOnPath(),
                                                                      {"XDG_CACHE_HOME=" + dir.path("cache")}); }
@@ -44,6 +58,7 @@ protected:
     return e->getConfiguration()->FindFormular("BLUE", documentTime - e->startTime());
   }
   TempDir dir;
+  std::optional<std::string> formerCache;
 };
 
 TEST_F(CliMusic, TempoIsSetShownChangedAndRemoved)
@@ -247,6 +262,40 @@ TEST_F(CliMusic, ColoursMayBeFormulas)
   const RunResult bad = run({"set", "c.demo", "--event", "0", "FILLCOLOR=1,0,frob,0"});
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.err.find("FILLCOLOR: BLUE: formula \"frob\" rejected"), std::string::npos) << bad.err;
+}
+
+// The worked demo of docs/formula.md: every event on a bar of its click track, the red of
+// its background 0.85 on every beat and 0.15 + 0.7 * 0.5^4 half a beat later.
+TEST_F(CliMusic, TheWorkedDemoIsMadeToItsClickTrack)
+{
+  const std::string examples = std::string(TROVIX_SOURCE_DIR) + "/docs/examples";
+  trovixOk({"import", examples + "/beat.json", "beat.demo"}, dir.path(""));
+  auto document = loadDocumentForRendering(dir.path("beat.demo"));
+  ASSERT_TRUE(document->getTempo());
+  const Tempo tempo = *document->getTempo();
+  EXPECT_EQ(tempo.beatsPerMinute, 120);
+  EXPECT_NE(document->getSoundtrackFile().find("click-120.ogg"), std::string::npos);
+  ASSERT_NE(document->getSoundEnvelope(), nullptr); // its Solarize reads LEVEL
+  int events = 0;
+  for (int i = 0; i < document->getNumberOfLayers(); i++) {
+    for (const DemoScriptEvent* e = document->getLayer(i)->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      const double bar = tempo.barsAt(e->startTime());
+      EXPECT_EQ(bar, std::round(bar)) << e->getRendererName();
+      events++;
+    }
+  }
+  EXPECT_EQ(events, 5);
+  const auto* background = static_cast<const TrovixEffectConfiguration*>(
+      document->getLayer(0)->getFirstEvent()->getConfiguration());
+  document->initializeForRendering(0, 16);
+  for (double beat = 0; beat < 32; beat += 3) {
+    EXPECT_DOUBLE_EQ(background->colourAt("FILLCOLOR", beat * 0.5).red, 0.85) << beat;
+    EXPECT_DOUBLE_EQ(background->colourAt("FILLCOLOR", beat * 0.5 + 0.25).red, 0.15 + 0.7 * 0.0625) << beat;
+  }
+  document->deinitializeRendering();
+  const RunResult r = run({"render", "beat.demo", "--fps", "2", "--size", "32x24", "--output", "crc"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 32);
 }
 
 // The click track of the worked demo: aubio hears 120 beats a minute, beat 0 at 0 s.
