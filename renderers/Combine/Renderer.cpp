@@ -31,10 +31,13 @@ public:
   static constexpr Into firstInto = Into::Out; // the background
   static int first(const Layers& layers) { return layers.background; }
   static int second(const Layers& layers) { return layers.foreground; }
+  // Worked out in a colour of its own, then stored: background is out itself in a run,
+  // and a copy into out read back at once waits for the copy's two halves.
   static void mix(const Layers&, const Color& background, const Color& foreground, Color& out)
   {
-    out = background;
-    out.putOnTop(foreground);
+    Color mixed = background;
+    mixed.putOnTop(foreground);
+    out = mixed;
   }
 };
 

@@ -34,6 +34,8 @@ public:
       "LEVELS is a formula of the local time and need not be whole."};
 
   static void apply(const Levels& v, Color& c) { table.solarize(c, v.levels); }
+  // The thread's table reached once for the run, not for each point.
+  static void applyRun(const Levels& v, Color* colours, int count) { table.solarize(colours, count, v.levels); }
 };
 
 TROVIX_EFFECT(Renderer)
