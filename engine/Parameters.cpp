@@ -270,6 +270,12 @@ void setParameter(TrovixAddOnConfiguration& configuration, const std::string& fi
   setField(configuration, configuration.getFormulaContext(), field, text);
 }
 
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text,
+                  const FormulaContext* context)
+{
+  setField(configuration, context, field, text);
+}
+
 std::string setAssignment(BMessage& configuration, const std::string& assignment)
 {
   return assign(configuration, nullptr, assignment);

@@ -55,6 +55,10 @@ void setParameter(BMessage& configuration, const std::string& field, const std::
 // The same for a configuration whose formulas may read the words of its document (an
 // event's): a formula is checked with them.
 void setParameter(TrovixAddOnConfiguration& configuration, const std::string& field, const std::string& text);
+// The same for a copy of an event's configuration, with the words of the event's document
+// (its configuration's getFormulaContext(); null: the language's words alone).
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text,
+                  const FormulaContext* context);
 
 // "FIELD=VALUE": splits and sets; returns the field's own name.
 std::string setAssignment(BMessage& configuration, const std::string& assignment);
