@@ -13,6 +13,7 @@
 #include "OutputAddOnSink.h"
 #include "Parameters.h"
 #include "PictureCheck.h"
+#include "PicturesAhead.h"
 #include "PngSink.h"
 #include "Progress.h"
 #include "ProgressStream.h"
@@ -82,6 +83,7 @@ public:
   RenderingRun(DemoProject& doc, double from, double to) : document(doc)
   {
     applyPictureMemory(document);
+    const PicturesAhead pictures(document, from, to); // decoded at once, while the run is prepared
     document.initializeForRendering(from, to);
   }
   ~RenderingRun() { document.deinitializeRendering(); }
