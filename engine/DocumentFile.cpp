@@ -4,10 +4,12 @@
 #include "AtomicFile.h"
 #include "DataIO.h"
 #include "DemoProject.h"
+#include "DocumentMusic.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "Message.h"
 #include "NamedFile.h"
+#include "SoundAnalysis.h"
 
 #include <cstdio>
 #include <cstring>
@@ -50,6 +52,8 @@ std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const s
                  "trovix: %s: warning: add-on \"%s\" is not available; its events are kept "
                  "but render the placeholder colour\n",
                  path.c_str(), missing.c_str());
+  for (const std::string& warning : formulaWordWarnings(*document))
+    std::fprintf(stderr, "trovix: %s: warning: %s\n", path.c_str(), warning.c_str());
   return document;
 }
 
@@ -83,6 +87,8 @@ std::unique_ptr<DemoProject> loadDocumentForRendering(const std::string& path)
 {
   auto document = loadDocumentOrScene(path);
   resolvePictureFiles(*document, path);
+  if (formulasReadTheSound(*document))
+    analyseSoundtrack(*document, path);
   return document;
 }
 
