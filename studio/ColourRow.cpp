@@ -109,7 +109,7 @@ private:
   {
     const std::string text = input->value();
     dirty = text != stored;
-    sayCheck(*message, checkValue(last, fField, text), dirty);
+    sayCheck(*message, checkValue(last, fField, text, formulaContextOf(studio.editor(), last.place())), dirty);
     redraw();
   }
   // The chooser moves as it is dragged; the colour is kept once it rests a moment, as one

@@ -1,7 +1,9 @@
 #include "InspectorParts.h"
 
+#include "DemoScriptEvent.h"
 #include "HostError.h"
 #include "Parameters.h"
+#include "TrovixAddOnConfiguration.h"
 
 #include <FL/fl_draw.H>
 
@@ -42,12 +44,13 @@ std::string kindLine(const ParameterMetadata* described, ParameterKind kind)
   return line;
 }
 
-Check checkValue(const EventCopy& event, const std::string& field, const std::string& text)
+Check checkValue(const EventCopy& event, const std::string& field, const std::string& text,
+                 const FormulaContext* context)
 {
   Check check;
   BMessage scratch = event.configuration;
   try {
-    ::setParameter(scratch, field, text);
+    ::setParameter(scratch, field, text, context);
     for (const std::string& w : valueWarnings(scratch, field))
       check.warnings.push_back(w);
   } catch (const HostError& e) {
@@ -70,6 +73,12 @@ void sayCheck(Fl_Box& line, const Check& check, bool typed)
     line.labelcolor(kHint);
   }
   line.copy_label(text.c_str());
+}
+
+const FormulaContext* formulaContextOf(const DocumentEditor& editor, EventPlace event)
+{
+  const DemoScriptEvent* e = editor.find(event);
+  return e != nullptr && e->getConfiguration() != nullptr ? e->getConfiguration()->getFormulaContext() : nullptr;
 }
 
 } // namespace inspector

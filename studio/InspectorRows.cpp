@@ -168,12 +168,13 @@ private:
   {
     const std::string text = input->value();
     dirty = text != stored;
-    const Check c = checkValue(last, fField, text);
+    const FormulaContext* context = formulaContextOf(studio.editor(), last.place());
+    const Check c = checkValue(last, fField, text, context);
     const std::string before = said();
     sayCheck(*message, c, dirty);
     const bool grew = linesOf(said(), w() - 2 * kMargin, 11) != linesOf(before, w() - 2 * kMargin, 11);
     if (plot != nullptr)
-      plot->setFormula(c.refusal.empty() ? text : stored, duration);
+      plot->setFormula(c.refusal.empty() ? text : stored, duration, context);
     redraw();
     if (grew && parent() != nullptr)
       static_cast<Inspector*>(parent())->layOut();

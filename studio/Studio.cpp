@@ -68,7 +68,7 @@ public:
   const DocumentEditor& editor() const override { return *fEditor; }
   const EffectColours& colours() const override { return fColours; }
   const Waveform& waveform() const override { return fWaveform; }
-  std::optional<TempoGrid> tempo() const override { return std::nullopt; }
+  std::optional<Tempo> tempo() const override { return fEditor->document().getTempo(); }
   double fps() const override { return settings.fps; }
   double playTime() const override { return playback.shownTime(); }
   const std::vector<EventPlace>& selection() const override { return fSelection; }

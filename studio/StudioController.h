@@ -21,7 +21,8 @@ public:
   virtual const DocumentEditor& editor() const = 0;
   virtual const EffectColours& colours() const = 0;
   virtual const Waveform& waveform() const = 0;
-  virtual std::optional<TempoGrid> tempo() const = 0;
+  // The document's tempo, when it has one.
+  virtual std::optional<Tempo> tempo() const = 0;
   virtual double fps() const = 0;
   // The document time of the frame on screen.
   virtual double playTime() const = 0;

@@ -461,7 +461,7 @@ void TimelineView::drawRuler()
       fl_draw(frame.c_str(), tx + 3, y() + 25);
     }
   }
-  if (const std::optional<TempoGrid> tempo = studio.tempo()) {
+  if (const std::optional<Tempo> tempo = studio.tempo()) {
     const int top = y() + kRulerHeight;
     fl_rectf(left, top, w() - kHeaderWidth, kBeatHeight, fl_rgb_color(50, 54, 70));
     for (const RulerTick& tick : fScale.beatTicks(*tempo)) {
