@@ -2,6 +2,7 @@
 #include "Inspector.h"
 #include "InspectorParts.h"
 #include "InspectorRow.h"
+#include "LabelText.h"
 #include "Parameters.h"
 #include "StudioController.h"
 #include "TextParse.h"
@@ -138,7 +139,7 @@ private:
   {
     std::string why;
     if (!studio.setParameter(last.place(), fField, text, &why)) {
-      message->copy_label(why.c_str());
+      showText(*message, why);
       message->labelcolor(kRefused);
       redraw();
     }

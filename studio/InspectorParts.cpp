@@ -2,6 +2,7 @@
 
 #include "DemoScriptEvent.h"
 #include "HostError.h"
+#include "LabelText.h"
 #include "Parameters.h"
 #include "TrovixAddOnConfiguration.h"
 
@@ -14,7 +15,7 @@ namespace inspector {
 Fl_Box* textBox(int x, int y, int w, int h, const std::string& text, Fl_Font font, int size, Fl_Color colour)
 {
   auto* box = new Fl_Box(x, y, w, h);
-  box->copy_label(text.c_str());
+  showText(*box, text);
   box->labelfont(font);
   box->labelsize(size);
   box->labelcolor(colour);
@@ -72,7 +73,7 @@ void sayCheck(Fl_Box& line, const Check& check, bool typed)
     text = "Enter keeps it, Escape puts the stored value back";
     line.labelcolor(kHint);
   }
-  line.copy_label(text.c_str());
+  showText(line, text);
 }
 
 const FormulaContext* formulaContextOf(const DocumentEditor& editor, EventPlace event)
