@@ -608,6 +608,10 @@ struct MotionBlur : Case {
 // sixteen rays at a time, for the ten samples of each point.
 struct QuaternionBlur : MotionBlur {
   QuaternionDescriptor descriptor{0, 0, 0, 0.3f, 0.4f, 0.5f, 0.4f, 0.3f};
+  void bytesOfRow(int r, int width, int height, Color* colours, uint8* bytes) const override
+  {
+    Case::bytesOfRow(r, width, height, colours, bytes); // colours, not greys
+  }
   void row(int r, int width, int height, Color* out) const override
   {
     thread_local QuaternionRenderer core;
