@@ -6,7 +6,12 @@
 #include "TrovixAddOnConfiguration.h"
 
 #include <iterator>
+#include <memory>
 #include <type_traits>
+
+namespace trovix_formula {
+class CompiledFormula;
+}
 
 // Texts that many declarations share.
 inline constexpr const char* kFrameUnit = "0–1 of the frame";
@@ -21,7 +26,9 @@ class TrovixEffectConfiguration : public TrovixAddOnConfiguration {
 public:
   // The colour parameter `name` at the local time `time`. Every colour an effect reads
   // comes from here: what the field held at the last startRendering, (0, 0, 0, 0) before
-  // the first; (0, 0, 0, 0) for a name that is no colour parameter.
+  // the first; (0, 0, 0, 0) for a name that is no colour parameter. A channel that holds
+  // a text instead of a number is a formula, evaluated at `time` (with the words of the
+  // event's document).
   Color colourAt(const char* name, double time) const;
   // Renewed by every startRendering. Values read from the configuration are remembered
   // under it and FieldsStamp() (EffectParameters): the colours change only there.
@@ -37,8 +44,15 @@ protected:
   static constexpr int kMaxColours = 4;
 
 private:
+  // The formulas of a colour's channels (red, green, blue, transparency), null where the
+  // channel is a number; shared by copies, read by every render thread.
+  struct ChannelFormulas {
+    std::shared_ptr<const trovix_formula::CompiledFormula> channel[4];
+  };
+
   ParameterList parameters;
   Color colours[kMaxColours]; // of the colour parameters, in declaration order
+  std::shared_ptr<const ChannelFormulas> formulas[kMaxColours]; // null: no channel is a formula
   uint64 readings = 0;
 };
 
