@@ -26,9 +26,10 @@
 //     (PointFilter, Warp and Relay are its names for effects that change colours, move
 //     points or show another layer or moment.)
 //   Mixer      two layers at the point, mixed first(values), second(values): the layers, asked in that
-//                                             order; mix(values, first, second, Color& out), where
-//                                             first or second may be out itself;
-//                                             [firstInto, secondInto = Into::Out]
+//                                             order; mix(values, first, second, Color& out);
+//                                             [firstInto, secondInto = Into::Out]: out holds on entry
+//                                             the colour that went into it; when both do, mix gets
+//                                             keep(first) in place of the first
 //   Samples    several samples around the     shade(values, Beneath&) with the samplers below
 //              point
 //
@@ -282,6 +283,10 @@ class Mixer : public EffectRenderer<Effect, Config, 2> {
   static constexpr bool kFirstIntoOut = firstGoesIntoOut();
   static constexpr bool kSecondIntoOut = secondGoesIntoOut();
 
+  // When both go into out, what mix needs of the first is kept before the second is asked:
+  // keep(first).
+  static constexpr bool kKeeps = kFirstIntoOut && kSecondIntoOut;
+
 public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override
@@ -289,44 +294,70 @@ public:
     Values values = this->valuesAt(configuration, time, event);
     Color first, second;
     event.getUnderlyingColor(x, y, Effect::first(values), time, kFirstIntoOut ? out : first);
-    if constexpr (kFirstIntoOut && kSecondIntoOut)
-      first = out; // kept: the second goes into out too
-    event.getUnderlyingColor(x, y, Effect::second(values), time, kSecondIntoOut ? out : second);
-    Effect::mix(values, kFirstIntoOut && !kSecondIntoOut ? out : first, kSecondIntoOut ? out : second, out);
+    if constexpr (kKeeps) {
+      const auto kept = Effect::keep(out);
+      event.getUnderlyingColor(x, y, Effect::second(values), time, out);
+      Effect::mix(values, kept, out, out);
+    } else {
+      event.getUnderlyingColor(x, y, Effect::second(values), time, kSecondIntoOut ? out : second);
+      Effect::mix(values, kFirstIntoOut ? out : first, kSecondIntoOut ? out : second, out);
+    }
   }
 
   bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override
   {
     Values values = this->valuesAt(configuration, time, event);
-    const int count = run.count;
-    RunColors other(count);
-    Color* first = kFirstIntoOut || !kSecondIntoOut ? out : other.data();
-    Color* second = kSecondIntoOut ? out : other.data();
-    if constexpr (!kFirstIntoOut && !kSecondIntoOut)
-      RunColors::clear(out, count);
-    bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, first);
-    if constexpr (kFirstIntoOut && kSecondIntoOut) {
-      // out keeps the first's colours for the points that the second leaves as they are.
+    if constexpr (kKeeps) {
+      return mixKeeping(values, run, time, out, event);
+    } else {
+      const int count = run.count;
+      RunColors other(count); // the fresh colours of the one that does not go into out
+      Color* first = kFirstIntoOut || !kSecondIntoOut ? out : other.data();
+      Color* second = kSecondIntoOut ? out : other.data();
+      if constexpr (!kFirstIntoOut && !kSecondIntoOut)
+        RunColors::clear(out, count);
+      const bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, first);
+      const bool secondIsOne = event.getUnderlyingRunOrColor(run, Effect::second(values), time, second);
+      if (firstIsOne && secondIsOne) {
+        Color one = kSecondIntoOut ? second[0] : kFirstIntoOut ? first[0] : Color();
+        Effect::mix(values, first[0], second[0], one);
+        event.answerRunWith(one, count, out);
+        return true;
+      }
       if (firstIsOne)
-        RunColors::spread(out, count);
-      for (int i = 0; i < (firstIsOne ? 1 : count); i++)
-        other[i] = out[i];
-      first = other.data();
-    }
-    const bool secondIsOne = event.getUnderlyingRunOrColor(run, Effect::second(values), time, second);
-    if (firstIsOne && secondIsOne) {
-      Color one;
-      Effect::mix(values, first[0], second[0], one);
-      event.answerRunWith(one, count, out);
+        RunColors::spread(first, count);
+      if (secondIsOne)
+        RunColors::spread(second, count);
+      for (int i = 0; i < count; i++)
+        Effect::mix(values, first[i], second[i], out[i]);
       return true;
     }
+  }
+
+private:
+  // Both into out: out keeps the first's colours for the points that the second leaves as
+  // they are.
+  static bool mixKeeping(Values& values, const PointRun& run, double time, Color* out, const DemoScriptEvent& event)
+  {
+    const int count = run.count;
+    const bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, out);
     if (firstIsOne)
-      RunColors::spread(first, count);
-    if (secondIsOne)
-      RunColors::spread(second, count);
+      RunColors::spread(out, count);
+    decltype(Effect::keep(out[0])) kept[kMaxRunPoints];
+    for (int i = 0; i < (firstIsOne ? 1 : count); i++)
+      kept[i] = Effect::keep(out[i]);
+    if (event.getUnderlyingRunOrColor(run, Effect::second(values), time, out)) {
+      if (firstIsOne) {
+        Color one = out[0];
+        Effect::mix(values, kept[0], out[0], one);
+        event.answerRunWith(one, count, out);
+        return true;
+      }
+      RunColors::spread(out, count);
+    }
     for (int i = 0; i < count; i++)
-      Effect::mix(values, first[i], second[i], out[i]);
+      Effect::mix(values, kept[firstIsOne ? 0 : i], out[i], out[i]);
     return true;
   }
 };
@@ -413,7 +444,7 @@ public:
 
 private:
   const DemoScriptEvent& event;
-  const PointRun& run;
+  const PointRun run;
   double time;
   Color* answer;
 };

@@ -31,10 +31,9 @@ public:
   static constexpr Into firstInto = Into::Out; // the background
   static int first(const Layers& layers) { return layers.background; }
   static int second(const Layers& layers) { return layers.foreground; }
-  static void mix(const Layers&, const Color& background, const Color& foreground, Color& out)
+  static void mix(const Layers&, const Color&, const Color& foreground, Color& background)
   {
-    out = background;
-    out.putOnTop(foreground);
+    background.putOnTop(foreground);
   }
 };
 

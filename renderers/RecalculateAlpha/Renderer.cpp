@@ -33,12 +33,8 @@ public:
   static constexpr Into secondInto = Into::Out;
   static int first(const Layers& layers) { return layers.alpha; }
   static int second(const Layers& layers) { return layers.colour; }
-  static void mix(const Layers&, const Color& alpha, const Color& colour, Color& out)
-  {
-    const double brightness = alpha.intens();
-    out = colour;
-    out * brightness;
-  }
+  static double keep(const Color& alpha) { return alpha.intens(); }
+  static void mix(const Layers&, double brightness, const Color&, Color& colour) { colour * brightness; }
 };
 
 TROVIX_EFFECT(Renderer)
