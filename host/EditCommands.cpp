@@ -156,29 +156,29 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   const ParameterKind kind = parameterKind(configuration, field);
   if (!holdsItsKind(configuration, field, kind))
     return "";
-  switch (kind) {
-  case ParameterKind::Formula: {
+  if (kind.isFormula()) {
     const std::string text = textParameter(configuration, field);
     const std::string problem = formulaProblem(text);
     return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
   }
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
+  if (kind.needsFileName())
     return textParameter(configuration, field).empty() ? "a file name is needed" : "";
-  case ParameterKind::Number:
-    return std::isfinite(configuration.FindDouble(field.c_str())) ? "" : "not a finite number";
-  case ParameterKind::Colour: {
-    BMessage colour;
-    configuration.FindMessage(field.c_str(), &colour);
-    for (const char* channel : {"RED", "GREEN", "BLUE", "TRANSPARITY"}) {
-      if (!std::isfinite(colour.FindDouble(channel)))
-        return std::string(channel) + " is not a finite number";
-    }
+  const std::optional<ParameterValue> value = kind.read(configuration, field.c_str());
+  if (!value)
     return "";
-  }
-  default:
-    return "";
-  }
+  return std::visit(EachForm{[](const std::string&) { return std::string(); },
+                             [](int32) { return std::string(); },
+                             [](double number) { return std::string(std::isfinite(number) ? "" : "not a finite number"); },
+                             [](const Color& c) {
+                               const std::pair<const char*, double> channels[] = {
+                                   {"RED", c.red}, {"GREEN", c.green}, {"BLUE", c.blue}, {"TRANSPARITY", c.transparency}};
+                               for (const auto& [channel, v] : channels) {
+                                 if (!std::isfinite(v))
+                                   return std::string(channel) + " is not a finite number";
+                               }
+                               return std::string();
+                             }},
+                    *value);
 }
 
 // Saves a document made anew: over an existing file only with --force (then under the
