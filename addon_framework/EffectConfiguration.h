@@ -244,9 +244,36 @@ class EffectConfiguration : public TrovixEffectConfiguration {
 public:
   using Values = typename std::remove_cvref_t<decltype(Table[0])>::Values;
 
+  // Whether the values stay the same for a whole rendering run: every parameter that is read
+  // is a colour, and colours are read when a run starts (colourAt does not go by the time).
+  // The configuration then works them out there, once, and keeps them.
+  static constexpr bool kFixedInRun = [] {
+    for (const auto& p : Table) {
+      if (p.read != nullptr && p.declaration.kind != ParameterKind::Colour)
+        return false;
+    }
+    return true;
+  }();
+
   explicit EffectConfiguration(const char* addOnName) : TrovixEffectConfiguration(addOnName, list())
   {
     static_assert(colourParameters() <= kMaxColours, "more colour parameters than a configuration keeps");
+    if constexpr (kFixedInRun)
+      fixed = valuesAt(0);
+  }
+
+  void startRendering() override
+  {
+    TrovixEffectConfiguration::startRendering();
+    if constexpr (kFixedInRun)
+      fixed = valuesAt(0);
+  }
+
+  // The values of the run (kFixedInRun only).
+  const Values& fixedValues() const
+    requires kFixedInRun
+  {
+    return fixed;
   }
 
   static ParameterList list() { return ParameterList{std::size(Table), &declarationAt}; }
@@ -281,6 +308,9 @@ private:
     return count;
   }
   static const ParameterDeclaration& declarationAt(size_t index) { return Table[index].declaration; }
+
+  struct None {};
+  [[no_unique_address]] std::conditional_t<kFixedInRun, Values, None> fixed{};
 };
 
 #endif

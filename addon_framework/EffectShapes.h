@@ -88,7 +88,7 @@ protected:
     if constexpr (requires { Effect::valuesOf(c, time); }) {
       return Effect::valuesOf(c, time);
     } else {
-      Values values = remembered.at(c, c.readingStamp(), time, &Config::resolve);
+      Values values = resolved(c, time);
       if constexpr (requires(const Moment& m) { values.moment(m); })
         values.moment(Moment{time, event.getDuration()});
       return values;
@@ -96,6 +96,15 @@ protected:
   }
 
 private:
+  // Kept by the configuration for the run, or remembered per thread and frame.
+  static Values resolved(const Config& c, double time)
+  {
+    if constexpr (Config::kFixedInRun)
+      return c.fixedValues();
+    else
+      return remembered.at(c, c.readingStamp(), time, &Config::resolve);
+  }
+
   static inline thread_local EffectParameters<Values> remembered;
 };
 
