@@ -67,8 +67,8 @@ int32 TrovixAddOnConfiguration::getIndexOf(const char* name) const
 
 double TrovixAddOnConfiguration::FindFormular(const char* name, double time) const
 {
-  const char* text = name != nullptr ? FindString(name, 0) : nullptr;
-  return text != nullptr ? parse(text, time) : 0.0;
+  const trovix_formula::FormulaField* field = name != nullptr ? formulas.find(*this, name) : nullptr;
+  return field != nullptr ? field->valueLikeParse(time) : 0.0;
 }
 
 Color TrovixAddOnConfiguration::FindColor(const char* name) const

@@ -2,6 +2,7 @@
 #define TROVIX_ADDON_CONFIGURATION_H
 
 #include "Color.h"
+#include "FormulaFields.h"
 #include "Message.h"
 
 // The parameters of one add-on for one use: a message whose first field is
@@ -24,7 +25,8 @@ public:
   int32 getIndexOf(const char* name) const;
 
   // The value of the formula in the string field `name` at `time`; 0 when the field
-  // is missing or the text is rejected.
+  // is missing or the text is rejected. The texts are compiled once after each change
+  // of the fields and give exactly the values parse gives them.
   double FindFormular(const char* name, double time) const;
   // A colour sub-message, or (0, 0, 0, 0) when there is none.
   Color FindColor(const char* name) const;
@@ -47,6 +49,7 @@ private:
 
   double* formulaCache = nullptr;
   double cachedTime = -1.0;
+  trovix_formula::FormulaFields formulas;
 };
 
 #endif

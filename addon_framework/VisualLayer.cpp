@@ -1,25 +1,9 @@
 #include "VisualLayer.h"
 
 #include "Bitmap.h"
+#include "FrameBytes.h"
 #include "Message.h"
 #include "TrovixOutputAddOn.h"
-
-#include <cmath>
-
-namespace {
-
-// Component * 255 truncated toward zero; only the low 8 bits remain, nothing is
-// clamped (1.5 gives 126, -0.1 gives 231). Values outside the range of a 64-bit
-// integer and NaN give 0 instead of undefined behaviour.
-uint8 channelByte(double component)
-{
-  const double scaled = component * 255.0;
-  if (!(scaled > -9.2e18 && scaled < 9.2e18))
-    return 0;
-  return static_cast<uint8>(static_cast<uint64>(static_cast<int64>(scaled)) & 0xff);
-}
-
-} // namespace
 
 VisualLayer::VisualLayer() = default;
 
@@ -72,24 +56,7 @@ std::vector<uint8> VisualLayer::toRGB24() const
 
 void VisualLayer::toRGB24(const Color* colours, size_t count, uint8* out)
 {
-  // Below 2^31 in magnitude a 32-bit truncation has the same low eight bits as the
-  // 64-bit one of channelByte; one test for the three channels keeps the common case
-  // free of branches.
-  constexpr double k32BitRange = 2147483648.0;
-  for (size_t i = 0; i < count; i++, out += 3) {
-    const double r = colours[i].red * 255.0;
-    const double g = colours[i].green * 255.0;
-    const double b = colours[i].blue * 255.0;
-    if ((std::fabs(r) < k32BitRange) & (std::fabs(g) < k32BitRange) & (std::fabs(b) < k32BitRange)) {
-      out[0] = static_cast<uint8>(static_cast<int32>(r));
-      out[1] = static_cast<uint8>(static_cast<int32>(g));
-      out[2] = static_cast<uint8>(static_cast<int32>(b));
-    } else {
-      out[0] = channelByte(colours[i].red);
-      out[1] = channelByte(colours[i].green);
-      out[2] = channelByte(colours[i].blue);
-    }
-  }
+  colorsToRGB24(colours, count, out, chosenKernels());
 }
 
 BBitmap* VisualLayer::instantiateBitmap() const

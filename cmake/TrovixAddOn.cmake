@@ -16,6 +16,8 @@ function(trovix_add_addon name)
   cmake_parse_arguments(ADDON "RENDERER;NO_INSTALL" "METADATA" "SOURCES;LIBRARIES" ${ARGN})
   set(objects ${name}_objects)
   add_library(${objects} OBJECT ${ADDON_SOURCES})
+  # The objects go into a shared object too (also in projects that do not ask for it).
+  set_target_properties(${objects} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   set(libs Trovix::Framework Trovix::Platform ${ADDON_LIBRARIES})
   if(ADDON_RENDERER)

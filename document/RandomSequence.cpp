@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -54,6 +55,14 @@ void setProcessState(uint64_t x)
   seed48(s);
 }
 
+// splitmix64's finaliser: every bit of the input moves about half the bits of the output.
+uint64_t mixed(uint64_t z)
+{
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
 } // namespace
 
 RandomSequence& RandomSequence::ofThisThread() { return sequence; }
@@ -75,11 +84,26 @@ void RandomSequence::start()
   started = true;
 }
 
-uint64_t RandomSequence::state() const { return shared ? processState() : own; }
+uint64_t RandomSequence::rowStart(double time, int row)
+{
+  uint64_t bits;
+  std::memcpy(&bits, &time, sizeof bits);
+  return mixed(mixed(bits) ^ (uint64_t(uint32_t(row)) + 0x9E3779B97F4A7C15ull)) & kMask;
+}
+
+void RandomSequence::placeRow(double time, int row)
+{
+  placedState = rowStart(time, row);
+  placed = true;
+}
+
+uint64_t RandomSequence::state() const { return placed ? placedState : shared ? processState() : own; }
 
 void RandomSequence::setState(uint64_t x)
 {
-  if (shared)
+  if (placed)
+    placedState = x;
+  else if (shared)
     setProcessState(x);
   else
     own = x;
@@ -89,7 +113,7 @@ void RandomSequence::draw(double* values, int count, bool remember)
 {
   if (count <= 0)
     return;
-  if (!started)
+  if (!started && !placed)
     start();
   uint64_t x = state();
   if (remember) {

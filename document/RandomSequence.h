@@ -13,10 +13,36 @@
 //
 // A thread can remember where its sequence stood before a draw and go back there, so
 // that numbers drawn for work that is then done again in another order are drawn again.
+//
+// Renders that split frames over threads place each row's sequence instead (placeRow):
+// the numbers of a row then come from drand48's generator started at a state made from
+// the frame's time and the row alone, so a frame is the same whichever thread renders
+// which row, with any number of threads and in any part of a span rendered apart.
 class RandomSequence {
 public:
   static RandomSequence& ofThisThread();
   ~RandomSequence();
+
+  // The 48-bit state the numbers of row `row` of the frame at document time `time`
+  // start from (the first number is drawn after one step of the generator).
+  static uint64_t rowStart(double time, int row);
+  // From now on this thread draws from drand48's generator started at rowStart(time,
+  // row), until the next placeRow or unplace.
+  void placeRow(double time, int row);
+  // Back to the sequence the thread had before its first placeRow.
+  void unplace() { placed = false; }
+  // Places rows while it lives.
+  class Rows {
+  public:
+    Rows() : sequence(ofThisThread()) {}
+    ~Rows() { sequence.unplace(); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+    void place(double time, int row) { sequence.placeRow(time, row); }
+
+  private:
+    RandomSequence& sequence;
+  };
 
   // values[0 .. count - 1] from the sequence; with `remember`, where the sequence stood
   // before is remembered for rewind.
@@ -33,6 +59,8 @@ private:
   uint64_t own = 0;    // the state of this thread's own sequence
   bool remembered = false;
   uint64_t rememberedState = 0;
+  bool placed = false;      // drawing from a row's sequence
+  uint64_t placedState = 0; // its state
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -133,6 +134,17 @@ void writeKindCache(const std::string& path, const std::map<std::string, std::st
     std::remove(temporary.c_str());
 }
 
+// The C++ runtime keeps the state of exceptions in thread-local storage, which a thread
+// reaches through a table that must grow after add-ons with thread-local storage of
+// their own were loaded; the first access after the loading grows it. Reaching it at
+// once keeps that small allocation from falling on the throw of a std::bad_alloc, where
+// its failure would end the program ("cannot allocate memory for thread-local data").
+void reachThreadLocalStorage()
+{
+  volatile int uncaught = std::uncaught_exceptions(); // a pure call: unused, it would be left out
+  (void)uncaught;
+}
+
 } // namespace
 
 AddOnRegistry& AddOnRegistry::instance()
@@ -173,6 +185,7 @@ void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
   }
   if (kindCacheChanged && !cachePath.empty())
     writeKindCache(cachePath, kindCache);
+  reachThreadLocalStorage();
 }
 
 void AddOnRegistry::loadDeferredOutputs() const
@@ -182,6 +195,8 @@ void AddOnRegistry::loadDeferredOutputs() const
   files.swap(deferredOutputs);
   for (const DeferredFile& f : files)
     const_cast<AddOnRegistry*>(this)->loadFile(f.path, f.fileName);
+  if (!files.empty())
+    reachThreadLocalStorage();
 }
 
 const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const

@@ -1,8 +1,11 @@
 #include "FormulaAdvice.h"
 
+#include "CompiledFormula.h"
+#include "FormulaCore.h"
 #include "TextParse.h"
 #include "parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -16,25 +19,8 @@ bool isOpen(char c) { return c == '(' || c == '[' || c == '{'; }
 bool isClose(char c) { return c == ')' || c == ']' || c == '}'; }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// True when the evaluator accepts the text at some time, as the host's check does.
-bool evaluates(const std::string& text)
-{
-  for (double time : {0.5, 1.25}) {
-    lasterror = 0;
-    parse(text.c_str(), time);
-    if (lasterror == 0)
-      return true;
-  }
-  return false;
-}
-
-double valueAt(const std::string& text, double time, bool& ok)
-{
-  lasterror = 0;
-  const double value = parse(text.c_str(), time);
-  ok = ok && lasterror == 0;
-  return value;
-}
+// True when the evaluator accepts the text at some time.
+bool evaluates(const std::string& text) { return trovix_formula::CompiledFormula(text.c_str()).accepted(); }
 
 // The end of the number or word that starts at `i` (an exponent's sign included).
 size_t tokenEnd(const std::string& text, size_t i)
@@ -236,45 +222,146 @@ std::string endAdvice(const std::string& text)
          ": a value is missing after it";
 }
 
-} // namespace
-
-std::string formulaAdvice(const std::string& text, int error)
+// The words of the language that stand for an operator on whole numbers only.
+const char* wholeOnlyOperator(const std::string& word)
 {
-  if (error == 5)
+  static const std::pair<const char*, const char*> words[] = {
+      {"mod", "MOD"}, {"%", "MOD"},   {"and", "AND"}, {"&", "AND"}, {"or", "OR"},   {"|", "OR"},
+      {"xor", "XOR"}, {"shl", "SHL"}, {"<<", "SHL"},  {"shr", "SHR"}, {">>", "SHR"},
+  };
+  for (const auto& [written, name] : words) {
+    if (strcasecmp(word.c_str(), written) == 0)
+      return name;
+  }
+  return nullptr;
+}
+
+// An operator of whole numbers given a real one: "x mod 2".
+std::string wholeOperatorAdvice(const std::string& text, const trovix_formula::FormulaError& e)
+{
+  const char* name = wholeOnlyOperator(text.substr(e.begin, e.end - e.begin));
+  if (name == nullptr || e.leftBegin < 0)
+    return "";
+  const int begin = e.leftWhole ? e.rightBegin : e.leftBegin;
+  const int end = e.leftWhole ? e.rightEnd : e.leftEnd;
+  return std::string(name) + " takes whole numbers only, and \"" + text.substr(begin, end - begin) +
+         "\" is a real number (x, pi, e, i, numbers with a point and what functions give are real)";
+}
+
+// The function names of the language, for a word it does not know.
+const char* const functionNames[] = {"Sin", "Cos", "Tan", "Ln", "Sqr", "Sqrt", "Abs", "Arg", "Zilch"};
+
+// How many single-letter changes turn a into b, ignoring case.
+size_t editDistance(const std::string& a, const std::string& b)
+{
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); j++)
+    row[j] = j;
+  for (size_t i = 1; i <= a.size(); i++) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); j++) {
+      const size_t above = row[j];
+      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// A word where a number was expected: "floor(x)", "frob", a stray "$".
+std::string wordAdvice(const std::string& text, const trovix_formula::FormulaError& e)
+{
+  if (e.begin >= static_cast<int>(text.size()))
+    return "";
+  const std::string word = text.substr(e.begin, e.end - e.begin);
+  if (word == "\t" || word == "\n" || word == "\r")
+    return "a tab or line break may stand only right before a number: write a blank";
+  if (!std::isalpha(static_cast<unsigned char>(word[0])))
+    return "\"" + word + "\" is no part of a formula";
+  std::string names;
+  for (const char* name : functionNames)
+    names += std::string(names.empty() ? "" : ", ") + name;
+  const char* closest = nullptr;
+  for (const char* name : functionNames) {
+    if (editDistance(word, name) <= (word.size() > 3 ? 2u : 1u))
+      closest = name;
+  }
+  std::string advice = "\"" + word + "\" is no word of formulas";
+  if (closest != nullptr)
+    advice += ": did you mean " + std::string(closest) + "?";
+  return advice + " (the functions are " + names + ")";
+}
+
+// Where in the text the reason was found: "(at character 3, "mod")".
+std::string place(const std::string& text, const trovix_formula::FormulaError& e)
+{
+  if (e.begin >= static_cast<int>(text.size()))
+    return " (at the end)";
+  std::string shown = text.substr(e.begin, e.end - e.begin);
+  if (shown.size() > 30)
+    shown = shown.substr(0, 27) + "...";
+  const bool printable = std::all_of(shown.begin(), shown.end(), [](char c) { return c >= ' '; });
+  return " (at character " + std::to_string(e.begin + 1) + (shown.empty() || !printable ? "" : ", \"" + shown + "\"") +
+         ")";
+}
+
+std::string advice(const std::string& text, const trovix_formula::FormulaError& e)
+{
+  if (e.code == 5)
     return bracketAdvice(text);
-  if (error == 6 || error == 9) {
+  if (e.code == 6 || e.code == 9) {
     const std::string end = endAdvice(text);
     if (!end.empty())
       return end;
   }
-  if (text.find('^') != std::string::npos && error == 6)
-    return xorAdvice(text);
-  if (error == 2)
-    return signAdvice(text);
+  if (e.code == 6) {
+    if (text.find('^') != std::string::npos)
+      return xorAdvice(text);
+    return wholeOperatorAdvice(text, e);
+  }
+  if (e.code == 2) {
+    const std::string sign = signAdvice(text);
+    return sign.empty() ? wordAdvice(text, e) : sign;
+  }
   return "";
+}
+
+} // namespace
+
+std::string formulaRejection(const std::string& text)
+{
+  const trovix_formula::CompiledFormula compiled(text.c_str());
+  if (compiled.accepted())
+    return "";
+  const trovix_formula::FormulaError& e = compiled.error();
+  const std::string reason = formula_error_text(e.code);
+  const std::string how = advice(text, e);
+  if (e.code == 5 && !how.empty()) // the advice says which bracket
+    return reason + ": " + how;
+  return reason + place(text, e) + (how.empty() ? "" : "; " + how);
 }
 
 std::vector<std::string> formulaWarnings(const std::string& text)
 {
   std::vector<std::string> warnings;
-  if (!evaluates(text))
+  const trovix_formula::CompiledFormula compiled(text.c_str());
+  if (!compiled.accepted())
     return warnings;
-  for (const WholePair& p : wholePairs(text, {"/", "DIV"})) {
-    if (p.b == 0 || p.a % p.b == 0)
+  for (const auto& d : compiled.wholeDivisions()) {
+    int32_t remainder = 0;
+    int32_t quotient = 0;
+    if (trovix_formula::operateWhole(d.left, FormulaKind::Mod, d.right, &remainder) != 0 || remainder == 0)
       continue;
-    // Only where the whole division really happens: the evaluator's priorities may
-    // give the divisor a real value ("1/2*x" is 1/(2*x)).
-    const std::string real = text.substr(0, p.leftEnd) + ".0" + text.substr(p.leftEnd);
-    bool ok = true;
-    bool differs = false;
-    for (double time : {0.5, 1.25})
-      differs = differs || valueAt(text, time, ok) != valueAt(real, time, ok);
-    if (!ok || !differs)
-      continue;
-    const std::string shown = text.substr(p.begin, p.end - p.begin);
+    trovix_formula::operateWhole(d.left, FormulaKind::Div, d.right, &quotient);
+    const std::string shown = text.substr(d.leftBegin, d.rightEnd - d.leftBegin);
+    const std::string real = text.substr(d.leftBegin, d.leftEnd - d.leftBegin) + ".0" +
+                             text.substr(d.leftEnd, d.rightEnd - d.leftEnd);
     warnings.push_back("\"" + shown + "\" divides whole numbers and drops the fraction (it gives " +
-                       std::to_string(p.a / p.b) + "): write " + text.substr(p.begin, p.leftEnd - p.begin) + ".0" +
-                       text.substr(p.leftEnd, p.end - p.leftEnd) + " for " + formatNumber(double(p.a) / p.b));
+                       std::to_string(quotient) + "): write " + real + " for " +
+                       formatNumber(double(d.left) / d.right));
   }
   for (const WholePair& p : wholePairs(text, {"^"})) {
     const std::string shown = text.substr(p.begin, p.end - p.begin);

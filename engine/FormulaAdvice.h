@@ -7,10 +7,11 @@
 // Advice on the common mistakes in formulas, for the one line that reports a formula.
 // The evaluator is only asked; what it makes of a formula does not change.
 
-// How to write a rejected formula instead, for the evaluator's error code (lasterror);
-// "" when there is no advice. "here ^ after x is XOR: write x**2", "a sign must stand
-// right before a digit: write 0-x", "the ( at character 4 is never closed".
-std::string formulaAdvice(const std::string& text, int error);
+// Why the evaluator rejects a formula whatever the time, where in the text, and how to
+// write it instead where the mistake is a common one; "" when it accepts it. "operator
+// not allowed here / values side by side (at character 2, "^"); here ^ after x is XOR:
+// write x**2", "a number was expected (at character 1, "floor"); ...".
+std::string formulaRejection(const std::string& text);
 
 // Formulas that are accepted but most likely do not mean what they say: a division of
 // whole numbers that drops the fraction ("1/2" gives 0: write 1.0/2), a ^ between whole

@@ -11,7 +11,6 @@
 #include "NameSuggestions.h"
 #include "TextParse.h"
 #include "TrovixAddOnConfiguration.h"
-#include "parser.h"
 
 #include <cstring>
 #include <optional>
@@ -93,23 +92,9 @@ std::vector<std::string> parameterNames(const BMessage& configuration)
 
 std::string formulaProblem(const std::string& text)
 {
-  // A division by zero may happen at one time only ("1/x" at 0): the formula is
-  // rejected only when it fails at every probed time.
-  static const double probeTimes[] = {0.0, 0.5, 1.25, 3.75};
   if (text.size() > kMaxFormulaLength)
     return "longer than " + std::to_string(kMaxFormulaLength) + " characters";
-  std::string problem;
-  for (double time : probeTimes) {
-    lasterror = 0;
-    parse(text.c_str(), time);
-    if (lasterror == 0)
-      return "";
-    problem = std::string(formula_error_text(lasterror)) + " (at term " + std::to_string(lastpos) + ")";
-    if (lasterror != 7)
-      break;
-  }
-  const std::string advice = formulaAdvice(text, lasterror);
-  return advice.empty() ? problem : problem + "; " + advice;
+  return formulaRejection(text);
 }
 
 bool parseColour(const std::string& text, Color& out)

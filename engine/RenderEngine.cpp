@@ -4,6 +4,7 @@
 #include "Color.h"
 #include "DemoProject.h"
 #include "HostError.h"
+#include "RandomSequence.h"
 #include "TextParse.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "VisualLayer.h"
@@ -12,6 +13,25 @@
 #include <cmath>
 #include <memory>
 #include <vector>
+
+namespace {
+
+// What a render thread keeps from frame to frame: the colours of the row and the bytes of
+// the band it renders where the frame has none, and the coordinates of a row. Made when the thread
+// starts (WorkerPool).
+struct ThreadBuffers {
+  std::vector<Color> rowColours;
+  std::vector<uint8> bandBytes;
+  std::vector<double> xs, ys;
+};
+
+ThreadBuffers& threadBuffers()
+{
+  thread_local ThreadBuffers buffers;
+  return buffers;
+}
+
+} // namespace
 
 void checkFrameFormat(const FrameFormat& f, const std::string& sizeSource, const std::string& rateSource)
 {
@@ -63,7 +83,10 @@ int64_t frameCount(double from, double to, double fps)
   return k;
 }
 
-RenderEngine::RenderEngine(const DemoProject& doc, int jobs) : document(doc), pool(jobs) {}
+RenderEngine::RenderEngine(const DemoProject& doc, int jobs)
+  : document(doc), pool(jobs, WorkerPool::kStackBytes, [] { threadBuffers(); })
+{
+}
 
 namespace {
 
@@ -153,17 +176,23 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
   job.group.reset(tasks);
   pool.submit(tasks, [this, t, width, height, band, shortestBand, colours, bytes, sums, picture, converter, top, &job] {
     try {
-      // Without a frame of colours, each band is rendered into this thread's own rows,
-      // and without a frame of bytes converted into its own bytes.
-      thread_local std::vector<Color> bandColours;
-      thread_local std::vector<uint8> bandBytes;
+      // Each row draws its random numbers from a sequence placed by the frame's time and
+      // the row, so the frame is the same whichever thread renders it.
+      RandomSequence::Rows random;
+      // Without a frame of colours, each row is rendered into this thread's own row and
+      // converted to bytes at once, while its colours are still in the processor's
+      // cache; a band's bytes are then summed or made into the sink's picture.
+      ThreadBuffers& buffers = threadBuffers();
+      std::vector<Color>& rowColours = buffers.rowColours;
+      std::vector<uint8>& bandBytes = buffers.bandBytes;
       const size_t bandPoints = size_t(band + shortestBand - 1) * size_t(width);
-      if (colours == nullptr && bandColours.size() < bandPoints)
-        bandColours.resize(bandPoints);
+      if (colours == nullptr && rowColours.size() < size_t(width))
+        rowColours.resize(size_t(width));
       if ((sums != nullptr || picture != nullptr) && bandBytes.size() < bandPoints * 3)
         bandBytes.resize(bandPoints * 3);
       // Point (c, r) is at x = c / W, y = r / H: the row's x once for the frame.
-      thread_local std::vector<double> xs, ys;
+      std::vector<double>& xs = buffers.xs;
+      std::vector<double>& ys = buffers.ys;
       xs.resize(size_t(width));
       ys.resize(size_t(width));
       for (int c = 0; c < width; c++)
@@ -174,7 +203,9 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
           continue; // the band before took these rows
         const int last = height - (first + band) < shortestBand ? height : first + band;
         const size_t points = size_t(last - first) * size_t(width);
-        Color* rows = colours != nullptr ? colours + int64_t(first) * width : bandColours.data();
+        uint8* const rowBytes = bytes != nullptr ? bytes + int64_t(first) * width * 3
+                                : sums != nullptr || picture != nullptr ? bandBytes.data()
+                                                                        : nullptr;
         for (int row = first; row < last; row++) {
           // A failure elsewhere, or an interruption, ends the frame at the next row.
           if (job.failed.load(std::memory_order_relaxed))
@@ -183,20 +214,17 @@ void RenderEngine::startFrame(double t, int width, int height, Color* colours, F
             job.unfinished.store(true, std::memory_order_relaxed);
             return job.group.done();
           }
+          Color* const line = colours != nullptr ? colours + int64_t(row) * width : rowColours.data();
           std::fill(ys.begin(), ys.end(), static_cast<double>(row) / height);
-          document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, rows + int64_t(row - first) * width);
+          random.place(t, row);
+          document.getRun(PointRun{xs.data(), ys.data(), width}, t, top, line);
+          if (rowBytes != nullptr)
+            VisualLayer::toRGB24(line, size_t(width), rowBytes + int64_t(row - first) * width * 3);
         }
-        // Converted while the band's colours are still in this processor's cache.
-        if (bytes != nullptr)
-          VisualLayer::toRGB24(rows, points, bytes + int64_t(first) * width * 3);
-        if (sums != nullptr) {
-          VisualLayer::toRGB24(rows, points, bandBytes.data());
+        if (sums != nullptr)
           sums[first / band] = adler32(bandBytes.data(), points * 3);
-        }
-        if (picture != nullptr) {
-          VisualLayer::toRGB24(rows, points, bandBytes.data());
+        if (picture != nullptr)
           converter->convertRows(picture, bandBytes.data(), first, last - first);
-        }
       }
     } catch (...) {
       job.fail(std::current_exception());

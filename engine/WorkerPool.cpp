@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <thread>
 
-WorkerPool::WorkerPool(int count, size_t stackBytes)
+WorkerPool::WorkerPool(int count, size_t stackBytes, std::function<void()> prepare)
+  : prepareThread(std::move(prepare))
 {
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -28,6 +31,8 @@ WorkerPool::WorkerPool(int count, size_t stackBytes)
     threads.push_back(thread);
   }
   pthread_attr_destroy(&attributes);
+  std::unique_lock lock(mutex);
+  wake.wait(lock, [&] { return prepared == count; });
 }
 
 WorkerPool::~WorkerPool() { stop(); }
@@ -103,6 +108,21 @@ void WorkerPool::yieldTo(int steps) { niceness.store(std::clamp(steps, 0, 19), s
 
 void WorkerPool::work()
 {
+  {
+    // The thread's malloc arena: its first allocation makes it.
+    void* first = std::malloc(64);
+    asm volatile("" : : "r"(first) : "memory"); // allocated, whatever the optimiser sees
+    std::free(first);
+    try {
+      if (prepareThread)
+        prepareThread();
+    } catch (const std::bad_alloc&) {
+      // Said by the first task that needs the memory.
+    }
+    std::lock_guard lock(mutex);
+    prepared++;
+  }
+  wake.notify_all();
   // The nice value the thread started with, and the steps it is below it.
   errno = 0;
   const int startNice = getpriority(PRIO_PROCESS, gettid());

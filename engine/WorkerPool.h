@@ -16,12 +16,18 @@
 // before it sleeps, so that work handed out frame after frame does not pay a sleep and
 // a wake-up for every task. The destructor runs what is still queued, then joins the
 // threads.
+//
+// Each thread makes what it keeps for itself before the constructor returns, while
+// memory is there: its arena of glibc's malloc (where its small allocations come from
+// from then on) and the thread-local state of `prepareThread`. glibc ends the process
+// when it cannot allocate a thread's thread-local storage or register a thread_local's
+// destructor; made first, these never meet the memory that the frames take later.
 class WorkerPool {
 public:
   static constexpr size_t kStackBytes = size_t(64) << 20;
 
   // Throws HostError (input/output failure) when the threads cannot be started.
-  explicit WorkerPool(int threads, size_t stackBytes = kStackBytes);
+  explicit WorkerPool(int threads, size_t stackBytes = kStackBytes, std::function<void()> prepareThread = {});
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -48,6 +54,8 @@ private:
   std::deque<std::function<void()>> queue;
   std::atomic<size_t> queued{0}; // queue.size(), to be watched without the lock
   std::atomic<int> niceness{0};
+  std::function<void()> prepareThread;
+  int prepared = 0; // threads that have prepared themselves
   int sleeping = 0;
   bool stopping = false;
   std::vector<pthread_t> threads;

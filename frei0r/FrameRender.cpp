@@ -2,6 +2,8 @@
 
 #include "Color.h"
 #include "DemoProject.h"
+#include "ProcessorSet.h"
+#include "RandomSequence.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "VisualLayer.h"
 #include "WorkerPool.h"
@@ -20,7 +22,7 @@ WorkerPool* renderThreads()
 {
   static WorkerPool* const pool = []() -> WorkerPool* {
     try {
-      return new WorkerPool(static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u)));
+      return new WorkerPool(std::clamp(usableProcessors(), 1, 64));
     } catch (...) {
       return nullptr;
     }
@@ -37,6 +39,8 @@ void renderRow(const DemoProject& document, double t, int width, int height, int
   ys.assign(size_t(width), static_cast<double>(row) / height);
   for (int c = 0; c < width; c++)
     xs[size_t(c)] = static_cast<double>(c) / width;
+  RandomSequence::Rows random; // noise as the render engine draws it, whatever the thread
+  random.place(t, row);
   document.getRun(PointRun{xs.data(), ys.data(), width}, t, document.getNumberOfLayers() - 1, colours.data());
   coloursToRgba(colours.data(), colours.size(), out + size_t(row) * size_t(width) * 4);
 }

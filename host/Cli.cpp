@@ -309,7 +309,7 @@ int runTrovix(int argc, char** argv)
     sub->add_option("--size", render.size, "Frame size (default 640x480; for add-ons with sizes of their own, one "
                                             "of those)")
         ->type_name("WxH");
-    sub->add_option("--jobs", render.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_option("--jobs", render.jobs, "Render threads (default: one per processor the process may use)")->type_name("N");
     sub->add_option("--output", render.output,
                     "png (one file per frame), crc (a checksum line per frame), null (render only), window (in real time; "
                     "waits until it is closed), movie (the format by the file name: .mp4, .webm, .mov, .mkv, .avi), "
@@ -367,7 +367,7 @@ int runTrovix(int argc, char** argv)
         ->required()
         ->check(kNotEmpty);
     sub->add_option("--size", frame.size, "Frame size (default 640x480)")->type_name("WxH");
-    sub->add_option("--jobs", frame.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_option("--jobs", frame.jobs, "Render threads (default: one per processor the process may use)")->type_name("N");
     sub->add_flag("--force", frame.force, "-o may replace the document or another document");
     commands.back().run = [&] { renderOneFrame(frame); };
   }
@@ -411,7 +411,7 @@ int runTrovix(int argc, char** argv)
                     "The time in the sound at the document's time 0 (default: the document's, else 0)")
         ->type_name("S");
     sub->add_flag("--no-audio", play.sound.noAudio, "Play without sound");
-    sub->add_option("--jobs", play.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->add_option("--jobs", play.jobs, "Render threads (default: one per processor the process may use)")->type_name("N");
     sub->footer(std::string("Keys: space pause/play; Left/Right -1/+1 s; Up/Down +10/-10 s; , and . one frame "
                             "back/forward; Home/End first/last frame; l loop; e edit the event on top; q or Escape "
                             "quit. Click or drag in the timeline strip to seek.\n\n") +

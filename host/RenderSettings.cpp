@@ -1,17 +1,16 @@
 #include "RenderSettings.h"
 
 #include "HostError.h"
+#include "ProcessorSet.h"
 #include "RenderEngine.h"
 
 #include <algorithm>
-#include <thread>
 
 int jobsOption(const std::string& text)
 {
   if (!text.empty())
     return intOption("--jobs", text, 1, kMaxJobs);
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores == 0 ? 1 : static_cast<int>(std::min<unsigned>(cores, kMaxJobs));
+  return std::min(usableProcessors(), kMaxJobs);
 }
 
 FrameSize sizeOption(const std::string& text)

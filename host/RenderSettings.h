@@ -8,7 +8,8 @@
 // Readers of the options that the rendering commands share; they throw HostError (bad
 // input) naming the option.
 
-// --jobs N: render threads, 1 to kMaxJobs; all cores when not given.
+// --jobs N: render threads, 1 to kMaxJobs; when not given, one a processor the process
+// may use (usableProcessors).
 int jobsOption(const std::string& text);
 // --size WxH: 640x480 when not given.
 FrameSize sizeOption(const std::string& text);

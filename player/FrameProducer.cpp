@@ -1,11 +1,13 @@
 #include "FrameProducer.h"
 
+#include "EnlargedFrame.h"
 #include "HostError.h"
 #include "RenderEngine.h"
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -14,7 +16,35 @@ namespace {
 // left at their next row: a frame of a heavy document may take seconds. The render
 // threads ask a plain function; one producer renders at a time.
 std::atomic<bool> rowsAbandoned{false};
-bool abandonRows() { return rowsAbandoned.load(std::memory_order_relaxed); }
+// Frames rendered while the clock is held that would come too late once it runs (they
+// take longer than two frame times) are left as soon as it runs: the clock to watch.
+std::atomic<const PlaybackClock*> leftWhenRunning{nullptr};
+bool abandonRows()
+{
+  if (rowsAbandoned.load(std::memory_order_relaxed))
+    return true;
+  const PlaybackClock* clock = leftWhenRunning.load(std::memory_order_relaxed);
+  return clock != nullptr && clock->running();
+}
+
+// Frames rendered at a half and at a quarter of each side, when full size cannot keep up.
+constexpr int kSmallestReduction = 4;
+// Frames go down a step when the next one is due in less than this many frame times: a
+// frame started now is finished about two frame times later, and the first frames at
+// the smaller size take half a frame time more to come.
+constexpr double kLateFrames = 2.5;
+// Frames measured at a reduction before it is judged again: the first ones come in
+// together with frames still in flight at the one before.
+constexpr int kFramesToJudge = 4;
+// Reduced frames are rendered at most this far ahead of the clock, so that full size
+// comes back soon after the renderer keeps up with it again.
+constexpr double kReducedSecondsAhead = 0.5;
+// Full size (or the next larger reduction) comes back when it would take at most this
+// part of a frame's time: a frame costs about as much as its pixels (a side twice as
+// long, four times the pixels), and the margin keeps it from going back and forth.
+constexpr double kKeepsUpPart = 0.8;
+
+int reducedSide(int side, int reduction) { return std::max(1, (side + reduction - 1) / reduction); }
 
 } // namespace
 
@@ -23,7 +53,8 @@ class FrameProducer::RingSink : public FrameSink {
 public:
   RingSink(FrameProducer& producer, const Work& work, int64_t lapStart)
     : producer(producer), generation(work.generation), lapStart(lapStart), span(work.document->span()),
-      wanted{producer.width, producer.height, span.fps}
+      reduction(producer.reduction),
+      wanted{reducedSide(producer.width, reduction), reducedSide(producer.height, reduction), span.fps}
   {
   }
   FrameFormat format() const override { return wanted; }
@@ -37,11 +68,14 @@ public:
     // what holds playback up.
     const double waited = std::chrono::duration<double>(arrived - lastReturn).count();
     double& measured = producer.secondsPerFrame;
-    measured = measured == 0 ? waited : measured + 0.25 * (waited - measured);
+    measured = producer.framesAtReduction == 0 ? waited : measured + 0.25 * (waited - measured);
+    producer.framesAtReduction++;
+    producer.watchTheClock(span);
     // The frame may have waited for room so long that its time has passed: then it is
     // dropped, and the renderer goes ahead.
     const int64_t sequence = lapStart + index;
-    if (!producer.ring.waitForRoom(generation)) {
+    const size_t room = reduction > 1 ? static_cast<size_t>(std::ceil(kReducedSecondsAhead * span.fps)) + 1 : SIZE_MAX;
+    if (!producer.ring.waitForRoom(generation, room)) {
       turnedAway = true;
       return;
     }
@@ -49,7 +83,10 @@ public:
       late = true;
       return;
     }
-    if (!producer.ring.push(PlayerFrame{generation, sequence, std::move(frame.rgb24)})) {
+    std::vector<unsigned char> rgb = reduction > 1 ? enlargedFrame(frame.rgb24, wanted.width, wanted.height,
+                                                                   producer.width, producer.height)
+                                                   : std::move(frame.rgb24);
+    if (!producer.ring.push(PlayerFrame{generation, sequence, std::move(rgb), reduction})) {
       turnedAway = true;
       return;
     }
@@ -68,6 +105,7 @@ private:
   const uint64_t generation;
   const int64_t lapStart;
   const PlaySpan span;
+  const int reduction;
   const FrameFormat wanted;
   std::chrono::steady_clock::time_point lastReturn;
 };
@@ -132,6 +170,41 @@ int64_t FrameProducer::aheadOf(const PlaySpan& span, int64_t sequence) const
   return std::max(sequence, due + lead);
 }
 
+int nextReduction(int reduction, int framesMeasured, double secondsPerFrame, double slack, double fps)
+{
+  if (reduction < kSmallestReduction && slack < kLateFrames * secondsPerFrame)
+    return reduction * 2;
+  if (framesMeasured < kFramesToJudge)
+    return reduction;
+  const double larger = secondsPerFrame * 4; // the same frames at twice the side
+  if (reduction > 1 && larger < kKeepsUpPart / fps && slack > 3 * larger)
+    return reduction / 2;
+  return reduction;
+}
+
+int FrameProducer::reductionFor(const PlaySpan& span, int64_t next) const
+{
+  if (!clock.running())
+    return 1;
+  return nextReduction(reduction, framesAtReduction, secondsPerFrame, span.positionOf(next) - clock.position(),
+                       span.fps);
+}
+
+void FrameProducer::watchTheClock(const PlaySpan& span)
+{
+  leftWhenRunning = !clock.running() && secondsPerFrame > 2 / span.fps ? &clock : nullptr;
+}
+
+void FrameProducer::setReduction(int wanted)
+{
+  if (wanted == reduction)
+    return;
+  // What was measured at the old size, scaled to the new one, until frames come in.
+  secondsPerFrame *= wanted < reduction ? 4 : 0.25;
+  reduction = wanted;
+  framesAtReduction = 0;
+}
+
 int64_t FrameProducer::renderLap(const Work& todo)
 {
   const PlaySpan& span = todo.document->span();
@@ -143,6 +216,14 @@ int64_t FrameProducer::renderLap(const Work& todo)
     looping = loop;
     rowsAbandoned = false; // for this start's frames
   }
+  if (!clock.running()) {
+    setReduction(1);
+  } else {
+    // Frames that would come too late are rendered smaller from the first one on.
+    for (int wanted; (wanted = reductionFor(span, aheadOf(span, todo.sequence))) > reduction;)
+      setReduction(wanted);
+  }
+  watchTheClock(span);
   const int64_t first = aheadOf(span, todo.sequence);
   const int64_t lapEnd = (span.lapOf(todo.sequence) + 1) * span.frames;
   if (!looping && first >= lapEnd)
@@ -157,11 +238,15 @@ int64_t FrameProducer::renderLap(const Work& todo)
   RingSink sink(*this, todo, lapStart);
   sink.next = first;
   bool behind = false;
+  int reduce = reduction;
   const auto stop = [&] {
     if (sink.turnedAway || superseded(todo.generation))
       return true;
     behind = sink.late || (clock.running() && sink.next < span.sequenceAt(clock.position()));
-    return behind;
+    reduce = behind ? std::min(reduction * 2, kSmallestReduction) : reductionFor(span, sink.next);
+    if (reduce > reduction)
+      rowsAbandoned = true; // the frames in flight would come too late as well
+    return behind || reduce != reduction;
   };
   const int64_t index = first - lapStart;
   try {
@@ -170,6 +255,7 @@ int64_t FrameProducer::renderLap(const Work& todo)
     if (e.exitCode() != kExitInterrupted)
       throw;
   }
+  setReduction(reduce);
   const int64_t next = behind ? aheadOf(span, sink.next) : sink.next;
   return looping ? next : std::min(next, lapEnd);
 }
@@ -204,6 +290,7 @@ void FrameProducer::run()
     if (work.sequence == lapEnd && !loop)
       work.pending = false; // the last frame is done: idle until told otherwise
   }
+  leftWhenRunning = nullptr; // the clock may go with the producer
   engine.reset();
   engineDocument.reset();
 }

@@ -15,10 +15,24 @@
 
 class RenderEngine;
 
+// The reduction (1: full size, 2: half of each side, 4: a quarter) the next frames of a
+// running clock are rendered at, from the present one: after `framesMeasured` frames at
+// it taking `secondsPerFrame` each, with `slack` seconds before the next frame is due, at
+// `fps` frames a second. Frames that would come late (a frame started now is finished
+// about two frame times later, and the first at a smaller size a little later still)
+// go down a step at once; a step up waits for a few frames
+// measured, and is taken when the larger frames (about four times the pixels) would keep
+// up with a margin and be ready in time.
+int nextReduction(int reduction, int framesMeasured, double secondsPerFrame, double slack, double fps);
+
 // Renders frames ahead of the play position on the render threads (a render engine per
-// document) into the ring, on a thread of its own. When the clock runs and a frame is
-// finished too late to be shown, it skips ahead to a frame it can finish in time:
-// frames are dropped, the clock is never held back.
+// document) into the ring, on a thread of its own. While the clock runs and frames
+// would come too late, they are rendered at a half, then a quarter of the width and
+// height and scaled up; full size comes back as soon as the renderer would keep up
+// with it. Held (paused, stepping, before playing starts) frames are always full size.
+// When even a quarter is too slow and a frame is finished too late to be shown, it skips
+// ahead to a frame it can finish in time: frames are dropped, the clock is never held
+// back.
 class FrameProducer {
 public:
   // `frameReady` runs on the producer's thread after each frame put into the ring;
@@ -51,6 +65,12 @@ private:
   int64_t renderLap(const Work& todo);
   // The first frame worth rendering from `sequence` on while the clock runs.
   int64_t aheadOf(const PlaySpan& span, int64_t sequence) const;
+  // The reduction the frames from `next` on are to be rendered at (1, 2 or 4), from how
+  // long the frames take at the present one and how far ahead of the clock they are.
+  int reductionFor(const PlaySpan& span, int64_t next) const;
+  void setReduction(int wanted);
+  // Frames in flight with the clock held are left when it runs if they would come late.
+  void watchTheClock(const PlaySpan& span);
   bool superseded(uint64_t generation);
 
   FrameRing& ring;
@@ -71,6 +91,8 @@ private:
   std::shared_ptr<const PreparedDocument> engineDocument;
   std::unique_ptr<RenderEngine> engine;
   double secondsPerFrame = 0; // how long a frame takes, measured as frames come in
+  int reduction = 1;          // frames are rendered at 1 / reduction of each side
+  int framesAtReduction = 0;  // frames that came in since it was set
 
   std::thread thread;
 };

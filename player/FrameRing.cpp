@@ -15,10 +15,11 @@ void FrameRing::restart(uint64_t generation)
   room.notify_all();
 }
 
-bool FrameRing::waitForRoom(uint64_t generation)
+bool FrameRing::waitForRoom(uint64_t generation, size_t most)
 {
   std::unique_lock lock(mutex);
-  room.wait(lock, [&] { return closed || generation != current || frames.size() < limit; });
+  const size_t wanted = std::min(limit, std::max<size_t>(most, 1));
+  room.wait(lock, [&] { return closed || generation != current || frames.size() < wanted; });
   return !closed && generation == current;
 }
 

@@ -13,6 +13,9 @@ struct PlayerFrame {
   uint64_t generation = 0;
   int64_t sequence = 0;
   std::vector<unsigned char> rgb; // three bytes a pixel, rows from the top
+  // 1 for a frame rendered at its full size; 2 or 4 for one rendered at a half or a
+  // quarter of its width and height (to keep up) and scaled up.
+  int reduction = 1;
 };
 
 // The frames rendered ahead of the play position, in the order they are to be shown, at
@@ -26,9 +29,9 @@ public:
   size_t capacity() const { return limit; }
   // Makes `generation` the current one, without frames.
   void restart(uint64_t generation);
-  // Waits while the ring is full. False when `generation` is not (or no longer) the
-  // current one, or the ring is closed.
-  bool waitForRoom(uint64_t generation);
+  // Waits while the ring is full, or holds `limit` frames or more. False when
+  // `generation` is not (or no longer) the current one, or the ring is closed.
+  bool waitForRoom(uint64_t generation, size_t limit = SIZE_MAX);
   // Waits for room, then keeps the frame; false (the frame is not kept) as waitForRoom.
   bool push(PlayerFrame&& frame);
   // Drops the frames before `sequence`; when the first frame left is that one, moves it

@@ -42,8 +42,8 @@ constexpr double kNoticeSeconds = 4;
 
 void printStats(const PlayStats& stats)
 {
-  std::fprintf(stderr, "played %lld frames, dropped %lld\n", static_cast<long long>(stats.played),
-               static_cast<long long>(stats.dropped));
+  std::fprintf(stderr, "played %lld frames, dropped %lld, reduced %lld\n", static_cast<long long>(stats.played),
+               static_cast<long long>(stats.dropped), static_cast<long long>(stats.reduced));
   std::fflush(stderr);
 }
 
@@ -119,6 +119,7 @@ private:
   int64_t wanted = 0;
   int64_t shownSequence = -1;
   uint64_t shownGeneration = 0;
+  bool shownReduced = false; // the frame on screen was rendered smaller to keep up
   bool continuous = false; // frames shown one after the other as the clock runs
   bool loop = false;
   std::string loadError;
@@ -377,9 +378,16 @@ void Player::show(PlayerFrame& frame)
 {
   if (continuous && frame.sequence > shownSequence)
     stats.dropped += frame.sequence - shownSequence - 1;
+  // The full-size frame that replaces a smaller one on screen (paused on it) is the same
+  // frame played.
+  const bool replacesReduced = shownReduced && frame.sequence == shownSequence && frame.reduction == 1;
   shownSequence = frame.sequence;
   shownGeneration = frame.generation;
-  stats.played++;
+  shownReduced = frame.reduction > 1;
+  if (!replacesReduced)
+    stats.played++;
+  if (shownReduced)
+    stats.reduced++;
   window->showFrame(std::move(frame.rgb));
   updateTitle();
 }
@@ -391,12 +399,17 @@ void Player::tick()
   const PlaySpan& span = document->span();
   PlayerFrame frame;
   if (mode != Mode::Playing) {
-    const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+    // Held, the frame is shown at its full size.
+    const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
     if (!onScreen) {
       if (!ring.take(wanted, frame)) {
         // The renderer went past that frame (it was skipping ahead): ask for it again.
         if (ring.firstSequence() > wanted)
           restartAt(wanted);
+        return;
+      }
+      if (frame.reduction > 1) {
+        restartAt(wanted); // rendered smaller while playing: asked for again
         return;
       }
       show(frame);
@@ -475,7 +488,7 @@ int64_t Player::shownOrWanted() const
 void Player::holdOn(int64_t sequence)
 {
   wanted = sequence;
-  const bool onScreen = shownGeneration == generation && shownSequence == wanted;
+  const bool onScreen = shownGeneration == generation && shownSequence == wanted && !shownReduced;
   if (!onScreen && ring.firstSequence() != wanted)
     restartAt(wanted);
 }

@@ -40,6 +40,7 @@ struct PlayerHooks {
 struct PlayStats {
   int64_t played = 0;  // frames put on the screen
   int64_t dropped = 0; // frames whose time came and went while playing, not shown
+  int64_t reduced = 0; // frames of those played that were rendered smaller and scaled up
   bool interrupted = false;
 };
 

@@ -3,9 +3,10 @@
 # libFuzzer coverage) as static libraries, so that fuzz_picture sees inside the decoders.
 #   scripts/build-fuzz-ffmpeg.sh OUT_DIR
 # The source is Debian's own ffmpeg source package of the installed libavcodec's version,
-# fetched by apt from a deb-src entry of this script's own (apt checks it against the
-# archive's signed index; the system's apt configuration is not touched) and unpacked by
-# dpkg-source. Only libavutil, libswscale and libavcodec with the decoders of
+# fetched by apt from deb-src entries made from the machine's own apt sources
+# (scripts/deb-src-entries.sh: wherever the machine's packages come from, their
+# signatures checked as for them; the system's apt configuration is not touched) and
+# unpacked by dpkg-source. Only libavutil, libswscale and libavcodec with the decoders of
 # platform/translation/PictureFormats.cpp and zlib are configured, without assembly, at -O1
 # with line tables only (half the build time of FFmpeg's -O3 -g; stack traces keep their lines).
 # The result is OUT_DIR/prefix (include/, lib/*.a); a second run with the same version and
@@ -44,24 +45,26 @@ if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
   exit 0
 fi
 
-# apt with a state of its own under OUT_DIR/apt.
+# apt with a state and sources of its own under OUT_DIR/apt: the deb-src twins of the
+# machine's deb entries.
 apt=$out/apt
 mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-cat >"$apt/sources.list" <<EOF
-deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main
-deb-src [signed-by=$keyring] http://deb.debian.org/debian-security bookworm-security main
-EOF
-apt_options=(-q -o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/nonexistent
+bash "$(dirname "$0")/deb-src-entries.sh" "$apt/sources" || fail "cannot read the machine's apt sources"
+if [ ! -s "$apt/sources/sources.list" ] && [ -z "$(ls -A "$apt/sources/sources.list.d")" ]; then
+  fail "the machine's apt configuration has no deb entries to take deb-src entries from"
+fi
+apt_options=(-q -o Dir::Etc::SourceList="$apt/sources/sources.list"
+             -o Dir::Etc::SourceParts="$apt/sources/sources.list.d"
              -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o Acquire::http::Timeout=30)
 
 source_dir=$out/ffmpeg-$upstream
 if [ ! -f "$source_dir/configure" ]; then
   rm -rf "$source_dir" "$out"/ffmpeg_*
-  apt-get "${apt_options[@]}" update >"$out/fetch.log" 2>&1 ||
-    fail "cannot read the deb-src index of bookworm (see $out/fetch.log)"
+  # A repository of the machine's that serves no sources (a vendor's) fails its part of
+  # the update; the source package needs only the one that has it.
+  apt-get "${apt_options[@]}" update >"$out/fetch.log" 2>&1 || true
   (cd "$out" && apt-get "${apt_options[@]}" source "ffmpeg=$version") >>"$out/fetch.log" 2>&1 ||
-    fail "cannot fetch the ffmpeg source package $version (see $out/fetch.log)"
+    fail "cannot fetch the ffmpeg source package $version from the machine's apt sources (see $out/fetch.log)"
   [ -f "$source_dir/configure" ] || fail "the ffmpeg source package $version has no $source_dir/configure"
   rm -rf "$apt/lists"
 fi

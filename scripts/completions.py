@@ -74,8 +74,9 @@ def quoted(words):
 BASH_BODY = r'''
 # The names of one kind ("renderer" or "output") that the trovix being completed finds.
 _trovix_addon_names() {
-  local kind name
-  "$_trovix_program" ${_trovix_addons:+--addons "$_trovix_addons"} addons --names 2> /dev/null |
+  local kind name options=()
+  [[ -n $_trovix_addons ]] && options=(--addons "$_trovix_addons")
+  "$_trovix_program" "${options[@]}" addons --names 2> /dev/null |
     while IFS=$'\t' read -r kind name; do
       [[ -z $1 || $kind == "$1" ]] && printf '%s\n' "$name"
     done

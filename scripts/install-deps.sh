@@ -17,8 +17,8 @@ PACKAGES=(
   # the frei0r plug-ins: the header, and the hosts they are tested in (ffmpeg's frei0r
   # filter and source, MLT's melt)
   frei0r-plugins-dev melt
-  # test-only tools
-  xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel
+  # test-only tools (gdb: the stacks of a host program that hangs in the frei0r tests)
+  xvfb xauth xdotool x11-utils x11-apps imagemagick ffmpeg parallel gdb
   # installing and packaging: the man pages read back, the Debian package checked, the
   # desktop entry and MIME type checked, the shell completion run in bash and zsh
   man-db lintian desktop-file-utils shared-mime-info libglib2.0-bin librsvg2-bin bash-completion zsh

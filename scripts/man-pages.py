@@ -146,6 +146,8 @@ def roff_blocks(lines):
 def page_header(name, description, version):
     return ['.\\" -*- coding: UTF-8 -*-',
             '.\\" Written by scripts/man-pages.py from trovix --help and docs/cli.md.',
+            # No hyphenation: options and file names are to be read as they are typed.
+            ".nr HY 0",
             f'.TH "{name.upper()}" 1 "" "trovix {version}" "Trovix manual"',
             ".nh",
             ".ad l",

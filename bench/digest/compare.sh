@@ -7,13 +7,14 @@
 # BUILD_* are build directories holding bin/trovix, bin/bench_frame_digest and bin/addons.
 # DIGEST_ARGS_A and DIGEST_ARGS_B add options to one side's bench_frame_digest (for
 # example --points, to compare points asked one by one with runs).
-# The scenes: every renderer at its defaults over a gradient and a colour (Add noice is
-# left out: its noise differs on every run), the scenes of bench/digest/scenes (effects
-# over pictures, with parameters away from their defaults, at the edges of their ranges,
-# in time and in recursion), the benchmark scenes of bench/peers and the showcase. The
-# scenes with noise (named noise*) only when both sides render on one thread: there it is
-# the drand48 sequence, on several threads it differs from run to run. Exit status 0 when
-# every frame of every scene is the same.
+# The scenes: every renderer at its defaults over a gradient and a colour, the scenes of
+# bench/digest/scenes (effects over pictures, with parameters away from their defaults,
+# at the edges of their ranges, in time and in recursion), the benchmark scenes of
+# bench/peers and the showcase. Noise is the same at any number of threads (each row
+# draws from a sequence placed by the frame's time and the row); builds from before that
+# drew it otherwise, so NOISE=skip leaves the scenes with Add noice out (the default
+# effect scene "Add noice", the scenes named noise*, and the showcase) when comparing
+# with one. Exit status 0 when every frame of every scene is the same.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -27,7 +28,6 @@ trap 'rm -rf "$work"' EXIT
 scenes=("$root"/bench/digest/scenes/*.json "$root"/bench/peers/*.json "$root"/examples/showcase.json)
 mapfile -t effects < <("$a/bin/trovix" addons | awk -F'  +' 'NR > 1 && $2 == "renderer" {print $1}')
 for effect in "${effects[@]}"; do
-  [[ $effect == "Add noice" ]] && continue
   file=$work/effect-${effect// /_}.json
   cat > "$file" <<JSON
 { "layers": 4, "events": [
@@ -43,8 +43,8 @@ done
 status=0
 for scene in "${scenes[@]}"; do
   name=$(basename "$scene" .json)
-  if [[ $name == noise* && ($jobs_a != 1 || $jobs_b != 1) ]]; then
-    echo "skipped   $name (Add noice is random on several threads)"
+  if [[ ${NOISE:-} == skip ]] && grep -q '"Add noice"' "$scene"; then
+    echo "skipped   $name (Add noice, NOISE=skip)"
     continue
   fi
   # The document is made by side a's trovix (an older build may not know every key of

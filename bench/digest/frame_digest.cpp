@@ -9,11 +9,15 @@
 // Rows are asked as runs of points (DemoProject::getRun), as the host asks for them;
 // --points asks every pixel on its own (getPixel) instead.
 //
+// Each row draws its random numbers (Add noice) from the sequence the render engine
+// places for it (RandomSequence::placeRow), so noise too is the same at every thread count.
+//
 // Two builds, or two thread counts, that print the same lines rendered the same frames.
 
 #include "Color.h"
 #include "DataIO.h"
 #include "DemoProject.h"
+#include "RandomSequence.h"
 #include "TrovixLayerRendererAddOn.h"
 #include "File.h"
 #include "AddOnLoader.h"
@@ -123,7 +127,9 @@ int main(int argc, char** argv)
     xs[size_t(column)] = static_cast<double>(column) / width;
   auto rows = [&](double t, int first, int last) {
     std::vector<double> ys(static_cast<size_t>(width));
+    RandomSequence::Rows random; // each row's noise placed as the render engine places it
     for (int row = first; row < last; row++) {
+      random.place(t, row);
       const double y = static_cast<double>(row) / height;
       Color* line = frame.data() + size_t(row) * size_t(width);
       if (points) {

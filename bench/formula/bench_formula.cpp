@@ -1,25 +1,67 @@
-// Evaluations per second of parse for typical formulas (the per-pixel path).
+// Evaluations per second of typical formulas: parse(text, time), which reads the text
+// anew on every call, against the same text compiled once and evaluated at each time,
+// and a configuration's FindFormular (what an effect pays for one formula of a frame).
 #include <benchmark/benchmark.h>
 
+#include "CompiledFormula.h"
+#include "TrovixAddOnConfiguration.h"
 #include "parser.h"
 
 namespace {
 
-void evaluate(benchmark::State& state, const char* text)
+void parsed(benchmark::State& state, const char* text)
 {
-    double time = 0.0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(parse(text, time));
-        time += 1e-3;
-    }
-    state.SetItemsProcessed(state.iterations());
+  double time = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(parse(text, time));
+    time += 1e-3;
+  }
+  state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK_CAPTURE(evaluate, constant, "0.50");
-BENCHMARK_CAPTURE(evaluate, time, " x ");
-BENCHMARK_CAPTURE(evaluate, cosine, "0.4*cos((x/5.5)*pi*2) + 0.5");
-BENCHMARK_CAPTURE(evaluate, whole, "(1 + 2 * 3) MOD 4");
+void compiled(benchmark::State& state, const char* text)
+{
+  const trovix_formula::CompiledFormula formula(text);
+  double time = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(formula.valueAt(time));
+    time += 1e-3;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
 
-}  // namespace
+void configuration(benchmark::State& state, const char* text)
+{
+  TrovixAddOnConfiguration c("Bench");
+  c.AddString("DEGREE", "0.5");
+  c.AddString("VALUE", text);
+  double time = 0.0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(c.FindFormular("VALUE", time));
+    time += 1e-3;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void compiling(benchmark::State& state, const char* text)
+{
+  for (auto _ : state)
+    benchmark::DoNotOptimize(trovix_formula::CompiledFormula(text).accepted());
+  state.SetItemsProcessed(state.iterations());
+}
+
+#define FORMULA_CASES(function)                                                                                     \
+  BENCHMARK_CAPTURE(function, constant, "0.50");                                                                    \
+  BENCHMARK_CAPTURE(function, time, " x ");                                                                         \
+  BENCHMARK_CAPTURE(function, cosine, "0.4*cos((x/5.5)*pi*2) + 0.5");                                               \
+  BENCHMARK_CAPTURE(function, whole, "(1 + 2 * 3) MOD 4");                                                          \
+  BENCHMARK_CAPTURE(function, pulse, "0.5+0.5*Sqr(Sqr(Cos(2*pi*x)))")
+
+FORMULA_CASES(parsed);
+FORMULA_CASES(compiled);
+FORMULA_CASES(configuration);
+BENCHMARK_CAPTURE(compiling, cosine, "0.4*cos((x/5.5)*pi*2) + 0.5");
+
+} // namespace
 
 BENCHMARK_MAIN();

@@ -2,8 +2,8 @@
 # Frames `trovix play` drops over 20 s of the showcase (examples/showcase.json, looping)
 # at 25 frames/s: at 640x480 and 1280x720, on 2 threads and on all cores. Each run has a
 # virtual X display of its own (xvfb-run) and no sound; the player's own line "played N
-# frames, dropped M" is the figure. The frames of 20 s are 500: played + dropped is about
-# that.
+# frames, dropped M, reduced R" is the figure (reduced: frames rendered smaller and scaled up
+# to keep up). The frames of 20 s are 500: played + dropped is about that.
 #   bench/player/dropped_frames.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -36,14 +36,15 @@ tail -1 "$errors"
 RUN
 
 cores=$(nproc)
-printf "%-10s %8s %8s %8s\n" size threads played dropped
+printf "%-10s %8s %8s %8s %8s\n" size threads played dropped reduced
 for size in 640x480 1280x720; do
   for jobs in 2 "$cores"; do
     line=$(xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" bash "$work/run.sh" "$trovix" "$work/showcase.demo" "$size" "$jobs" \
       "$seconds" "$work/errors.txt")
-    # "played N frames, dropped M"
+    # "played N frames, dropped M, reduced R"
     played=$(sed -E 's/played ([0-9]+) frames.*/\1/' <<<"$line")
     dropped=$(sed -E 's/.*dropped ([0-9]+).*/\1/' <<<"$line")
-    printf "%-10s %8s %8s %8s\n" "$size" "$jobs" "$played" "$dropped"
+    reduced=$(sed -E 's/.*reduced ([0-9]+).*/\1/' <<<"$line")
+    printf "%-10s %8s %8s %8s %8s\n" "$size" "$jobs" "$played" "$dropped" "$reduced"
   done
 done

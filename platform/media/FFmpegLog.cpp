@@ -2,6 +2,8 @@
 // instrumented decoders compile a second copy into the translation kit, for its own libavutil.
 #include "FFmpegSupport.h"
 
+#include <cstdlib>
+
 namespace {
 thread_local FFmpegLogCapture* logCapture = nullptr;
 } // namespace
@@ -24,6 +26,13 @@ void media_quiet_ffmpeg()
     return true;
   }();
   (void)quieted;
+}
+
+void media_prepare_thread()
+{
+  void* first = std::malloc(64);                         // the thread's malloc arena
+  asm volatile("" : : "r"(first), "r"(&logCapture) : "memory"); // and its thread-local block
+  std::free(first);
 }
 
 FFmpegLogCapture::FFmpegLogCapture(Listener listener, void* context)

@@ -49,6 +49,12 @@ inline status_t status_from_averror(int error)
 // FFmpeg writes warnings to stderr by default; keep only errors.
 void media_quiet_ffmpeg();
 
+// Makes the calling thread's share of memory now, while there is memory: its arena of
+// glibc's malloc and the media kit's thread-local state, which glibc would otherwise
+// allocate on first use and end the process when it cannot. For threads of our own that
+// call FFmpeg (an encoder's, a soundtrack's), first thing.
+void media_prepare_thread();
+
 // While one lives, FFmpeg says nothing on stderr for what runs on this thread: a damaged
 // picture is reported by a status, not by the decoder's own lines. The messages are
 // handed to `listener` instead (when given), with the context that logged them.

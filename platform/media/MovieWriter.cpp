@@ -3,6 +3,7 @@
 #include "CodecTrial.h"
 #include "FFmpegSupport.h"
 #include "MediaTrack.h"
+#include "MovieMemory.h"
 #include "SoundtrackReader.h"
 
 extern "C" {
@@ -16,6 +17,7 @@ extern "C" {
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <cctype>
 #include <climits>
@@ -297,6 +299,7 @@ struct MovieWriter::Impl {
   bool failed() const { return failure.load() != kNoFailure; }
 
   bool chooseVideo();
+  bool checkMemory();
   bool copyStreams();
   bool openVideo();
   bool openSound();
@@ -391,6 +394,41 @@ bool MovieWriter::Impl::chooseVideo()
   return true;
 }
 
+// The pictures the queue holds, and whether the encoder, its threads and the pictures
+// fit in the memory the process may still take; refused in one line when they do not.
+bool MovieWriter::Impl::checkMemory()
+{
+  const int64_t pictureBytes = std::max(1, av_image_get_buffer_size(pixelFormat, settings.width, settings.height, 1));
+  queueRoom = std::max<size_t>(8, queuedBytesFor(settings.width, settings.height) / size_t(pictureBytes));
+  const int64_t pixels = int64_t(settings.width) * settings.height;
+  const EncoderMemory encoder = media_encoder_memory(videoCodec->name, pixels, double(pictureBytes) / double(pixels));
+  // The queue, the pictures being converted by the render threads and the one being
+  // encoded; the rest of the process (its libraries, the sound) in a fixed share.
+  constexpr int64_t kPicturesBesideTheQueue = 3;
+  constexpr int64_t kFixedBytes = int64_t(64) << 20;
+  const int64_t pictures = (int64_t(queueRoom) + kPicturesBesideTheQueue) * pictureBytes + kFixedBytes;
+  const int64_t need = encoder.resident + pictures;
+  // Each encoder thread maps a stack and, on its first allocation, an arena of glibc's
+  // malloc: 8 MB and 64 MB of address space.
+  constexpr int64_t kMappedPerThread = int64_t(72) << 20;
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 16);
+  const int64_t mapped = encoder.mapped + pictures + threads * kMappedPerThread;
+  const MemoryRoom room = media_memory_room();
+  const bool fitsMemory = room.physical < 0 || need <= room.physical;
+  const bool fitsAddressSpace = room.addressSpace < 0 || mapped <= room.addressSpace;
+  if (fitsMemory && fitsAddressSpace)
+    return true;
+  const AVCodecDescriptor* d = avcodec_descriptor_get(videoCodec->id);
+  const std::string name = videoCodec->id == AV_CODEC_ID_WRAPPED_AVFRAME ? std::string(format->name)
+                           : d != nullptr                               ? codecName(d->name)
+                                                                        : std::string(videoCodec->name);
+  const int64_t available = fitsMemory ? room.addressSpace : room.physical;
+  return fail(kWriteFailed, "not enough memory for " + name + " at " + std::to_string(settings.width) + "x" +
+                                std::to_string(settings.height) + ": about " +
+                                media_memory_text(fitsMemory ? mapped : need) + " (" +
+                                media_memory_text(available) + (fitsMemory ? " of address space" : "") + " available)");
+}
+
 bool MovieWriter::Impl::applyPreset(AVCodecContext* c)
 {
   const std::string preset = !settings.preset.empty() ? settings.preset : isX264(videoCodec) ? "veryfast" : "";
@@ -475,6 +513,8 @@ bool MovieWriter::Impl::openVideo()
   const int error = wrongWhenOdd ? AVERROR(EINVAL) : avcodec_open2(c, videoCodec, nullptr);
   if (error < 0) {
     const std::string size = std::to_string(settings.width) + "x" + std::to_string(settings.height);
+    if (error == AVERROR(ENOMEM))
+      return fail(kWriteFailed, "not enough memory for the " + std::string(videoCodec->name) + " encoder at " + size);
     if (oddWidth || oddHeight)
       return fail(kBadSettings, "frame size " + size + ": " + videoCodec->name + " in " + d->name + " needs an even " +
                                     (oddWidth && oddHeight ? "width and height" : oddWidth ? "width" : "height"));
@@ -681,7 +721,8 @@ bool MovieWriter::Impl::drain(AVCodecContext* encoder, AVStream* stream, AVPacke
     if (error == AVERROR(EAGAIN) || error == AVERROR_EOF)
       return true;
     if (error < 0)
-      return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " + averrorText(error));
+      return fail(kWriteFailed, std::string("the ") + encoder->codec->name + " encoder failed: " +
+                                    (error == AVERROR(ENOMEM) ? "not enough memory" : averrorText(error)));
     if (encoder->codec_id == AV_CODEC_ID_MJPEG && !media_mjpeg_end_with_comment(packet))
       return fail(kWriteFailed, "not enough memory");
     if (sound && encoder == sound->encoder.get() && sound->packetShift != 0) {
@@ -701,7 +742,8 @@ bool MovieWriter::Impl::sendVideo(const AVFrame* frame)
 {
   const int error = avcodec_send_frame(video.get(), frame);
   if (error < 0 && error != AVERROR_EOF)
-    return fail(kWriteFailed, std::string("the ") + videoCodec->name + " encoder failed: " + averrorText(error));
+    return fail(kWriteFailed, std::string("the ") + videoCodec->name + " encoder failed: " +
+                                  (error == AVERROR(ENOMEM) ? "not enough memory" : averrorText(error)));
   return drain(video.get(), videoStream, packet.get());
 }
 
@@ -757,6 +799,7 @@ bool MovieWriter::Impl::encodePicture(Picture* p)
 
 void MovieWriter::Impl::soundLoop()
 {
+  media_prepare_thread();
   int64_t done = 0;
   for (;;) {
     int64_t frames = 0;
@@ -793,6 +836,7 @@ void MovieWriter::Impl::stopSound(bool finish)
 
 void MovieWriter::Impl::encodeLoop()
 {
+  media_prepare_thread();
   for (;;) {
     Picture* p = nullptr;
     {
@@ -841,12 +885,10 @@ bool MovieWriter::open(const MovieSettings& settings)
     return m.fail(kBadSettings, "frame size or rate out of range");
   if (settings.path.empty())
     return m.fail(kBadSettings, "no file name");
-  if (!m.chooseVideo() || !m.startFile()) {
+  if (!m.chooseVideo() || !m.checkMemory() || !m.startFile()) {
     m.release();
     return false;
   }
-  const int pictureBytes = av_image_get_buffer_size(m.pixelFormat, settings.width, settings.height, 1);
-  m.queueRoom = std::max<size_t>(8, queuedBytesFor(settings.width, settings.height) / size_t(std::max(pictureBytes, 1)));
   m.open = true;
   m.encoderThread = std::thread([&m] { m.encodeLoop(); });
   if (m.sound)
@@ -957,11 +999,13 @@ void MovieWriter::convertRows(Picture* picture, const unsigned char* rgb, int fi
 {
   if (picture == nullptr || rgb == nullptr || rowCount < 1)
     return;
-  const Impl& m = *impl;
+  Impl& m = *impl;
   AVFrame* f = picture->frame.get();
   SwsContext* scaler = scalerFor(f->width, rowCount, m.pixelFormat, m.matrix, m.fullRange);
-  if (scaler == nullptr)
+  if (scaler == nullptr) { // the picture stays unconverted: the movie fails at its write
+    m.fail(kWriteFailed, "not enough memory");
     return;
+  }
   const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(m.pixelFormat);
   uint8_t* planes[4] = {};
   int strides[4] = {};

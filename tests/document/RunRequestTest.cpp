@@ -4,6 +4,7 @@
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "RandomSequence.h"
 #include "TestRenderers.h"
 
 #include <gtest/gtest.h>
@@ -303,6 +304,62 @@ TEST(RunRequest, RandomNumbersInTheOrderOfThePoints)
   Color beneath;
   doc.getPixel(0.5, 0.5, 1.0, 0, beneath);
   EXPECT_EQ(out.red, beneath.red + erand48(s));
+}
+
+// Rows placed as the render engine places them (by the frame's time and the row) draw
+// drand48's generator from a state of their own: the same colours whichever thread
+// renders which row, asked as runs or as points, and the process's own sequence is left
+// where it was.
+TEST(RunRequest, PlacedRowsDrawTheSameOnAnyThread)
+{
+  NoiseRenderer noise;
+  RunProbeRenderer probe;
+  DemoProject doc(2);
+  place(doc, 0, 0.0, 10.0, &probe);
+  place(doc, 1, 0.0, 10.0, &noise);
+  const Frame f(kMaxRunPoints + 3, 6);
+  const size_t w = size_t(f.width);
+  const double t = 1.25;
+  const auto rows = [&](std::vector<Color>& out, int first, int step) {
+    RandomSequence::Rows random;
+    for (int r = first; r < f.height; r += step) {
+      random.place(t, r);
+      doc.getRun(f.row(r), t, 1, &out[size_t(r) * w]);
+    }
+  };
+  seed(7, 8, 9);
+  std::vector<Color> one(f.xs.size());
+  rows(one, 0, 1);
+  unsigned short s[3] = {7, 8, 9};
+  EXPECT_EQ(drand48(), erand48(s)) << "the process's sequence moved";
+
+  std::vector<Color> two(f.xs.size());
+  std::thread odd([&] { rows(two, 1, 2); });
+  std::thread even([&] { rows(two, 0, 2); });
+  odd.join();
+  even.join();
+  expectSame(one, two, "rows on two threads");
+
+  std::vector<Color> points(f.xs.size());
+  {
+    RandomSequence::Rows random;
+    for (int r = f.height - 1; r >= 0; r--) {
+      random.place(t, r);
+      for (size_t c = 0; c < w; c++)
+        doc.getPixel(f.xs[size_t(r) * w + c], f.ys[size_t(r) * w + c], t, 1, points[size_t(r) * w + c]);
+    }
+  }
+  expectSame(one, points, "points");
+
+  // The first number of row 2 is drand48's step from the row's state.
+  const uint64_t x = RandomSequence::rowStart(t, 2);
+  unsigned short state[3] = {static_cast<unsigned short>(x), static_cast<unsigned short>(x >> 16),
+                             static_cast<unsigned short>(x >> 32)};
+  Color beneath;
+  doc.getPixel(f.xs[2 * w], f.ys[2 * w], t, 0, beneath);
+  EXPECT_EQ(one[2 * w].red, beneath.red + erand48(state));
+  EXPECT_NE(RandomSequence::rowStart(t, 0), RandomSequence::rowStart(t, 1));
+  EXPECT_NE(RandomSequence::rowStart(t, 0), RandomSequence::rowStart(t + 0.04, 0));
 }
 
 TEST(RunRequest, RenderThreads)

@@ -139,6 +139,25 @@ TEST(Threads, EvaluateIndependently)
     EXPECT_TRUE(ok2);
 }
 
+TEST(Threads, TheStateHasOneObjectPerThreadUnderBothNames)
+{
+    auto sameObjects = [] {
+        return static_cast<void*>(summ) == static_cast<void*>(trovix_formula::termList) &&
+               &terms == &trovix_formula::termCount && &var == &trovix_formula::timeThenResult &&
+               &lasterror == &trovix_formula::lastError && &lastpos == &trovix_formula::lastErrorTerm;
+    };
+    EXPECT_TRUE(sameObjects());
+    const int* mine = &lasterror;
+    const int* theirs = nullptr;
+    bool same = false;
+    std::thread([&] {
+        same = sameObjects();
+        theirs = &trovix_formula::lastError;
+    }).join();
+    EXPECT_TRUE(same);
+    EXPECT_NE(mine, theirs);
+}
+
 TEST(Threads, StartWithLoadValues)
 {
     std::thread([] {

@@ -215,6 +215,67 @@ TEST(Configuration, FormulasAreThreadSafe)
     EXPECT_EQ(wrong[t], 0);
 }
 
+// The texts are compiled on the first evaluation after a change, by whichever render
+// thread comes first; the others wait for it or read what it made.
+TEST(Configuration, FormulasCompiledAfterEachChangeAreSharedByTheThreads)
+{
+  BlurLikeConfiguration c;
+  const char* texts[] = {"x*3", "Sin(x) + 1/x", "(1 + 2 * 3) MOD 4", "x MOD 2"};
+  for (const char* text : texts) {
+    c.ReplaceString("DEGREE", text);
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(6, 0);
+    for (int t = 0; t < 6; t++) {
+      threads.emplace_back([&, t] {
+        for (int i = 0; i < 200; i++) {
+          const double time = (i % 20) * 0.25 - t;
+          const double expected = parse(text, time);
+          const double value = c.FindFormular("DEGREE", time);
+          if (std::memcmp(&value, &expected, sizeof value) != 0 && !(std::isnan(value) && std::isnan(expected)))
+            wrong[t]++;
+        }
+      });
+    }
+    for (auto& th : threads)
+      th.join();
+    for (int t = 0; t < 6; t++)
+      EXPECT_EQ(wrong[t], 0) << text;
+  }
+}
+
+// FindFormular is parse of the text: what parse leaves in the module state, it leaves.
+TEST(Configuration, FindFormularLeavesTheStateParseLeaves)
+{
+  BlurLikeConfiguration c;
+  struct Case {
+    const char* text;
+    double time;
+  };
+  for (const Case& k : {Case{"x*3", 2.0}, Case{"1+2i", 1.0}, Case{"2*3", 0.0}, Case{"1/x", 0.0}, Case{"(1", 0.0},
+                        Case{"x MOD 2", 1.0}, Case{"", 0.0}}) {
+    c.ReplaceString("DEGREE", k.text);
+    lasterror = 0;
+    lastpos = -5;
+    const double expected = parse(k.text, k.time);
+    const FormulaTerm expectedVar = var;
+    const int expectedError = lasterror;
+    const int expectedPosition = lastpos;
+    const int expectedTerms = terms;
+    lasterror = 0;
+    lastpos = -5;
+    var = FormulaTerm{};
+    terms = -1;
+    EXPECT_EQ(c.FindFormular("DEGREE", k.time), expected) << k.text;
+    EXPECT_EQ(lasterror, expectedError) << k.text;
+    EXPECT_EQ(lasterror != 0 ? lastpos : 0, expectedError != 0 ? expectedPosition : 0) << k.text;
+    EXPECT_EQ(var.kind, expectedVar.kind) << k.text;
+    EXPECT_EQ(var.real, expectedVar.real) << k.text;
+    EXPECT_EQ(var.imaginary, expectedVar.imaginary) << k.text;
+    EXPECT_EQ(var.whole, expectedVar.whole) << k.text;
+    EXPECT_EQ(terms, expectedTerms) << k.text;
+  }
+}
+
 TEST(Configuration, CacheIsRefreshedOncePerTime)
 {
   BlurLikeConfiguration c;

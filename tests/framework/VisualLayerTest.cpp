@@ -1,6 +1,7 @@
 #include "VisualLayer.h"
 
 #include "Bitmap.h"
+#include "FrameBytes.h"
 #include "Message.h"
 #include "TrovixOutputAddOn.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -125,6 +127,56 @@ TEST(VisualLayer, PictureBytesOfComponentsFarOutOfRange)
   VisualLayer::toRGB24(far, 2, bytes);
   const uint8 byHand[6] = {0x80, 0x7e, 0x80, 0x82, 0, 0};
   EXPECT_EQ(std::memcmp(bytes, byHand, 6), 0);
+}
+
+// The kernels this processor can run: the portable code always, the AVX2 one where the
+// processor has it.
+std::vector<Kernels> runnableKernels()
+{
+  std::vector<Kernels> kernels{Kernels::Portable};
+  if (processorHasAvx2())
+    kernels.push_back(Kernels::Avx2);
+  return kernels;
+}
+
+// Every kernel gives the same bytes as the portable code: components in range, at the
+// edges of the bytes, beyond 2^31 and NaN, in every place of the groups the vector code
+// takes at once, and any number of colours (the tail after the last whole group).
+TEST(VisualLayer, PictureBytesTheSameWithEveryKernel)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double special[] = {0, 1, 1.0 / 255, 254.999 / 255, -0.1, 1.5, 8421504, 8421506, -8421506, 1e300, nan};
+  std::vector<Color> colours;
+  uint64_t x = 88172645463325252ull;
+  const auto next = [&x] { // xorshift: the same colours on every run
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    return x;
+  };
+  for (int i = 0; i < 4000; i++) {
+    Color c(double(next() % 4096) / 2048 - 0.5, double(next() % 257) / 256, double(next() % 1000) / 999,
+            double(next() % 3) - 1);
+    if (next() % 8 == 0)
+      (next() % 2 ? c.green : c.blue) = special[next() % std::size(special)];
+    colours.push_back(c);
+  }
+  std::vector<uint8> expected(colours.size() * 3);
+  colorsToRGB24(colours.data(), colours.size(), expected.data(), Kernels::Portable);
+  for (Kernels kernels : runnableKernels()) {
+    for (size_t count : {size_t(0), size_t(1), size_t(3), size_t(4), size_t(5), size_t(7), size_t(8), size_t(4000)}) {
+      for (size_t offset : {size_t(0), size_t(1), size_t(2), size_t(3)}) {
+        if (offset + count > colours.size())
+          continue;
+        std::vector<uint8> bytes(count * 3 + 16, 0xa5);
+        colorsToRGB24(colours.data() + offset, count, bytes.data(), kernels);
+        EXPECT_EQ(std::memcmp(bytes.data(), expected.data() + offset * 3, count * 3), 0)
+            << "kernels " << int(kernels) << ", " << count << " colours from " << offset;
+        for (size_t i = count * 3; i < bytes.size(); i++)
+          ASSERT_EQ(bytes[i], 0xa5) << "written past the end: kernels " << int(kernels) << ", " << count;
+      }
+    }
+  }
 }
 
 TEST(VisualLayer, ArchiveForm)

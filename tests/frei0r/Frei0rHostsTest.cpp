@@ -2,10 +2,14 @@
 // its frei0r producers, filters and transitions, and an installed tree.
 #include "HostTestSupport.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -29,14 +33,120 @@ std::vector<std::string> hostEnvironment(const std::string& frei0rPath = TROVIX_
   return env;
 }
 
-// A host program in `dir` (or its subdirectory `in`), ended after two minutes should it hang.
+// The stacks of the threads of a process that hangs (gdb), else what the kernel tells of
+// each thread: what the next hang is waiting for.
+std::string threadStacks(pid_t pid)
+{
+  const std::string id = std::to_string(pid);
+  const RunResult gdb = finishProgram(
+      startProgram("timeout", {"60", "gdb", "-p", id, "-batch", "-ex", "info threads", "-ex", "thread apply all bt 30"},
+                   "/tmp"),
+      "/tmp");
+  if (gdb.code == 0 && gdb.out.find("Thread") != std::string::npos)
+    return gdb.out.substr(0, 30000);
+  std::string threads;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + id + "/task")) {
+    const std::string at = task.path().string();
+    threads += task.path().filename().string() + " " + fileText(at + "/comm") + "  waits in " + fileText(at + "/wchan") +
+               "\n  " + fileText(at + "/stack").substr(0, 2000) + "\n";
+  }
+  return "(no gdb) " + threads;
+}
+
+size_t threadCount(pid_t pid)
+{
+  std::error_code error;
+  size_t count = 0;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error);
+       !error && it != std::filesystem::directory_iterator(); it.increment(error))
+    count++;
+  return count;
+}
+
+// The file melt's avformat consumer writes ("" when it writes none), as the test's
+// arguments name it.
+std::string meltTarget(const std::vector<std::string>& args, const std::string& dir)
+{
+  for (size_t i = 0; i + 1 < args.size(); i++) {
+    if (args[i] == "-consumer" && args[i + 1].rfind("avformat:", 0) == 0) {
+      const std::string file = args[i + 1].substr(9);
+      return file.empty() || file[0] == '/' ? file : dir + "/" + file;
+    }
+  }
+  return "";
+}
+
+// How a run of a host program ended: exited (code), hung (ended after the limit, with
+// the stacks of its threads and what it wrote), or melt lost in MLT's start race.
+struct HostRun {
+  RunResult result;
+  bool meltStartRace = false;
+};
+
+// MLT 7.12's avformat consumer starts its thread before it marks itself running; a
+// thread that gets to its loop first sees it stopped and ends at once, writing nothing.
+// melt then ends with no frames, or, when the consumer marks itself running after its
+// thread has ended, waits for it for ever with no thread but its own (no frame was ever
+// asked for, so the plug-ins started none either) while the consumer's file is there.
+HostRun watchHost(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                  const std::string& addOnPath, const std::vector<std::string>& environment)
+{
+  using Clock = std::chrono::steady_clock;
+  const std::string target = program == "melt" ? meltTarget(args, dir) : "";
+  const pid_t pid = startProgram(program, args, dir, addOnPath, environment);
+  HostRun run;
+  if (pid <= 0) {
+    run.result.err = "cannot start " + program;
+    return run;
+  }
+  const auto limit = Clock::now() + std::chrono::seconds(120);
+  Clock::time_point aloneSince = Clock::time_point::max(); // since when melt has had no thread but its own
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    const bool alone = !target.empty() && threadCount(pid) == 1 && std::filesystem::exists(target);
+    if (!alone)
+      aloneSince = Clock::time_point::max();
+    else if (aloneSince == Clock::time_point::max())
+      aloneSince = Clock::now();
+    const bool lost = aloneSince != Clock::time_point::max() && Clock::now() - aloneSince > std::chrono::seconds(5);
+    if (lost || Clock::now() > limit) {
+      const std::string stacks = threadStacks(pid);
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      run.meltStartRace = lost;
+      run.result.code = 124;
+      run.result.out = fileText(dir + "/.stdout");
+      run.result.err = fileText(dir + "/.stderr") + "\n" + program + (lost ? " lost its consumer" : " hung") +
+                       " (ended by the test); its threads:\n" + stacks;
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  run.result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  run.result.out = fileText(dir + "/.stdout");
+  run.result.err = fileText(dir + "/.stderr");
+  std::error_code error;
+  run.meltStartRace = run.result.code == 0 && !target.empty() && std::filesystem::file_size(target, error) == 0;
+  return run;
+}
+
+// A host program in `dir` (or its subdirectory `in`), ended after two minutes should it
+// hang, with the stacks of its threads and what it wrote. melt runs again when it lost
+// MLT's start race (watchHost), which comes before it asks any plug-in for anything; the
+// last run's story is kept when it loses every time.
 RunResult runHost(const std::string& program, const std::vector<std::string>& args, const TempDir& dir,
                   const std::string& addOnPath = TROVIX_ADDON_DIR,
                   const std::vector<std::string>& environment = hostEnvironment(), const std::string& in = "")
 {
-  std::vector<std::string> command{"--kill-after=10", "120", program};
-  command.insert(command.end(), args.begin(), args.end());
-  return finishProgram(startProgram("timeout", command, dir.path(in), addOnPath, environment), dir.path(in));
+  HostRun run;
+  for (int attempt = 1; attempt <= 3; attempt++) {
+    run = watchHost(program, args, dir.path(in), addOnPath, environment);
+    if (!run.meltStartRace)
+      return run.result;
+    std::fprintf(stderr, "melt's avformat consumer ended before it started (MLT's start race), run %d of 3\n", attempt);
+  }
+  run.result.code = 124;
+  return run.result;
 }
 
 // ffmpeg reading `input`, the frames out as raw RGBA8888. Its decoders and filters run on
@@ -56,7 +166,7 @@ RunResult ffmpegFrames(const TempDir& dir, const std::vector<std::string>& input
 RunResult meltFrames(const TempDir& dir, const std::vector<std::string>& producers, const std::string& out,
                      int realTime = -1)
 {
-  std::vector<std::string> args{"-silent", "-quiet"};
+  std::vector<std::string> args{"-silent", "-verbose"};
   args.insert(args.end(), producers.begin(), producers.end());
   args.insert(args.end(), {"-consumer", "avformat:" + out, "f=rawvideo", "pix_fmt=rgba",
                            "real_time=" + std::to_string(realTime),
@@ -264,14 +374,14 @@ TEST_F(Frei0rHosts, MeltProjectOfADocumentPlaysAgain)
                                "display_aspect_num=4\ndisplay_aspect_den=1\nframe_rate_num=25\nframe_rate_den=1\n");
   // root=/ keeps the document's path whole: MLT makes other paths relative to the project.
   const RunResult made = runHost("melt",
-                                 {"-silent", "-quiet", "-profile", dir.path("small"), "frei0r.trovix_document",
+                                 {"-silent", "-verbose", "-profile", dir.path("small"), "frei0r.trovix_document",
                                   "document=" + dir.path("scene.json"), "out=3", "-filter", "frei0r.trovix_solarize",
                                   "LEVELS=4", "-consumer", "xml:" + dir.path("trovix.mlt"), "root=/"},
                                  dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
   ASSERT_EQ(made.code, 0) << made.err;
   std::filesystem::create_directory(dir.path("elsewhere"));
   const RunResult played = runHost("melt",
-                                   {"-silent", "-quiet", dir.path("trovix.mlt"), "-consumer",
+                                   {"-silent", "-verbose", dir.path("trovix.mlt"), "-consumer",
                                     "avformat:" + dir.path("played.rgba"), "f=rawvideo", "pix_fmt=rgba", "real_time=-1"},
                                    dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true), "elsewhere");
   ASSERT_EQ(played.code, 0) << played.err;
@@ -358,7 +468,7 @@ TEST_F(Frei0rHosts, MixerInMeltIsTheCrossFade)
 TEST_F(Frei0rHosts, MeltFilterWritesAMovie)
 {
   const RunResult r = runHost("melt",
-                              {"-silent", "-quiet", "color:0x336699ff", "out=9", "-filter", "frei0r.trovix_solarize",
+                              {"-silent", "-verbose", "color:0x336699ff", "out=9", "-filter", "frei0r.trovix_solarize",
                                "LEVELS=3", "-consumer", "avformat:out.mp4", "real_time=-1", "width=32", "height=16"},
                               dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));
   ASSERT_EQ(r.code, 0) << r.err;
@@ -418,12 +528,20 @@ TEST_F(Frei0rHosts, SoundtrackUnderTheDocumentInFfmpegAndMelt)
     const double expected = toneStart("reference.avi");
     ASSERT_NEAR(expected, 1 - c.offset, 0.001);
 
-    std::vector<std::string> ffmpeg{"-v", "error", "-f", "lavfi", "-i", source};
+    // One thread, as ffmpegFrames runs it: FFmpeg's own threads share memory in ways
+    // ThreadSanitizer cannot follow.
+    std::vector<std::string> ffmpeg{"-v", "error", "-threads", "1", "-filter_threads", "1", "-f", "lavfi", "-i", source};
     ffmpeg.insert(ffmpeg.end(), c.ffmpegSound.begin(), c.ffmpegSound.end());
-    ffmpeg.insert(ffmpeg.end(), {"-t", "2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-y", "ffmpeg.mp4"});
-    RunResult r = runHost("ffmpeg", ffmpeg, dir);
+    ffmpeg.insert(ffmpeg.end(),
+                  {"-t", "2", "-c:v", "libx264", "-threads", "1", "-pix_fmt", "yuv420p", "-c:a", "aac", "-y", "ffmpeg.mp4"});
+    // With two inputs ffmpeg reads each on a thread of its own, whose locking
+    // ThreadSanitizer takes for wrong: its reports of mutexes are left out.
+    std::vector<std::string> environment = hostEnvironment();
+    const char* tsan = std::getenv("TSAN_OPTIONS");
+    environment.push_back(std::string("TSAN_OPTIONS=") + (tsan ? tsan : "") + ":report_mutex_bugs=0");
+    RunResult r = runHost("ffmpeg", ffmpeg, dir, TROVIX_ADDON_DIR, environment);
     ASSERT_EQ(r.code, 0) << r.err;
-    std::vector<std::string> melt{"-silent", "-quiet", "frei0r.trovix_document", document, "out=49", "-audio-track"};
+    std::vector<std::string> melt{"-silent", "-verbose", "frei0r.trovix_document", document, "out=49", "-audio-track"};
     melt.insert(melt.end(), c.meltTrack.begin(), c.meltTrack.end());
     melt.insert(melt.end(), meltOut.begin(), meltOut.end());
     r = runHost("melt", melt, dir, TROVIX_ADDON_DIR, hostEnvironment(TROVIX_FREI0R_DIR, true));

@@ -1,5 +1,6 @@
 #include "FuzzTargets.h"
 
+#include "CompiledFormula.h"
 #include "parser.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 // the text and after each of them leaves the same words, and the value, the error code
 // and the error position must stay the same. Signs and '<', '>' are left alone: "- 5" is
 // an error while "-5" is a number, and "<<", ">>" are words.
+//
+// And the compiled form gives what parse gives: the same value bit for bit, a failure
+// where parse fails, and where the text is rejected at every time, the same reason.
 
 namespace {
 
@@ -87,5 +91,16 @@ std::string fuzzFormula(const uint8_t* data, size_t size)
     return "blanks changed the value of the formula";
   if (plain.error != 0 && plain.value != 0.0)
     return "a formula that failed did not give 0";
+
+  const trovix_formula::CompiledFormula compiled(text.c_str());
+  FormulaTerm term;
+  const int code = compiled.evaluate(time, &term);
+  if ((code == 0) != (plain.error == 0))
+    return "the compiled formula and parse disagree on whether it fails";
+  if (code == 0 && !sameValue(compiled.valueAt(time), plain.value))
+    return "the compiled formula gave another value than parse";
+  if (!compiled.accepted() && plain.error != 7 &&
+      (compiled.error().code != plain.error || (plain.error != 4 && compiled.error().term != plain.position)))
+    return "the compiled formula gave another reason for rejecting it than parse";
   return "";
 }

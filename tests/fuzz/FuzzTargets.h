@@ -19,7 +19,7 @@ using FuzzFunction = std::string (*)(const uint8_t* data, size_t size);
 // BMessage::Unflatten; a message that unflattens flattens and unflattens to itself.
 std::string fuzzMessage(const uint8_t* data, size_t size);
 // parse(text, time); blanks at the start and after bracket and operator characters do
-// not change the value or the error.
+// not change the value or the error; the text compiled once gives what parse gives.
 std::string fuzzFormula(const uint8_t* data, size_t size);
 // DemoProject::readFrom, then a small frame of whatever was read; a document read back
 // from what it wrote writes the same again. Then the host's way with the same bytes

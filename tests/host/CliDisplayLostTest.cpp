@@ -17,7 +17,9 @@ public:
     if (pipe(fds) != 0)
       return;
     const std::string fd = std::to_string(fds[1]);
-    std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp"};
+    // -noreset: else the server resets when its last client leaves (the test's own looks
+    // at it, trovix's check of the display), and a window opened meanwhile cannot connect.
+    std::vector<std::string> argv{"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> args;
     for (std::string& a : argv)
       args.push_back(a.data());

@@ -125,10 +125,10 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
        "trovix: a.demo: One color: FILLCOLOR: 'red' is not a colour (give red,green,blue,transparency, e.g. "
        "1,0.5,0,0)\n"},
       {{"set", "a.demo", "--event", "1", "BLUE=(x+"}, 1,
-       "trovix: a.demo: Probe gradient: BLUE: formula \"(x+\" rejected: brackets do not match (at term 0); the ( at "
-       "character 1 is never closed\n"},
+       "trovix: a.demo: Probe gradient: BLUE: formula \"(x+\" rejected: brackets do not match: the ( at character 1 is "
+       "never closed\n"},
       {{"set", "a.demo", "--event", "1", "BLUE=1/0"}, 1,
-       "trovix: a.demo: Probe gradient: BLUE: formula \"1/0\" rejected: division by zero (at term 1)\n"},
+       "trovix: a.demo: Probe gradient: BLUE: formula \"1/0\" rejected: division by zero (at character 2, \"/\")\n"},
       {{"set", "a.demo", "--event", "1", "LAYER=1.5"}, 1,
        "trovix: a.demo: Probe gradient: LAYER: '1.5' is not a whole number\n"},
       {{"set", "a.demo", "--event", "1", "LAYER=99999999999"}, 1,

@@ -2,6 +2,8 @@
 // add-ons (through a fake one that records its calls) and the limits.
 #include "HostTestSupport.h"
 
+#include <sched.h>
+
 namespace {
 
 class CliRender : public ::testing::Test {
@@ -115,6 +117,53 @@ TEST_F(CliRender, NullOutputRendersWithoutWriting)
 {
   const RunResult r = trovixOk({"render", "a.demo", "--output", "null", "--size", "8x8", "--jobs", "2"}, dir.path(""));
   EXPECT_NE(r.out.find("rendered 25 frames 8x8"), std::string::npos) << r.out;
+}
+
+// Without --jobs, one render thread for each processor the process may use (taskset,
+// a batch system's cpuset), not the machine's count; --jobs still decides when given.
+TEST_F(CliRender, ThreadsFollowTheProcessorsAllowed)
+{
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> processors;
+  for (int cpu = 0; cpu < CPU_SETSIZE && processors.size() < 2; cpu++)
+    if (CPU_ISSET(cpu, &allowed))
+      processors.push_back(cpu);
+  std::string list = std::to_string(processors.front());
+  if (processors.size() > 1)
+    list += "," + std::to_string(processors.back());
+  const std::string expected = processors.size() == 1 ? "1 thread)" : "2 threads)";
+  const RunResult pinned = shell("taskset -c " + list + " \"$TROVIX\" render a.demo --output null --size 8x8", dir.path(""));
+  EXPECT_EQ(pinned.code, 0) << pinned.err;
+  EXPECT_NE(pinned.out.find(expected), std::string::npos) << pinned.out;
+  const RunResult told =
+      shell("taskset -c " + list + " \"$TROVIX\" render a.demo --output null --size 8x8 --jobs 3", dir.path(""));
+  EXPECT_NE(told.out.find("3 threads)"), std::string::npos) << told.out;
+}
+
+// Noise is reproducible: the same frames at any number of threads, in parts rendered
+// apart and put together, on every run, and in a frame rendered alone.
+TEST_F(CliRender, NoiseIsTheSameAtEveryThreadCountAndInEveryPart)
+{
+  trovixOk({"add", "a.demo", "--layer", "2", "--at", "0", "--duration", "1", "--effect", "AddNoice", "--set",
+            "AGGRESSION=0.5"},
+           dir.path(""));
+  const auto checksums = [&](const std::vector<std::string>& options) {
+    std::vector<std::string> args{"render", "a.demo", "--output", "crc", "-o", "part.crc", "--size", "33x21"};
+    args.insert(args.end(), options.begin(), options.end());
+    trovixOk(args, dir.path(""));
+    return fileText(dir.path("part.crc"));
+  };
+  const std::string one = checksums({"--jobs", "1"});
+  EXPECT_EQ(checksums({"--jobs", "1"}), one) << "another run";
+  EXPECT_EQ(checksums({"--jobs", "5"}), one);
+  EXPECT_EQ(checksums({"--chunk", "1/3", "--jobs", "2"}) + checksums({"--chunk", "2/3", "--jobs", "1"}) +
+                checksums({"--chunk", "3/3", "--jobs", "4"}),
+            one);
+  trovixOk({"render", "a.demo", "--output", "png", "-o", "frames", "--size", "33x21", "--frames", "7", "--jobs", "3"},
+           dir.path(""));
+  trovixOk({"frame", "a.demo", "--at", "0.28", "-o", "alone.png", "--size", "33x21", "--jobs", "2"}, dir.path(""));
+  EXPECT_EQ(fileText(dir.path("alone.png")), fileText(dir.path("frames/frame_000007.png")));
 }
 
 TEST_F(CliRender, RenderErrors)

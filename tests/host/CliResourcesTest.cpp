@@ -2,6 +2,7 @@
 // and its exit code, never an abort, and soon.
 #include "HostTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -96,6 +97,65 @@ TEST(CliResources, FrameMemoryIsWhatThePictureNeeds)
   ASSERT_GT(png.size(), 24u);
   // IHDR: width and height, big-endian, at bytes 16 and 20.
   EXPECT_EQ(png.substr(16, 8), std::string("\0\0\x10\0\0\0\x10\0", 8));
+}
+
+// a.demo: one layer of One color.
+void makeOneColour(const TempDir& dir)
+{
+  trovixOk({"new", "a.demo", "--layers", "1"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--effect", "One color"}, dir.path(""));
+}
+
+// A movie whose encoder cannot fit is refused before anything is written, in one line
+// that says how much it would take: VP9 at 8192x8192 takes about 8 GB, more than a 6 GiB
+// address space holds. A small movie under the same limit is made.
+TEST(CliResources, MoviesThatCannotFitAreRefusedAtOnce)
+{
+  if (underSanitizer())
+    GTEST_SKIP() << "address space limits do not apply under a sanitizer";
+  TempDir dir;
+  makeOneColour(dir);
+  struct Case {
+    std::string file, codec;
+  };
+  for (const Case& c : {Case{"big.webm", "VP9"}, Case{"big.mp4", "H.264"}, Case{"big.mkv", "FFV1"}}) {
+    SCOPED_TRACE(c.file);
+    const RunResult r = shell("ulimit -v 6291456; exec \"$TROVIX\" render a.demo --output movie --size 8192x8192 "
+                              "--to 0.04 -o " + c.file,
+                              dir.path(""));
+    EXPECT_EQ(r.code, 3) << r.err;
+    const std::string start = "trovix: " + c.file + ": not enough memory for " + c.codec + " at 8192x8192: about ";
+    EXPECT_EQ(r.err.substr(0, start.size()), start) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  for (const auto& entry : fs::directory_iterator(dir.path(""))) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "a.demo" || name == ".stdout" || name == ".stderr") << name << " left behind";
+  }
+  const RunResult small = shell(
+      "ulimit -v 6291456; exec \"$TROVIX\" render a.demo --output movie --size 64x48 --to 0.2 -o small.webm",
+      dir.path(""));
+  EXPECT_EQ(small.code, 0) << small.err;
+}
+
+// A frame that does not fit the address space ends the render with one line, never
+// with glibc's end of the process: the render threads make their malloc arenas and
+// their thread-local buffers when they start, before the frame is allocated (glibc ends
+// the process when it cannot register a thread_local's destructor: before, 16384x16384
+// frames under 2 GB ended so one time in two).
+TEST(CliResources, AFrameTooLargeForTheAddressSpaceNeverAborts)
+{
+  if (underSanitizer())
+    GTEST_SKIP() << "address space limits do not apply under a sanitizer";
+  TempDir dir;
+  makeOneColour(dir);
+  for (int run = 0; run < 4; run++) {
+    const RunResult r = shell("ulimit -v 2097152; exec \"$TROVIX\" render a.demo --output png --size 16384x16384 "
+                              "--jobs 15 --to 0.04 -o frames",
+                              dir.path(""));
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(r.err, "trovix: not enough memory\n");
+  }
 }
 
 // The number of threads of a running process.

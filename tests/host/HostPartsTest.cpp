@@ -287,4 +287,28 @@ TEST(FrameRangeTest, PatternsAndChecksums)
   }
 }
 
+// The AVX2 checksum gives the portable one's for any length (the 32-byte blocks, the runs
+// between reductions, the tail), any start and the largest bytes, continued from any sum.
+TEST(FrameRangeTest, ChecksumTheSameWithEveryKernel)
+{
+  if (!processorHasAvx2())
+    GTEST_SKIP() << "this processor runs the portable checksum only";
+  std::vector<unsigned char> bytes(3 * 5552 + 100);
+  for (size_t i = 0; i < bytes.size(); i++)
+    bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+  const std::vector<unsigned char> full(bytes.size(), 0xff);
+  for (const std::vector<unsigned char>* data : std::initializer_list<const std::vector<unsigned char>*>{&bytes, &full}) {
+    for (size_t size = 0; size < 200; size++)
+      for (size_t start : {size_t(0), size_t(1), size_t(31)})
+        ASSERT_EQ(adler32Continue(1, data->data() + start, size, Kernels::Avx2),
+                  adler32Continue(1, data->data() + start, size, Kernels::Portable))
+            << size << " from " << start;
+    for (size_t size : {size_t(5551), size_t(5552), size_t(5553), size_t(5536 + 31), bytes.size() - 7, bytes.size()})
+      for (uint32_t sum : {1u, 0xfff0fff0u, 0x12345678u & 0xfff0fff0u})
+        EXPECT_EQ(adler32Continue(sum, data->data(), size, Kernels::Avx2),
+                  adler32Continue(sum, data->data(), size, Kernels::Portable))
+            << size << ", sum " << sum;
+  }
+}
+
 } // namespace

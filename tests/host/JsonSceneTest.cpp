@@ -90,7 +90,7 @@ TEST_F(JsonScene, BadScenesNameThePlace)
       {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "OneColor", "parameters": {"FILLCOLOR": [1, 0, 0]}}]})",
        1, "events[0].parameters.FILLCOLOR: a colour [red, green, blue, transparency] is expected"},
       {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "ProbeGradient", "parameters": {"BLUE": "x+*2"}}]})",
-       1, "events[0].parameters.BLUE: BLUE: formula \"x+*2\" rejected: operator not allowed here / values side by side (at term 1)"},
+       1, "events[0].parameters.BLUE: BLUE: formula \"x+*2\" rejected: operator not allowed here / values side by side (at character 2, \"+\")"},
       {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "ProbeGradient", "parameters": {"BLUE": 0.5}}]})",
        1, "events[0].parameters.BLUE: a string is expected"},
       {R"({"events": [{"layer": 0, "start": 0, "duration": 1, "effect": "ProbeGradient", "parameters": {"LAYER": 1.0}}]})",

@@ -78,16 +78,26 @@ TEST(Parameters, KindsComeFromTheMetadata)
 TEST(FormulaAdvice, RejectedFormulasSayHowToWriteThem)
 {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"x^2", "operator not allowed here / values side by side (at term 1); here ^ after x is XOR: write x**2"},
+      {"x^2", "operator not allowed here / values side by side (at character 2, \"^\"); here ^ after x is XOR: write x**2"},
       {"(x+1)^2", "; here ^ after a bracket is XOR: write (x+1)**2"},
-      {"-x", "a number was expected (at term 0); a sign must stand right before a digit: write 0-x"},
+      {"-x", "a number was expected (at character 1, \"-\"); a sign must stand right before a digit: write 0-x"},
       {"sin(-x)", "; a sign must stand right before a digit: write sin(0-x)"},
       {"2*-x", "; a sign must stand right before a digit: write 2*(0-x)"},
       {"0.5+", "; nothing follows the + at character 4: a value is missing after it"},
-      {"(x+1", "brackets do not match (at term 0); the ( at character 1 is never closed"},
-      {"x+1)*2", "; the ) at character 4 has no opening bracket"},
-      {"sin(x", "; the ( at character 4 is never closed"},
-      {"frob(x)", "a number was expected (at term 0)"},
+      {"(x+1", "brackets do not match: the ( at character 1 is never closed"},
+      {"x+1)*2", ": the ) at character 4 has no opening bracket"},
+      {"sin(x", ": the ( at character 4 is never closed"},
+      {"frob(x)", "a number was expected (at character 1, \"frob\"); \"frob\" is no word of formulas (the functions are "
+                  "Sin, Cos, Tan, Ln, Sqr, Sqrt, Abs, Arg, Zilch)"},
+      {"Sqtr(x)", "\"Sqtr\" is no word of formulas: did you mean Sqrt?"},
+      {"x $ 2", "a number was expected (at character 3, \"$\"); \"$\" is no part of a formula"},
+      {"x mod 2", "operator not allowed here / values side by side (at character 3, \"mod\"); MOD takes whole numbers "
+                  "only, and \"x\" is a real number"},
+      {"7 % (x+1)", "; MOD takes whole numbers only, and \"(x+1)\" is a real number"},
+      {"2.0 SHL 1", "; SHL takes whole numbers only, and \"2.0\" is a real number"},
+      {"1/0", "division by zero (at character 2, \"/\")"},
+      {"1 +", "(at character 3, \"+\"); nothing follows the + at character 3"},
+      {"1 + (", "brackets do not match: the ( at character 5 is never closed"},
   };
   for (const auto& [text, expected] : cases) {
     const std::string problem = formulaProblem(text);

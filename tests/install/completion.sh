@@ -81,6 +81,11 @@ expect_offered "add show.demo --effect " "One color" OneColor "Add noice" "Add n
 expect_offered "add show.demo --effect fill" "Fill gradiant circle" "Fill gradient circle" FillGradiantCircle
 expect_not_offered "add show.demo --effect fill" "One color" "Movie file"
 expect_offered "addons show " Zoomer "Movie file"
+# Those of the directories given with --addons, when it is given.
+mkdir "$work/only"
+cp "$prefix/lib/trovix/addons/OneColor.so" "$work/only/"
+expect_offered "--addons $work/only add show.demo --effect " "One color" OneColor
+expect_not_offered "--addons $work/only add show.demo --effect " Zoomer
 # Output kinds and output add-ons.
 expect_offered "render show.demo --output " png crc null window movie y4m "Movie file" "Bitmap writer"
 
@@ -114,4 +119,6 @@ zsh_offers "re" remove render
 zsh_offers "add show.demo --effect Fi" "Fill gradiant circle" "Fill gradient circle"
 zsh_offers "render show.demo --output " png movie "Movie file"
 zsh_offers "frame show.demo -o " card.png
+zsh_offers "--addons $work/only add show.demo --effect " "One color"
+grep -qx Zoomer "$work/zsh-offered" && fail "zsh: --addons $work/only offers Zoomer"
 echo "completion offers commands, options, effects, outputs and files"

@@ -142,7 +142,7 @@ TEST_F(EditCommand, RejectedFormulasAreNotSaved)
   // (The probe's LAYER of -1 is pointed out after it, as every edit does.)
   EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1),
             "trovix: a.demo: event 1 (layer 2, Probe gradient): BLUE: formula \"x^2\" rejected: operator not "
-            "allowed here / values side by side (at term 1); here ^ after x is XOR: write x**2; kept \"x/4\"\n");
+            "allowed here / values side by side (at character 2, \"^\"); here ^ after x is XOR: write x**2; kept \"x/4\"\n");
   EXPECT_EQ(r.out, "a.demo: event 1: BLUE=\"x/4\" LAYER=-1 GAIN=0.25\n");
   // The document goes through its JSON form and back.
   trovixOk({"export", "a.demo", "a.json"}, dir.path(""));

@@ -298,12 +298,47 @@ TEST_F(PlayCommand, PlaysTheSpanInRealTimeAndEveryWayOfQuittingEndsWithTheStats)
     }
     const RunResult r = player.finish();
     EXPECT_EQ(r.code, 0) << c.how << ": " << r.err;
-    long long played = -1, dropped = -1;
-    ASSERT_EQ(std::sscanf(lastLine(r.err).c_str(), "played %lld frames, dropped %lld", &played, &dropped), 2)
+    long long played = -1, dropped = -1, reduced = -1;
+    ASSERT_EQ(std::sscanf(lastLine(r.err).c_str(), "played %lld frames, dropped %lld, reduced %lld", &played,
+                          &dropped, &reduced),
+              3)
         << r.err;
     EXPECT_EQ(played + dropped, 10) << r.err;
-    EXPECT_EQ(lastLine(r.err), "played " + std::to_string(played) + " frames, dropped " + std::to_string(dropped));
+    EXPECT_LE(reduced, played) << r.err;
+    EXPECT_EQ(lastLine(r.err), "played " + std::to_string(played) + " frames, dropped " + std::to_string(dropped) +
+                                   ", reduced " + std::to_string(reduced));
   }
+}
+
+// Frames too slow for the clock are rendered smaller and scaled up, and counted; paused,
+// the frame on screen is the full-size frame again.
+TEST_F(PlayCommand, FramesTooSlowArePlayedSmallerAndPausedAtFullSize)
+{
+  // Most of a second a frame at full size on one thread, a twentieth at a quarter.
+  trovixOk({"new", "heavy.demo", "--layers", "2"}, dir.path(""));
+  trovixOk({"add", "heavy.demo", "--layer", "0", "--at", "0", "--duration", "30", "--effect", "Quaternion"},
+           dir.path(""));
+  trovixOk({"add", "heavy.demo", "--layer", "1", "--at", "0", "--duration", "30", "--effect", "MotionBlur", "--set",
+            "TRACES=500"},
+           dir.path(""));
+  Session player(dir.path(""), "heavy.demo", {"--fps", "10", "--jobs", "1"});
+  ASSERT_TRUE(player.appeared()) << player.errors();
+  ASSERT_TRUE(eventually([&] { return player.frameOnScreen() >= 12; })) << player.title();
+  player.key("space");
+  ASSERT_TRUE(eventually([&] { return player.title().find(" - paused") != std::string::npos; }));
+  const int64_t paused = player.frameOnScreen();
+  const std::vector<unsigned char> full = rendered("heavy.demo", paused, 10).rgb;
+  EXPECT_TRUE(eventually([&] { return player.frame() == full; })) << "frame " << paused;
+  player.key("q");
+  const RunResult r = player.finish();
+  EXPECT_EQ(r.code, 0) << r.err;
+  long long played = -1, dropped = -1, reduced = -1;
+  ASSERT_EQ(std::sscanf(lastLine(r.err).c_str(), "played %lld frames, dropped %lld, reduced %lld", &played,
+                        &dropped, &reduced),
+            3)
+      << r.err;
+  EXPECT_GT(reduced, 0) << r.err;
+  EXPECT_LE(reduced, played) << r.err;
 }
 
 // A change by any program shows, paused or playing, without losing the place: `trovix

@@ -397,6 +397,94 @@ TEST(ProducerOfAHeavyFrame, LeavesItWhenStartedElsewhere)
   EXPECT_LT(slow.slowPoints.load(), kWidth * kHeight) << "the slow frame was rendered to its end";
 }
 
+// Frames of a running clock that would come late go down a step at once; a step up
+// waits for a few frames and needs the larger frames to keep up with a margin and be
+// ready in time.
+TEST(PlayReduction, StepsDownAtOnceAndUpWhenTheLargerFramesKeepUp)
+{
+  struct Case {
+    int reduction, measured;
+    double secondsPerFrame, slack;
+    int expected;
+    const char* what;
+  } cases[] = {
+      {1, 0, 0.100, 0.15, 2, "full size would come late"},
+      {1, 9, 0.010, 1.00, 1, "full size keeps up"},
+      {2, 1, 0.030, 0.05, 4, "half would come late too"},
+      {4, 9, 0.030, 0.05, 4, "a quarter is the smallest"},
+      {2, 9, 0.005, 0.30, 1, "full size would keep up"},
+      {2, 2, 0.005, 0.30, 2, "too few frames measured to go up"},
+      {2, 9, 0.009, 0.30, 2, "full size would take more than 0.8 of a frame's time"},
+      {4, 9, 0.001, 0.01, 4, "half would not be ready in time"},
+      {4, 9, 0.001, 0.20, 2, "half keeps up"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(nextReduction(c.reduction, c.measured, c.secondsPerFrame, c.slack, 25), c.expected) << c.what;
+}
+
+// Slow while `slow` is set: a fixed time a point, so a frame's cost follows its pixels.
+class CostPerPoint : public TrovixLayerRendererAddOn {
+public:
+  const char* getName() const override { return "Cost per point"; }
+  const char* getCategory() const override { return "Test"; }
+  TrovixAddOnConfiguration* newConfigurationInstance() override { return new TrovixAddOnConfiguration(getName()); }
+  void render(double, double, const TrovixAddOnConfiguration&, double time, Color& out,
+              const DemoScriptEvent&) override
+  {
+    if (slow)
+      std::this_thread::sleep_for(std::chrono::microseconds(600));
+    out = Color(0, 0, time, 0);
+  }
+  std::atomic<bool> slow{true};
+};
+
+// A running clock the renderer cannot keep up with at full size (16 x 16 points of 0.6 ms
+// at 10 frames a second on one thread: about 150 ms a frame): its frames come smaller and
+// scaled up, none of them late; once the frames are quick, full size comes back. Held,
+// frames are full size however slow.
+TEST(ProducerThatCannotKeepUp, RendersSmallerFramesThenFullSizeAgain)
+{
+  CostPerPoint cost;
+  auto document = std::make_unique<DemoProject>(1);
+  place(*document, 0, 0, 1000, &cost);
+  const PlaySpan span(0, 1000, 10);
+  auto prepared = std::make_shared<PreparedDocument>(std::move(document), span);
+  FrameRing ring(20);
+  SteadyTimeSource steady;
+  PlaybackClock clock(steady);
+  constexpr int kSide = 16;
+  FrameProducer producer(ring, clock, kSide, kSide, 1, [] {}, [](const std::string&) {});
+  ring.restart(1);
+  producer.start(prepared, 1, 0);
+  PlayerFrame held;
+  ASSERT_TRUE(eventually([&] { return ring.take(0, held); }));
+  EXPECT_EQ(held.reduction, 1);
+
+  // Shows what is due as the clock runs; the reductions of the frames shown.
+  const auto play = [&](double seconds) {
+    std::vector<int> shown;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      PlayerFrame f;
+      if (ring.take(span.sequenceAt(clock.position()), f)) {
+        EXPECT_EQ(f.rgb.size(), size_t(kSide) * kSide * 3);
+        shown.push_back(f.reduction);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return shown;
+  };
+  clock.set(0.1);
+  clock.run();
+  const std::vector<int> slowly = play(3);
+  ASSERT_FALSE(slowly.empty());
+  EXPECT_GT(slowly.back(), 1) << "frames that cannot keep up at full size";
+  cost.slow = false;
+  const std::vector<int> quickly = play(2.5);
+  ASSERT_FALSE(quickly.empty());
+  EXPECT_EQ(quickly.back(), 1) << "full size again once it keeps up";
+}
+
 // The sound as SDL's disk driver writes it: from the document's time at the play position
 // plus the offset, round the loop at the end of each lap, on past the span's end without.
 TEST(SoundOutput, PlaysFromThePositionRoundTheLoopAndWithItsOffset)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders every scene of tests/regress/scenes to frame checksums and compares them with
-# tests/regress/references: each scene with one render thread and with four, which must
-# agree with the reference line for line ("Add noice" is random across threads, so it
-# is compared with one thread only).
+# tests/regress/references: each scene with one render thread, with four, and with four
+# running the portable kernels only (TROVIX_KERNELS=portable; the others run the AVX2
+# kernels where the processor has them), which must agree with the reference line for
+# line. Noise too: each row draws from a sequence placed by the frame's time and the row.
 #
 #   tests/regress/check.sh TROVIX ADDON_DIR           compare
 #   tests/regress/check.sh TROVIX ADDON_DIR --update  write the references anew
@@ -25,15 +26,17 @@ for scene in "$here"/scenes/*.json; do
   name=$(basename "$scene" .json)
   reference="$here/references/$name.crc"
   "$trovix" --addons "$addons" import "$scene" "$work/$name.demo" >/dev/null
-  for jobs in 1 4; do
-    out="$work/$name.$jobs.crc"
-    "$trovix" --addons "$addons" render "$work/$name.demo" --output crc -o "$out" --size 64x48 --fps 4 \
-      --jobs "$jobs" >/dev/null 2>"$work/err"
+  for run in 1 4 portable; do
+    out="$work/$name.$run.crc"
+    jobs=${run/portable/4}
+    kernels=$([[ $run == portable ]] && echo portable || echo chosen)
+    TROVIX_KERNELS=$kernels "$trovix" --addons "$addons" render "$work/$name.demo" --output crc -o "$out" \
+      --size 64x48 --fps 4 --jobs "$jobs" >/dev/null 2>"$work/err"
     # Scenes may leave parts of their span empty on purpose (mix-gaps): that warning is
     # expected, anything else trovix says is not.
     grep -v ': warning: no layer has an event from ' "$work/err" >"$work/said" || true
     if [[ -s "$work/said" ]]; then
-      echo "$name (--jobs $jobs): trovix said:" >&2
+      echo "$name ($run): trovix said:" >&2
       cat "$work/said" >&2
       failed=1
     fi
@@ -41,16 +44,9 @@ for scene in "$here"/scenes/*.json; do
   if [[ "$update" == "--update" ]]; then
     cp "$work/$name.1.crc" "$reference"
   fi
-  for jobs in 1 4; do
-    if [[ "$name" == add-noice && "$jobs" != 1 ]]; then
-      if [[ $(wc -l <"$work/$name.$jobs.crc") != $(wc -l <"$reference") ]]; then
-        echo "$name (--jobs $jobs): wrong number of frames" >&2
-        failed=1
-      fi
-      continue
-    fi
-    if ! diff -u "$reference" "$work/$name.$jobs.crc" >&2; then
-      echo "$name (--jobs $jobs): checksums differ from $reference" >&2
+  for run in 1 4 portable; do
+    if ! diff -u "$reference" "$work/$name.$run.crc" >&2; then
+      echo "$name ($run): checksums differ from $reference" >&2
       failed=1
     fi
   done

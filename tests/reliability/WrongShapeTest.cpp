@@ -67,7 +67,7 @@ TEST(WrongShape, ExportWritesWhatImportTakes)
       {"Reposition", "TOP", [](BMessage& m, const char* f) { m.AddDouble(f, 0.25); },
        "holds a number where the effect takes a formula; exported as \"0\"", "\"TOP\": \"0\""},
       {"Reposition", "TOP", [](BMessage& m, const char* f) { m.AddString(f, "((x"); },
-       "holds a formula the evaluator rejects (brackets do not match (at term 1); the ( at character 2 is never closed); exported as \"0\"", "\"TOP\": \"0\""},
+       "holds a formula the evaluator rejects (brackets do not match: the ( at character 2 is never closed); exported as \"0\"", "\"TOP\": \"0\""},
       {"Cross fade", "FROM", [](BMessage& m, const char* f) { m.AddString(f, "1"); },
        "holds a text where the effect takes a layer; exported as 0", "\"FROM\": 0"},
       {"Cross fade", "TO", [](BMessage& m, const char* f) { const BMessage c = colour(1, 1, 1, 0); m.AddMessage(f, &c); },

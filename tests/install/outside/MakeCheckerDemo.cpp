@@ -24,7 +24,8 @@ int main(int argc, char** argv)
     std::fprintf(stderr, "make_checker_demo: %s: %s\n", argv[1], load_add_on_error().c_str());
     return 1;
   }
-  TrovixAddOn* addOn = getInstanceOf();
+  // The host keeps an add-on object for as long as it runs (nothing destroys one).
+  static TrovixAddOn* const addOn = getInstanceOf();
   if (addOn->getType() != TROVIX_LAYER_RENDERER_ADDON) {
     std::fprintf(stderr, "make_checker_demo: %s is not a renderer\n", argv[1]);
     return 1;
