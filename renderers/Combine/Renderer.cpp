@@ -1,5 +1,4 @@
-// "Combine": layer "FOREGROUND" laid over layer "BACKGROUND" by the foreground's
-// transparency.
+// "Combine": one layer laid over another by the transparency of the one on top.
 #include "EffectShapes.h"
 
 namespace {

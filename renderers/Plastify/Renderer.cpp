@@ -1,4 +1,4 @@
-// "Plastify": the picture beneath brightened where it changes within "DISTANCE".
+// "Plastify": the picture beneath brightened where it changes.
 #include "EffectShapes.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// "Recalculate alpha": layer "COLORLAYER" scaled by the brightness of layer "ALPHALAYER".
+// "Recalculate alpha": one layer scaled by the brightness of another.
 #include "EffectShapes.h"
 
 namespace {

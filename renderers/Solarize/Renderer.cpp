@@ -1,4 +1,4 @@
-// "Solarize": every channel of the picture beneath reduced to "LEVELS" steps.
+// "Solarize": every channel of the picture beneath reduced to a number of steps.
 #include "EffectShapes.h"
 #include "SolarizeTable.h"
 

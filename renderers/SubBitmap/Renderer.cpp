@@ -1,5 +1,4 @@
-// "Sub bitmap": cell ("X", "Y") of a grid of "NUMBERX" by "NUMBERY" cells over the picture
-// beneath, enlarged to fill the layer.
+// "Sub bitmap": one cell of a grid over the picture beneath, enlarged to fill the layer.
 #include "EffectShapes.h"
 
 namespace {
