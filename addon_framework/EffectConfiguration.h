@@ -65,6 +65,7 @@ struct Parameter {
 
   ParameterDeclaration declaration;
   Read read = nullptr;
+  bool reads = false; // whether it is read (has a member), for constant expressions
   double V::*real = nullptr;
   int32 V::*whole = nullptr;
   Color V::*colour = nullptr;
@@ -166,6 +167,7 @@ constexpr Parameter<V> formula(const char* name, double V::*member, const char* 
   p.declaration.defaultText = text;
   p.real = member;
   p.read = member != nullptr ? &effect_parameter::formulaAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 constexpr Parameter<Kept> formula(const char* name, const char* text) { return formula<Kept>(name, nullptr, text); }
@@ -178,6 +180,7 @@ constexpr Parameter<V> number(const char* name, double V::*member, double value)
   p.declaration.defaultNumber = value;
   p.real = member;
   p.read = member != nullptr ? &effect_parameter::numberAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 constexpr Parameter<Kept> number(const char* name, double value) { return number<Kept>(name, nullptr, value); }
@@ -190,6 +193,7 @@ constexpr Parameter<V> integer(const char* name, int32 V::*member, int32 value)
   p.declaration.defaultNumber = value;
   p.whole = member;
   p.read = member != nullptr ? &effect_parameter::wholeAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 
@@ -201,6 +205,7 @@ constexpr Parameter<V> layer(const char* name, int32 V::*member, int32 value)
   p.declaration.defaultNumber = value;
   p.whole = member;
   p.read = member != nullptr ? &effect_parameter::wholeAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p.in("layer").atLeast(0, "a number that is no layer of the document shows the placeholder colour (red); "
                                   "the event's own layer or one above it may lead back to this event, which then "
                                   "answers the placeholder colour");
@@ -217,6 +222,7 @@ constexpr Parameter<V> colour(const char* name, Color V::*member, Color value)
   p.declaration.defaultColour[3] = value.transparency;
   p.colour = member;
   p.read = member != nullptr ? &effect_parameter::colourAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p.in("red, green, blue, transparency")
       .within(0, 1, "channels beyond 0 to 1 are passed on unclamped; a frame keeps only the low 8 bits of channel × "
                     "255, so they wrap round (1.5 shows as 126 of 255)");
@@ -230,6 +236,7 @@ constexpr Parameter<V> pictureFile(const char* name, const char* V::*member, con
   p.declaration.defaultText = path;
   p.text = member;
   p.read = &effect_parameter::textAt<V>;
+  p.reads = true;
   return p;
 }
 
@@ -249,7 +256,7 @@ public:
   // The configuration then works them out there, once, and keeps them.
   static constexpr bool kFixedInRun = [] {
     for (const auto& p : Table) {
-      if (p.read != nullptr && p.declaration.kind != ParameterKind::Colour)
+      if (p.reads && p.declaration.kind != ParameterKind::Colour)
         return false;
     }
     return true;
