@@ -21,8 +21,14 @@
 //              then changed colour by colour  [layer(values)]: from that layer down, not beneath the event's
 //                                             [when(values, time)]: at another local time
 //                                             [apply(values, Color&)]: the colour changed
+//                                             [applyRun(values, Color* colours, count)]: a run's colours
+//                                             changed, as apply changes each
 //                                             [kDraws, apply(values, Color&, const double* draws)]: random
 //                                             numbers for each point, drawn before it asks
+//                                             [applyRun(values, Color* colours, count, state, one)]: the
+//                                             run's colours changed with the numbers it computes itself
+//                                             from drand48's state before them (Drand48.h); with `one`
+//                                             only colours[0] holds the colour beneath, of every point
 //     (PointFilter, Warp and Relay are its names for effects that change colours, move
 //     points or show another layer or moment.)
 //   Mixer      two layers at the point, mixed first(values), second(values): the layers, asked in that
@@ -44,6 +50,38 @@
 #include "EffectParameters.h"
 #include "RunColors.h"
 #include "TrovixLayerRendererAddOn.h"
+#include "VectorKernels.h"
+
+#if TROVIX_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
+
+// f(values, i) for the points i of a run, 0 to count - 1, in order (the values are passed,
+// not captured: an effect's Values are of its own file). Where the AVX2 kernels run
+// (VectorKernels.h) the loop is compiled for them, with f's code inlined into it: the
+// compiler then does a colour's four channels in one register, with the same operations
+// and so the same results.
+#if TROVIX_HAVE_AVX2_KERNELS
+template <class V, class F>
+TROVIX_AVX2 void forEachPointAvx2(int count, V& values, F& f)
+{
+  for (int i = 0; i < count; i++)
+    f(values, i);
+  _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
+}
+#endif
+template <class V, class F>
+inline void forEachPoint(int count, V& values, F&& f)
+{
+#if TROVIX_HAVE_AVX2_KERNELS
+  if (chosenKernels() == Kernels::Avx2) {
+    forEachPointAvx2(count, values, f);
+    return;
+  }
+#endif
+  for (int i = 0; i < count; i++)
+    f(values, i);
+}
 
 // The moment a request is answered at: the local time and the event's duration.
 struct Moment {
@@ -172,6 +210,8 @@ class OneSample : public EffectRenderer<Effect, Config, 1> {
   static constexpr bool kMaps = requires(Values& v, double c, double& m) { Effect::map(v, c, c, m, m); };
   static constexpr bool kApplies = requires(Values& v, Color& c, const double* r) { Effect::apply(v, c); } ||
                                    requires(Values& v, Color& c, const double* r) { Effect::apply(v, c, r); };
+  static constexpr bool kComputesDraws =
+      requires(Values& v, Color* c, int n, uint64_t state) { Effect::applyRun(v, c, n, state, true); };
 
 public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
@@ -195,13 +235,27 @@ public:
                  const DemoScriptEvent& event) override
   {
     Values values = this->valuesAt(configuration, time, event);
+    if constexpr (kComputesDraws) {
+      static_assert(!kMaps, "an effect that works out its numbers asks beneath at its own points");
+      // The numbers are worked out as the colours are changed; the sequence moves on past
+      // them before the request beneath, as when they are drawn.
+      const uint64_t state = event.skipRandom(run.count, kDrawn);
+      bool one;
+      if constexpr (requires { Effect::layer(values); })
+        one = event.getUnderlyingRunOrColor(run, Effect::layer(values), askedTime(values, time), out);
+      else
+        one = event.getUnderlyingRunOrColor(run, askedTime(values, time), out);
+      Effect::applyRun(values, out, run.count, state, one);
+      return true;
+    }
     double drawn[kDrawn > 0 ? kDrawn * kMaxRunPoints : 1];
     if constexpr (kDrawn > 0)
       event.drawRandom(run.count, kDrawn, drawn);
     if constexpr (kMaps) {
       double us[kMaxRunPoints], vs[kMaxRunPoints];
-      for (int i = 0; i < run.count; i++)
-        Effect::map(values, run.x[i], run.y[i], us[i], vs[i]);
+      double* u = us;
+      double* v = vs;
+      forEachPoint(run.count, values, [&run, u, v](auto& m, int i) { Effect::map(m, run.x[i], run.y[i], u[i], v[i]); });
       answerRun(values, event, PointRun{us, vs, run.count}, time, out, drawn);
     } else {
       answerRun(values, event, run, time, out, drawn);
@@ -253,9 +307,10 @@ private:
       event.answerRunWith(out[0], asked.count, out);
       return;
     }
-    if constexpr (kDrawn > 0 || kApplies) {
-      for (int i = 0; i < asked.count; i++)
-        change(values, out[i], drawn + kDrawn * i);
+    if constexpr (kDrawn == 0 && requires(Color* c) { Effect::applyRun(values, c, asked.count); }) {
+      Effect::applyRun(values, out, asked.count);
+    } else if constexpr (kDrawn > 0 || kApplies) {
+      forEachPoint(asked.count, values, [out, drawn](auto& v, int i) { change(v, out[i], drawn + kDrawn * i); });
     }
   }
 };
@@ -338,8 +393,7 @@ public:
         RunColors::spread(first, count);
       if (secondIsOne)
         RunColors::spread(second, count);
-      for (int i = 0; i < count; i++)
-        Effect::mix(values, first[i], second[i], out[i]);
+      forEachPoint(count, values, [first, second, out](auto& v, int i) { Effect::mix(v, first[i], second[i], out[i]); });
       return true;
     }
   }
@@ -365,8 +419,10 @@ private:
       }
       RunColors::spread(out, count);
     }
-    for (int i = 0; i < count; i++)
-      Effect::mix(values, kept[firstIsOne ? 0 : i], out[i], out[i]);
+    const auto* keptOnes = kept;
+    forEachPoint(count, values, [keptOnes, firstIsOne, out](auto& v, int i) {
+      Effect::mix(v, keptOnes[firstIsOne ? 0 : i], out[i], out[i]);
+    });
     return true;
   }
 };

@@ -2,6 +2,11 @@
 #define TROVIX_SOLARIZE_TABLE_H
 
 #include "Color.h"
+#include "VectorKernels.h"
+
+#if TROVIX_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 #include <cstring>
 #include <limits>
@@ -27,8 +32,43 @@ public:
     }
   }
 
+  // The `count` colours solarized; with the AVX2 kernels a colour's four channels at
+  // once, the same quotients looked up.
+  void solarize(Color* colours, int count, double levels)
+  {
+    prepare(levels);
+#if TROVIX_HAVE_AVX2_KERNELS
+    if (chosenKernels() == Kernels::Avx2) {
+      solarizeAvx2(colours, count);
+      return;
+    }
+#endif
+    for (int i = 0; i < count; i++)
+      solarize(colours[i], levels);
+  }
+
 private:
   static constexpr int kCount = 256;
+
+#if TROVIX_HAVE_AVX2_KERNELS
+  TROVIX_AVX2 void solarizeAvx2(Color* colours, int count) const
+  {
+    const __m256d levels = _mm256_set1_pd(of);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d top = _mm256_set1_pd(double(kCount));
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (int i = 0; i < count; i++) {
+      const __m256d scaled = _mm256_mul_pd(_mm256_loadu_pd(&colours[i].red), levels);
+      const __m256d inTable = _mm256_and_pd(_mm256_cmp_pd(scaled, zero, _CMP_GE_OQ), _mm256_cmp_pd(scaled, top, _CMP_LT_OQ));
+      if (_mm256_movemask_pd(inTable) != 0xf) {
+        colours[i].solarize(of);
+        continue;
+      }
+      _mm256_storeu_pd(&colours[i].red, _mm256_mask_i32gather_pd(zero, quotient, _mm256_cvttpd_epi32(scaled), every, 8));
+    }
+    _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
+  }
+#endif
   static bool inTable(double v) { return v >= 0.0 && v < kCount; } // NaN is not
 
   void prepare(double levels)

@@ -39,7 +39,8 @@ public:
   // run.count is at most kMaxRunPoints. A run form asks for colours of other layers only
   // with DemoScriptEvent::getUnderlyingRun, for runs of run.count points in which point i
   // is what its own point i needs (a request for single points there answers the
-  // placeholder colour), and draws random numbers only with DemoScriptEvent::drawRandom.
+  // placeholder colour), and draws random numbers only with DemoScriptEvent::drawRandom
+  // (or skipRandom, working them out itself).
   virtual bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration,
                          double time, Color* out, const DemoScriptEvent& event);
 

@@ -408,6 +408,12 @@ void DemoScriptEvent::drawRandom(int points, int perPoint, double* values) const
   RandomSequence::ofThisThread().draw(values, points * perPoint, first);
 }
 
+uint64_t DemoScriptEvent::skipRandom(int points, int perPoint) const
+{
+  const bool first = Requests::ofThisThread().noteDraws(points);
+  return RandomSequence::ofThisThread().skip(points * perPoint, first);
+}
+
 void DemoScriptEvent::initializeForRendering(double from, double to)
 {
   if (configuration == nullptr)

@@ -122,6 +122,10 @@ public:
   // point in render), in the order in which the points asked one by one would draw
   // them: drand48's numbers (see RandomSequence.h).
   void drawRandom(int points, int perPoint, double* values) const;
+  // For a run form that computes those numbers itself (drand48.h): the sequence moves on
+  // past them as drawRandom moves it, and the answer is the 48-bit state of drand48's
+  // generator before them (number k, from 1, is the state after k steps, / 2^48).
+  uint64_t skipRandom(int points, int perPoint) const;
   void initializeForRendering(double from, double to);
   void deinitializeRendering();
 

@@ -1,5 +1,7 @@
 #include "RandomSequence.h"
 
+#include "Drand48.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -11,19 +13,13 @@ std::atomic<uint32_t> ownSequences{0};
 
 thread_local RandomSequence sequence;
 
-// drand48's generator: x' = a x + c modulo 2^48; the number drawn is x' / 2^48.
-constexpr uint64_t kMultiplier = 0x5DEECE66Dull;
-constexpr uint64_t kAddend = 0xB;
-constexpr uint64_t kMask = (uint64_t(1) << 48) - 1;
+using rand48::kMask;
+using rand48::step;
+using rand48::value;
 
-// Four steps at once, a^4 and c (a^3 + a^2 + a + 1): four interleaved chains give the
-// same numbers as one, without each step waiting for the multiplication before it.
-constexpr uint64_t kMultiplier4 = (kMultiplier * kMultiplier * kMultiplier * kMultiplier) & kMask;
-constexpr uint64_t kAddend4 =
-    (kAddend * (kMultiplier * kMultiplier * kMultiplier + kMultiplier * kMultiplier + kMultiplier + 1)) & kMask;
-
-uint64_t step(uint64_t x) { return (kMultiplier * x + kAddend) & kMask; }
-double value(uint64_t x) { return static_cast<double>(x) * 0x1p-48; }
+// Four steps at once: four interleaved chains give the same numbers as one, without each
+// step waiting for the multiplication before it.
+constexpr rand48::Jump kFourSteps = rand48::jumpOf(4);
 
 uint64_t fromShorts(const unsigned short s[3])
 {
@@ -130,7 +126,7 @@ void RandomSequence::draw(double* values, int count, bool remember)
       for (int j = 0; j < 4; j++) {
         values[i + j] = value(lane[j]);
         x = lane[j];
-        lane[j] = (kMultiplier4 * lane[j] + kAddend4) & kMask;
+        lane[j] = kFourSteps.from(lane[j]);
       }
     }
   }
@@ -139,6 +135,20 @@ void RandomSequence::draw(double* values, int count, bool remember)
     values[i] = value(x);
   }
   setState(x);
+}
+
+uint64_t RandomSequence::skip(int count, bool remember)
+{
+  if (!started && !placed)
+    start();
+  const uint64_t x = state();
+  if (remember) {
+    rememberedState = x;
+    remembered = true;
+  }
+  if (count > 0)
+    setState(rand48::jumpOf(uint64_t(count)).from(x));
+  return x;
 }
 
 void RandomSequence::rewind()

@@ -47,6 +47,10 @@ public:
   // values[0 .. count - 1] from the sequence; with `remember`, where the sequence stood
   // before is remembered for rewind.
   void draw(double* values, int count, bool remember);
+  // The sequence moved on past `count` numbers as draw moves it, for code that computes
+  // them itself: answers the 48-bit state before them (drand48.h: the first number is one
+  // step after it).
+  uint64_t skip(int count, bool remember);
   void rewind();
 
 private:

@@ -419,6 +419,26 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { playDocument(play); };
   }
 
+  // studio
+  StudioOptions studio;
+  {
+    CLI::App* sub = command("studio", "Make a demo in one window: the live picture, a timeline to arrange events "
+                                      "on, the effects to add and the parameters of the selected event");
+    sub->add_option("FILE", studio.file, "Document or JSON scene (made when it does not exist)")->required();
+    sub->add_option("--size", studio.size, "Size of the frames of the picture (default 640x480)")->type_name("WxH");
+    sub->add_option("--fps", studio.fps, "Frames per second of the picture and the timeline (default 25)")
+        ->type_name("F");
+    sub->add_option("--audio", studio.sound.audio, "Play this sound instead of the document's soundtrack")
+        ->type_name("FILE");
+    sub->add_option("--audio-offset", studio.sound.audioOffset,
+                    "The time in the sound at the document's time 0 (default: the document's, else 0)")
+        ->type_name("S");
+    sub->add_flag("--no-audio", studio.sound.noAudio, "Play without sound");
+    sub->add_option("--jobs", studio.jobs, "Render threads (default: all cores)")->type_name("N");
+    sub->footer(std::string("Keys: F1 or ? in the window lists them (docs/studio.md).\n\n") + kExitCodes);
+    commands.back().run = [&] { studioCommand(studio); };
+  }
+
   // import
   ImportOptions import;
   {

@@ -87,6 +87,11 @@ struct PlayOptions {
   SoundtrackOptions sound;
 };
 
+struct StudioOptions {
+  std::string file, size, fps, jobs;
+  SoundtrackOptions sound;
+};
+
 struct ImportOptions {
   std::string scene, file;
   bool force = false;
@@ -127,6 +132,9 @@ void joinParts(const JoinOptions& options);
 // Plays the document (or JSON scene) in a window in real time until the user quits,
 // showing every change to the file. Needs a display.
 void playDocument(const PlayOptions& options);
+// Opens the studio on the document (or JSON scene; made when it does not exist): the live
+// picture, the timeline and the inspector in one window. Needs a display.
+void studioCommand(const StudioOptions& options);
 // Shows the document's soundtrack, or sets it (the sound named from the current
 // directory, kept relative to the document) or its offset, or removes it.
 void soundtrackCommand(const SoundtrackCommandOptions& options);

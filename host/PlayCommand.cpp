@@ -15,11 +15,10 @@ void playDocument(const PlayOptions& o)
 {
   PlayerSettings settings;
   settings.file = o.file;
-  const FrameSize size = sizeOption(o.size);
-  settings.width = size.width;
-  settings.height = size.height;
-  settings.fps = o.fps.empty() ? 25.0 : numberOption("--fps", o.fps);
-  checkFrameFormat(FrameFormat{settings.width, settings.height, settings.fps}, "--size", "--fps");
+  const FrameFormat format = windowFormatOptions(o.size, o.fps);
+  settings.width = format.width;
+  settings.height = format.height;
+  settings.fps = format.framesPerSecond;
   settings.from = o.from.empty() ? 0.0 : numberOption("--from", o.from);
   if (!o.to.empty())
     settings.to = numberOption("--to", o.to);

@@ -10,15 +10,16 @@
 #include "DocumentFile.h"
 #include "HostError.h"
 #include "Interrupt.h"
+#include "MovieRender.h"
 #include "OutputAddOnSink.h"
 #include "Parameters.h"
 #include "PictureCheck.h"
 #include "PngSink.h"
 #include "Progress.h"
 #include "ProgressStream.h"
-#include "RegularFile.h"
 #include "RenderEngine.h"
 #include "RenderSettings.h"
+#include "RenderingRun.h"
 #include "Screen.h"
 #include "TextParse.h"
 #include "Timeline.h"
@@ -53,19 +54,6 @@ std::string outputFileName(const std::string& output)
   return output;
 }
 
-// "mp4" for "dir/show.MP4"; "" for a name without one.
-std::string extensionOf(const std::string& file)
-{
-  const std::string leaf = file.substr(file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1);
-  const auto dot = leaf.rfind('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 == leaf.size())
-    return "";
-  std::string extension = leaf.substr(dot + 1);
-  for (char& c : extension)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
-
 // The output named after the document, in the current directory: show.demo -> show.mp4.
 std::string nameAfterDocument(const std::string& document, const std::string& extension)
 {
@@ -75,22 +63,6 @@ std::string nameAfterDocument(const std::string& document, const std::string& ex
     leaf.resize(dot);
   return leaf + "." + extension;
 }
-
-// Prepares the document's configurations for a run and releases them afterwards.
-class RenderingRun {
-public:
-  RenderingRun(DemoProject& doc, double from, double to) : document(doc)
-  {
-    applyPictureMemory(document);
-    document.initializeForRendering(from, to);
-  }
-  ~RenderingRun() { document.deinitializeRendering(); }
-  RenderingRun(const RenderingRun&) = delete;
-  RenderingRun& operator=(const RenderingRun&) = delete;
-
-private:
-  DemoProject& document;
-};
 
 void setOutputField(OutputAddOnSink& sink, const std::string& option, const std::string& field,
                     const std::string& value)
@@ -107,31 +79,6 @@ void setOutputField(OutputAddOnSink& sink, const std::string& option, const std:
     throw HostError(kExitBadInput, option + ": output \"" + sink.name() + "\": SOUNDTRACKOFFSET = " + value +
                                        " is out of range (at most " + formatNumber(DemoProject::kMaxTime) +
                                        " s either way)");
-}
-
-// --size for an output add-on: its WIDTH and HEIGHT, or the PREFER that gives that size.
-void chooseSize(OutputAddOnSink& sink, FrameSize size, const std::string& text)
-{
-  TrovixAddOnConfiguration& c = sink.configuration();
-  if (c.HasField("WIDTH", B_INT32_TYPE) && c.HasField("HEIGHT", B_INT32_TYPE)) {
-    c.ReplaceInt32("WIDTH", size.width);
-    c.ReplaceInt32("HEIGHT", size.height);
-    return;
-  }
-  if (!c.HasField("PREFER", B_INT32_TYPE))
-    throw HostError(kExitBadInput, std::string("--size: output \"") + sink.name() + "\" has no frame size to choose");
-  std::string sizes;
-  for (int32 prefer = 0; prefer < 16; prefer++) {
-    c.ReplaceInt32("PREFER", prefer);
-    const FrameFormat f = sink.format();
-    if (f.width == size.width && f.height == size.height)
-      return;
-    const std::string each = std::to_string(f.width) + "x" + std::to_string(f.height);
-    if (sizes.find(each) == std::string::npos)
-      sizes += (sizes.empty() ? "" : ", ") + each;
-  }
-  throw HostError(kExitBadInput, "--size: output \"" + std::string(sink.name()) + "\" has no size " + text +
-                                     " (it has " + sizes + "; or choose one with --prefer N)");
 }
 
 // The value of the last --set FIELD=VALUE for `field` (named in any case, as --set takes
@@ -196,7 +143,7 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
   if (file.empty() && writesFile) {
     const std::string extension = o.output == "y4m"            ? "y4m"
                                   : setFormat && !setFormat->empty() ? *setFormat
-                                                                     : extensionOf(configuration.FindString("FILENAME"));
+                                                                     : fileExtension(configuration.FindString("FILENAME"));
     if (!extension.empty())
       file = nameAfterDocument(o.file, extension);
   }
@@ -206,11 +153,11 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
     sink->writeTo(file);
   }
   if (configuration.HasField("FORMAT", B_STRING_TYPE))
-    configuration.ReplaceString("FORMAT", o.output == "y4m" ? "y4m" : extensionOf(file).c_str());
+    configuration.ReplaceString("FORMAT", o.output == "y4m" ? "y4m" : fileExtension(file).c_str());
   if (!o.size.empty() && !o.prefer.empty())
     throw HostError(kExitBadInput, "--prefer: give either --size or --prefer, not both");
   if (!o.size.empty())
-    chooseSize(*sink, sizeOption(o.size), o.size);
+    chooseOutputSize(*sink, sizeOption(o.size), "--size", o.size);
   if (!o.fps.empty()) {
     numberOption("--fps", o.fps);
     setOutputField(*sink, "--fps", "FRAMESPERSECOND", o.fps);
@@ -242,31 +189,6 @@ std::unique_ptr<FrameSink> makeSink(const RenderOptions& o)
                                                    "such as show.mp4"));
   }
   return sink;
-}
-
-// The sound of a movie: the part of the soundtrack that the frames of `range` of the
-// span beginning at `from` carry.
-void setSoundtrack(OutputAddOnSink& sink, const Soundtrack& sound, const RenderOptions& o, double from,
-                   FrameRange range)
-{
-  TrovixAddOnConfiguration& c = sink.configuration();
-  if (!c.HasField("SOUNDTRACK", B_STRING_TYPE)) {
-    if (!o.sound.audio.empty())
-      throw HostError(kExitBadInput, std::string("--audio: output \"") + sink.name() + "\" takes no sound");
-    return;
-  }
-  // Pipes of pictures hold no sound: the document's is left out, --audio is refused there.
-  const char* format = c.FindString("FORMAT");
-  if (sound.empty() || (sound.fromDocument && format != nullptr && std::string(format) == "y4m"))
-    return;
-  // The document's soundtrack is read only from a file (one that is not there is the
-  // movie's to name): a FIFO would block the render. --audio may name a pipe.
-  if (sound.fromDocument && check_regular_file(sound.file.c_str()) == B_NOT_A_REGULAR_FILE)
-    throw HostError(kExitBadInput, aboutFile(o.file, "soundtrack \"" + sound.file + "\": is " +
-                                                         file_kind_at(sound.file.c_str()) + ", not a regular file"));
-  c.ReplaceString("SOUNDTRACK", sound.file.c_str());
-  c.ReplaceDouble("SOUNDTRACKOFFSET", sound.offset + from);
-  c.ReplaceInt32("FIRSTFRAME", static_cast<int32>(range.first));
 }
 
 // A YUV4MPEG2 stream keeps all the colour (4:4:4) unless --pix-fmt says otherwise; what
@@ -396,7 +318,7 @@ void render(const RenderOptions& o)
   warnAboutGaps(*document, o.file, frameTime(from, range.first, format.framesPerSecond),
                 std::min(to, frameTime(from, range.first + range.count, format.framesPerSecond)));
   if (addOnSink != nullptr) {
-    setSoundtrack(*addOnSink, sound, o, from, range);
+    setMovieSoundtrack(*addOnSink, sound, o.file, !o.sound.audio.empty(), from, range);
     warnAboutFullColourPipe(*addOnSink, target);
   }
   if (addOnSink != nullptr && (!o.frames.empty() || !o.chunk.empty()))
@@ -420,20 +342,15 @@ void render(const RenderOptions& o)
     stream = std::make_unique<ProgressStream>(o.progress, format.framesPerSecond);
 
   catchInterrupts();
-  RenderEngine engine(*document, jobs);
-  engine.stopRowsWhen(interruptRequested);
   const auto started = std::chrono::steady_clock::now();
   {
-    // Prepared for the whole span, as a render of all frames is: a part of the span is
-    // then the same, frame for frame, even where effects look at other times.
-    RenderingRun run(*document, from, to);
-    warnAboutPictures(*document, o.file);
     Progress progress(range.count);
-    engine.run(from, range, format, *sink, interruptRequested, [&](int64_t done) {
-      progress.update(done);
-      if (stream)
-        stream->update(done);
-    });
+    renderSpan(*document, o.file, from, to, range, format, *sink, jobs, interruptRequested, interruptRequested,
+               [&](int64_t done) {
+                 progress.update(done);
+                 if (stream)
+                   stream->update(done);
+               });
   }
   if (stream)
     stream->finish();

@@ -22,3 +22,11 @@ FrameSize sizeOption(const std::string& text)
     throw HostError(kExitBadInput, "--size: '" + text + "' is not WIDTHxHEIGHT (e.g. 640x480)");
   return *size;
 }
+
+FrameFormat windowFormatOptions(const std::string& sizeText, const std::string& fpsText)
+{
+  const FrameSize size = sizeOption(sizeText);
+  const FrameFormat format{size.width, size.height, fpsText.empty() ? 25.0 : numberOption("--fps", fpsText)};
+  checkFrameFormat(format, "--size", "--fps");
+  return format;
+}

@@ -1,6 +1,7 @@
 #ifndef TROVIX_RENDER_SETTINGS_H
 #define TROVIX_RENDER_SETTINGS_H
 
+#include "FrameSink.h"
 #include "TextParse.h"
 
 #include <string>
@@ -13,5 +14,8 @@
 int jobsOption(const std::string& text);
 // --size WxH: 640x480 when not given.
 FrameSize sizeOption(const std::string& text);
+// --size and --fps of a window (play, studio): 640x480 at 25 when not given, checked as a
+// render checks them.
+FrameFormat windowFormatOptions(const std::string& size, const std::string& fps);
 
 #endif

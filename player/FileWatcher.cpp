@@ -19,6 +19,9 @@ constexpr uint32_t kEvents = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELET
 // first change of a burst at the latest.
 constexpr std::chrono::milliseconds kQuiet{40};
 constexpr std::chrono::milliseconds kBurst{250};
+// What goes through the pipe to the watcher's thread.
+constexpr char kStop = 1;
+constexpr char kTell = 2;
 
 } // namespace
 
@@ -36,21 +39,35 @@ FileWatcher::~FileWatcher()
 void FileWatcher::stop()
 {
   if (thread.joinable()) {
-    const char byte = 1;
+    const char byte = kStop;
     (void)!write(stopPipe[1], &byte, 1);
     thread.join();
   }
 }
 
+void FileWatcher::tell()
+{
+  if (thread.joinable()) {
+    const char byte = kTell;
+    (void)!write(stopPipe[1], &byte, 1);
+  }
+}
+
+// Without inotify the thread still runs, to tell what tell() asks for.
 bool FileWatcher::start(std::string* error)
 {
-  if (inotifyFd < 0)
-    inotifyFd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-  if (inotifyFd < 0 || pipe2(stopPipe, O_CLOEXEC) != 0) {
+  if (pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     *error = std::string("cannot watch files for changes: ") + std::strerror(errno);
     return false;
   }
+  if (inotifyFd < 0)
+    inotifyFd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  const int problem = errno;
   thread = std::thread([this] { run(); });
+  if (inotifyFd < 0) {
+    *error = std::string("cannot watch files for changes: ") + std::strerror(problem);
+    return false;
+  }
   return true;
 }
 
@@ -108,11 +125,16 @@ void FileWatcher::run()
           std::max<int64_t>(0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
     }
     pollfd fds[2] = {{stopPipe[0], POLLIN, 0}, {inotifyFd, POLLIN, 0}};
-    if (poll(fds, 2, timeout) < 0 && errno != EINTR)
-      return;
-    if (fds[0].revents != 0)
+    if (poll(fds, inotifyFd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR)
       return;
     bool relevant = false;
+    if (fds[0].revents != 0) {
+      char bytes[64];
+      const ssize_t got = read(stopPipe[0], bytes, sizeof bytes);
+      if (got <= 0 || std::find(bytes, bytes + got, kStop) != bytes + got)
+        return;
+      relevant = true; // told: at once, with whatever else comes meanwhile
+    }
     if ((fds[1].revents & POLLIN) != 0) {
       ssize_t length;
       while ((length = read(inotifyFd, buffer, sizeof buffer)) > 0) {

@@ -24,6 +24,9 @@ public:
   bool start(std::string* error);
   // Ends the watcher's thread (after the change it may be telling).
   void stop();
+  // Tells a change on the watcher's thread soon, as if a watched file had changed (also
+  // when inotify is not available). From any thread.
+  void tell();
   // The files to watch from now on. A path that is a symbolic link is watched both as
   // the link and as the file it leads to.
   void watch(const std::vector<std::string>& paths);
@@ -35,7 +38,7 @@ private:
 
   std::function<void()> changed;
   int inotifyFd = -1;
-  int stopPipe[2] = {-1, -1};
+  int stopPipe[2] = {-1, -1}; // a byte: 1 stop, 2 tell
   std::thread thread;
   // Watch descriptor -> names of interest in that directory; used by the watcher's
   // thread only once it runs (watch() is called before start() or from `changed`).

@@ -1,6 +1,7 @@
 #ifndef TROVIX_PLAYER_H
 #define TROVIX_PLAYER_H
 
+#include "Playback.h"
 #include "PreparedDocument.h"
 
 #include <cstdint>
@@ -35,13 +36,6 @@ struct PlayerHooks {
   // Opens the parameter form of the event with that number, and saves the file when the
   // form is closed; throws HostError. Runs on a thread that may block.
   std::function<void(int event)> edit;
-};
-
-struct PlayStats {
-  int64_t played = 0;  // frames put on the screen
-  int64_t dropped = 0; // frames whose time came and went while playing, not shown
-  int64_t reduced = 0; // frames of those played that were rendered smaller and scaled up
-  bool interrupted = false;
 };
 
 // Opens the player's window and plays until the user quits. Throws HostError when the

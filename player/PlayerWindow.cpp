@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -28,7 +27,7 @@ PlayerWindow::PlayerWindow(int frameWidth, int frameHeight, PlayerControls& cont
 
 PlayerWindow::PlayerWindow(int frameWidth, int frameHeight, ShownSize shownSize, PlayerControls& controls)
   : Fl_Window(shownSize.width, shownSize.height + kStripHeight), frameWidth(frameWidth), frameHeight(frameHeight),
-    shown(shownSize), controls(controls)
+    shown(shownSize), controls(controls), colours(EffectColours::ofLoadedAddOns())
 {
   callback(closeBoxPressed, this);
   end();
@@ -145,28 +144,6 @@ void PlayerWindow::drawMessage()
   fl_pop_clip();
 }
 
-namespace {
-
-// A steady colour for each effect, so that the same effect looks the same everywhere.
-Fl_Color effectColour(const std::string& effect)
-{
-  const size_t hash = std::hash<std::string>{}(effect);
-  const double hue = static_cast<double>(hash % 360);
-  // Middle saturation and lightness: blocks stand out from the dark strip.
-  const double c = 0.55, x = c * (1 - std::fabs(std::fmod(hue / 60, 2) - 1)), m = 0.3;
-  double r = 0, g = 0, b = 0;
-  if (hue < 60) { r = c; g = x; }
-  else if (hue < 120) { r = x; g = c; }
-  else if (hue < 180) { g = c; b = x; }
-  else if (hue < 240) { g = x; b = c; }
-  else if (hue < 300) { r = x; b = c; }
-  else { r = c; b = x; }
-  return fl_rgb_color(static_cast<uchar>((r + m) * 255), static_cast<uchar>((g + m) * 255),
-                      static_cast<uchar>((b + m) * 255));
-}
-
-} // namespace
-
 void PlayerWindow::drawStrip()
 {
   const int top = shown.height;
@@ -190,7 +167,8 @@ void PlayerWindow::drawStrip()
         continue;
       const int x0 = xOf(block.start);
       const int x1 = std::max(x0 + 1, xOf(block.end));
-      fl_rectf(x0, y0, x1 - x0, y1 - y0 > 2 ? y1 - y0 - 1 : y1 - y0, effectColour(block.effect));
+      const BlockColour c = colours.of(block.effect);
+      fl_rectf(x0, y0, x1 - x0, y1 - y0 > 2 ? y1 - y0 - 1 : y1 - y0, fl_rgb_color(c.red, c.green, c.blue));
     }
   }
   const int x = std::clamp(static_cast<int>(std::lround(playPosition * width)), 0, width - 1);

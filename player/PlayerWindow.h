@@ -1,6 +1,8 @@
 #ifndef TROVIX_PLAYER_WINDOW_H
 #define TROVIX_PLAYER_WINDOW_H
 
+#include "EffectColours.h"
+#include "Playback.h"
 #include "ScaledFrame.h"
 #include "TimelineBlocks.h"
 
@@ -24,7 +26,7 @@ public:
 // The frame at its size and, below it, the timeline strip: the span, the events of each
 // layer as blocks and the play position. A frame that would not fit on the screen with
 // the strip below it is shown scaled down. Lives on the FLTK thread, as FLTK wants.
-class PlayerWindow : public Fl_Window {
+class PlayerWindow : public Fl_Window, public PlaybackView {
 public:
   static constexpr int kStripHeight = 24;
   // Kept free around the window on the screen for a window manager's title bar and borders.
@@ -38,15 +40,15 @@ public:
   int shownHeight() const { return shown.height; }
 
   // Shows the frame (width * height * 3 bytes); keeps the bytes.
-  void showFrame(std::vector<unsigned char>&& rgb);
-  void setTimeline(const TimelineBlocks& timeline, double from, double to);
+  void showFrame(std::vector<unsigned char>&& rgb) override;
+  void setTimeline(const TimelineBlocks& timeline, double from, double to) override;
   // Where the play position is in the strip, 0 to 1.
-  void setPosition(double fraction);
+  void setPosition(double fraction) override;
   // A line shown over the frame until it is changed, empty for none: the document's
   // load error, or a notice.
-  void setMessage(const std::string& text);
+  void setMessage(const std::string& text) override;
   // The window's title, changed once the window has drawn what it shows now.
-  void setTitle(const std::string& text);
+  void setTitle(const std::string& text) override;
 
   int handle(int event) override;
   void draw() override;
@@ -62,6 +64,7 @@ private:
   const int frameHeight;
   const ShownSize shown;
   PlayerControls& controls;
+  const EffectColours colours; // a colour per category, as the studio's timeline has them
   std::vector<unsigned char> frame;
   TimelineBlocks timeline;
   double from = 0;

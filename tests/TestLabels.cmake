@@ -63,7 +63,7 @@ endmacro()
 function(trovix_test_labels)
   foreach(program platform_tests framework_tests test_formula document_tests ClassEmitterTests
                   quaternion_tests drawbitmap_tests renderer_tests metadata_tests message_form_tests
-                  player_tests frei0r_runner_tests)
+                  player_tests frei0r_runner_tests studio_tests)
     trovix_test_kinds_if_built(${program} unit)
   endforeach()
 
@@ -83,6 +83,7 @@ function(trovix_test_labels)
   trovix_test_kinds_if_built(message_form_window_tests window)
   trovix_test_kinds_if_built(edit_command_tests cli window)
   trovix_test_kinds_if_built(play_command_tests cli window)
+  trovix_test_kinds_if_built(studio_command_tests cli window)
   # ffmpeg and melt load the frei0r plug-ins and write what they make with them.
   trovix_test_kinds_if_built(frei0r_host_tests movie)
 

@@ -6,7 +6,9 @@
 #
 # BUILD_* are build directories holding bin/trovix, bin/bench_frame_digest and bin/addons.
 # DIGEST_ARGS_A and DIGEST_ARGS_B add options to one side's bench_frame_digest (for
-# example --points, to compare points asked one by one with runs).
+# example --points, to compare points asked one by one with runs). KERNELS_A and
+# KERNELS_B set TROVIX_KERNELS for one side (portable: the portable code only), to compare
+# the AVX2 kernels with the portable ones.
 # The scenes: every renderer at its defaults over a gradient and a colour, the scenes of
 # bench/digest/scenes (effects over pictures, with parameters away from their defaults,
 # at the edges of their ranges, in time and in recursion), the benchmark scenes of
@@ -59,8 +61,9 @@ for scene in "${scenes[@]}"; do
     build=${!side}
     jobs_var=jobs_$side
     args_var=DIGEST_ARGS_${side^^}
+    kernels_var=KERNELS_${side^^}
     # shellcheck disable=SC2086
-    (cd "$root" && "$build/bin/bench_frame_digest" "$work/$name.demo" --size 160x120 --fps 10 \
+    (cd "$root" && TROVIX_KERNELS=${!kernels_var:-chosen} "$build/bin/bench_frame_digest" "$work/$name.demo" --size 160x120 --fps 10 \
        --from 0 --to 2 --jobs "${!jobs_var}" --addons "$build/bin/addons" ${!args_var:-}) > "$work/$name.$side"
   done
   if cmp -s "$work/$name.a" "$work/$name.b"; then

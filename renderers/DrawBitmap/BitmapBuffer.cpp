@@ -7,11 +7,16 @@
 #include "BitmapParserRGB32.h"
 #include "BitmapParserRGBA32.h"
 #include "TranslationDefs.h"
+#include "TrovixLayerRendererAddOn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
+
+#if TROVIX_HAVE_AVX2_KERNELS
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -138,14 +143,17 @@ Color BitmapBuffer::get(double x, double y) const
   return sample(pixels.get(), width, between(x, width), between(y, height));
 }
 
-void BitmapBuffer::get(const double* x, const double* y, int count, Color* out) const
+namespace {
+
+// The points of a run mostly share their y (a row of a frame, or a row moved or scaled):
+// that part is worked out once for each y in a row. Along such a row the colours of a
+// column mixed between the two picture rows are the same for every point that falls
+// beside it, and neighbouring points mostly share their columns (a picture drawn larger
+// than it is), so the last two columns mixed are kept. Each colour is the one sample()
+// gives, from the same operations.
+void portableRun(const Color* pixels, int32 width, int32 height, const double* x, const double* y, int count,
+                 Color* out)
 {
-  // The points of a run mostly share their y (a row of a frame, or a row moved or
-  // scaled): that part is worked out once for each y in a row. Along such a row the
-  // colours of a column mixed between the two picture rows are the same for every point
-  // that falls beside it, and neighbouring points mostly share their columns (a picture
-  // drawn larger than it is), so the last two columns mixed are kept. Each colour is
-  // the one sample() gives, from the same operations.
   Between down{0, 0, 0};
   const Color* row0 = nullptr;
   const Color* row1 = nullptr;
@@ -179,6 +187,137 @@ void BitmapBuffer::get(const double* x, const double* y, int count, Color* out) 
     mix(c, column[right], across.weight);
     out[i] = c;
   }
+}
+
+#if TROVIX_HAVE_AVX2_KERNELS
+// Column c mixed between two picture rows: mix(top, bottom, dy) on all four channels.
+TROVIX_AVX2 inline __m256d mixedColumn(const Color* row0, const Color* row1, int32 c, __m256d dy)
+{
+  const __m256d top = _mm256_loadu_pd(&row0[c].red);
+  const __m256d bottom = _mm256_loadu_pd(&row1[c].red);
+  return _mm256_add_pd(top, _mm256_mul_pd(_mm256_sub_pd(bottom, top), dy));
+}
+
+// The columns and weights of a run's points, as between() gives them: four at a time
+// where four points lie within the picture's period (0 < x < 1, a frame's own coordinates
+// and most moved ones), with the same operations; the others one by one.
+TROVIX_AVX2 void acrossOf(const double* x, int count, int32 width, int32* firsts, int32* seconds, double* weights)
+{
+  const __m256d edge = _mm256_set1_pd(double(width - 1));
+  const __m128i one = _mm_set1_epi32(1);
+  const __m128i last = _mm_set1_epi32(width - 1);
+  const __m256d zero = _mm256_setzero_pd();
+  const __m256d unit = _mm256_set1_pd(1.0);
+  const __m256i lowHalves = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256d v = _mm256_loadu_pd(x + i);
+    const __m256d inside = _mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GT_OQ), _mm256_cmp_pd(v, unit, _CMP_LT_OQ));
+    if (_mm256_movemask_pd(inside) != 0xf) {
+      for (int j = i; j < i + 4; j++) {
+        const Between across = between(x[j], width);
+        firsts[j] = across.first;
+        seconds[j] = across.second;
+        weights[j] = across.weight;
+      }
+      continue;
+    }
+    const __m256d p = _mm256_mul_pd(v, edge);
+    const __m128i first = _mm256_cvttpd_epi32(p);
+    const __m256d firstD = _mm256_cvtepi32_pd(first);
+    // The low halves of the four 64-bit comparisons: -1 where p has a fraction.
+    const __m256i greater = _mm256_castpd_si256(_mm256_cmp_pd(p, firstD, _CMP_GT_OQ));
+    const __m128i beyond = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(greater, lowHalves));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(firsts + i), first);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(seconds + i),
+                     _mm_min_epi32(_mm_add_epi32(first, _mm_and_si128(beyond, one)), last));
+    _mm256_storeu_pd(weights + i, _mm256_sub_pd(p, firstD));
+  }
+  for (; i < count; i++) {
+    const Between across = between(x[i], width);
+    firsts[i] = across.first;
+    seconds[i] = across.second;
+    weights[i] = across.weight;
+  }
+}
+
+// The run of portableRun with a colour in one register of four doubles: a column mixed
+// between two rows and the mix of two columns are three operations each, the same
+// subtraction, multiplication and addition per channel as mix(). Where the whole run
+// lies on one row of the picture's and its columns are close together (a row of a frame,
+// scaled, moved or enlarged), each column is mixed once into a table; elsewhere every
+// point mixes its two columns.
+TROVIX_AVX2 void avx2Run(const Color* pixels, int32 width, int32 height, const double* x, const double* y, int count,
+                         Color* out)
+{
+  int32 firsts[kMaxRunPoints], seconds[kMaxRunPoints];
+  double weights[kMaxRunPoints];
+  for (int done = 0; done < count; done += kMaxRunPoints) {
+    const int n = count - done < kMaxRunPoints ? count - done : kMaxRunPoints;
+    const double* xs = x + done;
+    const double* ys = y + done;
+    Color* into = out + done;
+    acrossOf(xs, n, width, firsts, seconds, weights);
+    int sameRow = 1;
+    while (sameRow < n && std::memcmp(&ys[sameRow], &ys[0], sizeof(double)) == 0)
+      sameRow++;
+    int32 lowest = firsts[0], highest = seconds[0];
+    for (int i = 1; i < n; i++) {
+      lowest = firsts[i] < lowest ? firsts[i] : lowest;
+      highest = seconds[i] > highest ? seconds[i] : highest;
+    }
+    if (sameRow == n && highest - lowest < kMaxRunPoints + 2) {
+      const Between down = between(ys[0], height);
+      const __m256d dy = _mm256_set1_pd(down.weight);
+      const Color* row0 = &pixels[size_t(down.first) * size_t(width)];
+      const Color* row1 = &pixels[size_t(down.second) * size_t(width)];
+      __m256d columns[kMaxRunPoints + 2];
+      for (int32 c = lowest; c <= highest; c++)
+        columns[c - lowest] = mixedColumn(row0, row1, c, dy);
+      for (int i = 0; i < n; i++) {
+        const __m256d a = columns[firsts[i] - lowest];
+        const __m256d b = columns[seconds[i] - lowest];
+        _mm256_storeu_pd(&into[i].red, _mm256_add_pd(a, _mm256_mul_pd(_mm256_sub_pd(b, a), _mm256_set1_pd(weights[i]))));
+      }
+      continue;
+    }
+    Between down{0, 0, 0};
+    __m256d dy = _mm256_setzero_pd();
+    const Color* row0 = nullptr;
+    const Color* row1 = nullptr;
+    for (int i = 0; i < n; i++) {
+      if (i == 0 || std::memcmp(&ys[i], &ys[i - 1], sizeof(double)) != 0) {
+        down = between(ys[i], height);
+        dy = _mm256_set1_pd(down.weight);
+        row0 = &pixels[size_t(down.first) * size_t(width)];
+        row1 = &pixels[size_t(down.second) * size_t(width)];
+      }
+      const __m256d a = mixedColumn(row0, row1, firsts[i], dy);
+      const __m256d b = mixedColumn(row0, row1, seconds[i], dy);
+      _mm256_storeu_pd(&into[i].red, _mm256_add_pd(a, _mm256_mul_pd(_mm256_sub_pd(b, a), _mm256_set1_pd(weights[i]))));
+    }
+  }
+  _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
+}
+#endif
+
+} // namespace
+
+void BitmapBuffer::get(const double* x, const double* y, int count, Color* out) const
+{
+  get(x, y, count, out, chosenKernels());
+}
+
+void BitmapBuffer::get(const double* x, const double* y, int count, Color* out, Kernels kernels) const
+{
+#if TROVIX_HAVE_AVX2_KERNELS
+  if (kernels == Kernels::Avx2) {
+    avx2Run(pixels.get(), width, height, x, y, count, out);
+    return;
+  }
+#endif
+  (void)kernels;
+  portableRun(pixels.get(), width, height, x, y, count, out);
 }
 
 Color BitmapBuffer::getNonSubpixel(double x, double y) const

@@ -2,6 +2,7 @@
 #define TROVIX_BITMAP_BUFFER_H
 
 #include "Color.h"
+#include "VectorKernels.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
   Color get(double x, double y) const;
   // out[i] = get(x[i], y[i]) for the `count` points. Only for a valid buffer.
   void get(const double* x, const double* y, int count, Color* out) const;
+  // The same with the kernels given; both give the same colours.
+  void get(const double* x, const double* y, int count, Color* out, Kernels kernels) const;
   // The stored colour nearest below (x, y) for x, y in 0..1 (clamped to the picture).
   // Nothing in Trovix calls this one and get(int, int); kept for add-ons made elsewhere.
   Color getNonSubpixel(double x, double y) const;

@@ -4,6 +4,7 @@
 #include "Box3d.h"
 #include "Point3d.h"
 #include "QuaternionDescriptor.h"
+#include "VectorKernels.h"
 
 // Ray-marches a 3-d slice of a quaternion Julia set through the scene box and answers
 // depth bytes: near surfaces bright, far ones dark, 0 where a ray meets nothing.
@@ -23,8 +24,11 @@ public:
   void rotateValues();
   // The depth byte of the ray through column x, row y.
   unsigned char trace2d(float x, float y);
-  // out[i] = trace2d(x[i], y[i]) for the `count` rays, four of them at a time.
+  // out[i] = trace2d(x[i], y[i]) for the `count` rays, four of them at a time (sixteen
+  // with the AVX2 kernels).
   void trace2d(const float* x, const float* y, int count, unsigned char* out);
+  // The same with the kernels given; both give the same bytes.
+  void trace2d(const float* x, const float* y, int count, unsigned char* out, Kernels kernels);
   // The squared norm after iterating q := q² + c from q = (x, y, z, w).
   float trace3d(float x, float y, float z) const;
   void rotate3d(Point3d& p) const;
@@ -42,6 +46,9 @@ public:
 
 private:
   void trace2d4(const float* x, const float* y, unsigned char* out) const;
+#if TROVIX_HAVE_AVX2_KERNELS
+  TROVIX_AVX2 void trace2d16(const float* x, const float* y, unsigned char* out) const;
+#endif
 
   QuaternionDescriptor* descriptor = nullptr;
   int height = 200;

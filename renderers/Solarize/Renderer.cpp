@@ -38,6 +38,7 @@ public:
       "LEVELS is a formula of the local time and need not be whole."};
 
   static void apply(const Levels& v, Color& c) { v.table->solarize(c, v.levels); }
+  static void applyRun(const Levels& v, Color* colours, int count) { v.table->solarize(colours, count, v.levels); }
 };
 
 TROVIX_EFFECT(Renderer)

@@ -4,6 +4,7 @@
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "Drand48.h"
 #include "RandomSequence.h"
 #include "TestRenderers.h"
 
@@ -360,6 +361,36 @@ TEST(RunRequest, PlacedRowsDrawTheSameOnAnyThread)
   EXPECT_EQ(one[2 * w].red, beneath.red + erand48(state));
   EXPECT_NE(RandomSequence::rowStart(t, 0), RandomSequence::rowStart(t, 1));
   EXPECT_NE(RandomSequence::rowStart(t, 0), RandomSequence::rowStart(t + 0.04, 0));
+}
+
+// Numbers skipped for a run form that works them out itself move the sequence on as
+// drawing them does, and the state answered gives them (drand48's steps from it).
+TEST(RunRequest, SkippedNumbersAreTheNumbersDrawn)
+{
+  RandomSequence& sequence = RandomSequence::ofThisThread();
+  for (int count : {0, 1, 7, 768, 1000}) {
+    seed(4, 5, 6);
+    std::vector<double> drawn(size_t(count) + 3);
+    sequence.draw(drawn.data(), count + 3, false);
+    seed(4, 5, 6);
+    uint64_t x = sequence.skip(count, false);
+    double after[3];
+    sequence.draw(after, 3, false);
+    for (int i = 0; i < 3; i++)
+      EXPECT_EQ(after[i], drawn[size_t(count + i)]) << count;
+    for (int i = 0; i < count; i++) {
+      x = rand48::step(x);
+      ASSERT_EQ(rand48::value(x), drawn[size_t(i)]) << count << ", number " << i;
+    }
+    EXPECT_EQ(rand48::jumpOf(uint64_t(count)).from(0x123456789ABCull),
+              [&] {
+                uint64_t y = 0x123456789ABCull;
+                for (int i = 0; i < count; i++)
+                  y = rand48::step(y);
+                return y;
+              }())
+        << count;
+  }
 }
 
 TEST(RunRequest, RenderThreads)

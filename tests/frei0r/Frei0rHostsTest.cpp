@@ -534,12 +534,9 @@ TEST_F(Frei0rHosts, SoundtrackUnderTheDocumentInFfmpegAndMelt)
     ffmpeg.insert(ffmpeg.end(), c.ffmpegSound.begin(), c.ffmpegSound.end());
     ffmpeg.insert(ffmpeg.end(),
                   {"-t", "2", "-c:v", "libx264", "-threads", "1", "-pix_fmt", "yuv420p", "-c:a", "aac", "-y", "ffmpeg.mp4"});
-    // With two inputs ffmpeg reads each on a thread of its own, whose locking
-    // ThreadSanitizer takes for wrong: its reports of mutexes are left out.
-    std::vector<std::string> environment = hostEnvironment();
-    const char* tsan = std::getenv("TSAN_OPTIONS");
-    environment.push_back(std::string("TSAN_OPTIONS=") + (tsan ? tsan : "") + ":report_mutex_bugs=0");
-    RunResult r = runHost("ffmpeg", ffmpeg, dir, TROVIX_ADDON_DIR, environment);
+    // With two inputs ffmpeg reads each on a thread of its own (tests/tsan.supp says why
+    // ThreadSanitizer misreads that thread's locking).
+    RunResult r = runHost("ffmpeg", ffmpeg, dir);
     ASSERT_EQ(r.code, 0) << r.err;
     std::vector<std::string> melt{"-silent", "-verbose", "frei0r.trovix_document", document, "out=49", "-audio-track"};
     melt.insert(melt.end(), c.meltTrack.begin(), c.meltTrack.end());

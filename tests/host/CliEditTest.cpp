@@ -147,7 +147,7 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
        "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
-       "render, frame, join, play, import, export)\n"},
+       "render, frame, join, play, studio, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
   expectFailures(cases, dir.path(""), "a.demo");

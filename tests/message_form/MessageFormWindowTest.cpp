@@ -150,19 +150,20 @@ TEST(MessageFormWindow, FieldsShowTheirTextsAfterEditing)
   message.AddString("X", "0.5");
   message.AddString("Y", "0.5");
   message.AddString("RADIANCE", "0.7");
+  // (The message is the form's until it is closed: it is read afterwards.)
   withForm(message, screen, [&](unsigned long window) {
     const size_t untouched = inkOfField(screen, window, 2);
     ASSERT_GT(untouched, 40u);
     xdotool("mousemove " + fieldAt(0) + " click 1");
     xdotool("key ctrl+a BackSpace");
     xdotool("type --delay 20 '0.5+0.3*Sin(x)'");
-    xdotool("mousemove " + fieldAt(1) + " click 1"); // leaves X for Y
-    ASSERT_TRUE(eventually([&] { return std::string(message.FindString("X")) == "0.5+0.3*Sin(x)"; }));
+    xdotool("mousemove " + fieldAt(1) + " click 1"); // leaves X for Y, which commits X
     // Borders and text: the long formula fills its field, and the untouched rows look as before.
     EXPECT_TRUE(eventually([&] { return inkOfField(screen, window, 0) > untouched * 3 / 2; })) << inkOfField(screen, window, 0) << " " << untouched << " " << inkOfField(screen, window, 1);
     EXPECT_GE(inkOfField(screen, window, 1), untouched - 5);
     EXPECT_EQ(inkOfField(screen, window, 2), untouched);
   });
+  EXPECT_STREQ(message.FindString("X"), "0.5+0.3*Sin(x)");
 }
 
 // No field takes the keyboard before the user chooses one: keys typed into a form just
@@ -183,9 +184,7 @@ TEST(MessageFormWindow, KeysGoIntoNoFieldUntilOneIsChosen)
     xdotool("mousemove 150 450 key q q Return");
     xdotool("key Tab");
     xdotool("type --delay 20 'Fade'");
-    xdotool("key Return");
-    ASSERT_TRUE(eventually([&] { return std::string(message.FindString("ADDONNAME")) == "Fade"; }))
-        << message.FindString("ADDONNAME");
+    xdotool("key Return"); // committed before the Close that follows: the window takes them in turn
   });
   EXPECT_STREQ(message.FindString("ADDONNAME"), "Fade");
   EXPECT_EQ(message.FindInt32("TRACES"), 10);

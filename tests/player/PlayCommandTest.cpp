@@ -7,6 +7,7 @@
 #include "HostTestSupport.h"
 #include "PlayerScreen.h"
 #include "SoundRamp.h"
+#include "WindowedProgram.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -40,39 +41,13 @@ std::string titleOf(const std::string& name, int64_t frame, double fps, bool pau
   return text;
 }
 
-// xdotool as a user's hands; tried again when it could not reach the X server (which,
-// under load, may turn a connection away that comes right after another one).
-void act(const std::string& arguments)
-{
-  const std::string command = "xdotool " + arguments;
-  int status = -1;
-  for (int i = 0; i < 10 && status != 0; i++) {
-    if (i > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = std::system(command.c_str());
-  }
-  EXPECT_EQ(status, 0) << command;
-}
-
 // One run of trovix play in `dir`, with its window.
 class Session {
 public:
   Session(const std::string& dir, const std::string& file, const std::vector<std::string>& options,
           const std::vector<std::string>& environment = {})
-    : dir(dir), prefix(file + " - ")
+    : prefix(file + " - "), program(dir, arguments(file, options), environment)
   {
-    std::vector<std::string> args{"play", file};
-    if (std::find(options.begin(), options.end(), "--size") == options.end())
-      args.insert(args.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
-    args.insert(args.end(), options.begin(), options.end());
-    pid = startProgram(TROVIX_BINARY, args, dir, testAddOnPath(), environment);
-  }
-  ~Session()
-  {
-    if (pid > 0 && !ended()) {
-      kill(pid, SIGKILL); // never leave a player behind a failed test
-      waitpid(pid, nullptr, 0);
-    }
   }
 
   bool appeared()
@@ -123,36 +98,25 @@ public:
                ? all
                : std::vector<unsigned char>(all.begin() + size_t(kWidth) * kHeight * 3, all.end());
   }
-  bool ended()
-  {
-    if (result)
-      return true;
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
-      result = std::make_unique<RunResult>(finishProgram(pid, dir));
-      return true;
-    }
-    return false;
-  }
+  bool ended() { return program.ended(); }
   // Waits for the player to end (killing it after 20 s).
-  RunResult finish()
-  {
-    if (!eventually([&] { return ended(); })) {
-      ADD_FAILURE() << "trovix play did not end";
-      kill(pid, SIGKILL);
-      eventually([&] { return ended(); });
-    }
-    return result ? *result : RunResult{};
-  }
-  std::string errors() const { return fileText(dir + "/.stderr"); }
+  RunResult finish() { return program.finish(); }
+  std::string errors() const { return program.errors(); }
 
 private:
-  std::string dir;
+  static std::vector<std::string> arguments(const std::string& file, const std::vector<std::string>& options)
+  {
+    std::vector<std::string> args{"play", file};
+    if (std::find(options.begin(), options.end(), "--size") == options.end())
+      args.insert(args.end(), {"--size", std::to_string(kWidth) + "x" + std::to_string(kHeight)});
+    args.insert(args.end(), options.begin(), options.end());
+    return args;
+  }
+
   std::string prefix;
-  pid_t pid = 0;
+  WindowedProgram program;
   PlayerScreen screen;
   unsigned long window = 0;
-  std::unique_ptr<RunResult> result;
 };
 
 // The last line of a text.

@@ -24,6 +24,9 @@ public:
   // The window's pixels from its top left, three bytes each; empty when it cannot be read.
   std::vector<unsigned char> pixels(unsigned long window, int width, int height) const;
 
+protected:
+  void* connection() const { return fDisplay; } // the Xlib Display
+
 private:
   void* fDisplay;
 };

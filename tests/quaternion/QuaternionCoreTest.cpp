@@ -137,8 +137,9 @@ TEST(QuaternionCore, QuarterTurnMovesTheOrigin)
   }
 }
 
-// Rays traced four at a time give, ray by ray, what each traced on its own gives: over
-// frames of several Julia constants and angles, at odd coordinates, and with a NaN.
+// Rays traced four at a time (sixteen with the AVX2 kernels) give, ray by ray, what each
+// traced on its own gives, with every kernel: over frames of several Julia constants and
+// angles, at odd coordinates, and with a NaN.
 TEST(QuaternionCore, RaysFourAtATimeAreRaysOneByOne)
 {
   const QuaternionDescriptor descriptors[] = {
@@ -160,12 +161,17 @@ TEST(QuaternionCore, RaysFourAtATimeAreRaysOneByOne)
     core.setDescriptor(&d);
     core.setSize(1, 1);
     core.preRender();
-    std::vector<unsigned char> together(xs.size());
-    core.trace2d(xs.data(), ys.data(), int(xs.size()), together.data());
-    int different = 0;
-    for (size_t i = 0; i < xs.size(); i++)
-      different += together[i] != core.trace2d(xs[i], ys[i]);
-    EXPECT_EQ(different, 0) << "c = " << d.cReal << ", " << d.cI;
+    std::vector<Kernels> kernels{Kernels::Portable};
+    if (processorHasAvx2())
+      kernels.push_back(Kernels::Avx2);
+    for (Kernels k : kernels) {
+      std::vector<unsigned char> together(xs.size());
+      core.trace2d(xs.data(), ys.data(), int(xs.size()), together.data(), k);
+      int different = 0;
+      for (size_t i = 0; i < xs.size(); i++)
+        different += together[i] != core.trace2d(xs[i], ys[i]);
+      EXPECT_EQ(different, 0) << "c = " << d.cReal << ", " << d.cI << ", kernels " << int(k);
+    }
   }
 }
 
