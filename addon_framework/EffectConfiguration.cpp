@@ -28,7 +28,8 @@ Color TrovixEffectConfiguration::colourAt(const char* name, double) const
 }
 
 // A colour is FindColor of its name: a fresh colour message (all zeros) replaced by the
-// field's; a colour that is missing as its previous one keeps the message read before.
+// field's; a colour that is missing as its previous one keeps the message read before. A
+// configuration without colours changes nothing here.
 void TrovixEffectConfiguration::startRendering()
 {
   ColorMessage message;
@@ -42,7 +43,8 @@ void TrovixEffectConfiguration::startRendering()
     FindMessage(p.name, &message);
     message.fill(colours[index++]);
   }
-  readings++;
+  if (index > 0)
+    readings++;
 }
 
 void TrovixEffectConfiguration::endRendering() {}

@@ -23,8 +23,9 @@ public:
   // comes from here: what the field held at the last startRendering, (0, 0, 0, 0) before
   // the first; (0, 0, 0, 0) for a name that is no colour parameter.
   Color colourAt(const char* name, double time) const;
-  // Renewed by every startRendering. Values read from the configuration are remembered
-  // under it and FieldsStamp() (EffectParameters): the colours change only there.
+  // Renewed by every startRendering of a configuration with colours. Values read from the
+  // configuration are remembered under it and FieldsStamp() (EffectParameters): the colours
+  // change only there.
   uint64 readingStamp() const { return readings; }
 
   void startRendering() override; // reads the colours, in the order they are declared
