@@ -1,8 +1,15 @@
 #include "EffectConfiguration.h"
 
 #include "ColorMessage.h"
+#include "CompiledFormula.h"
 
 #include <cstring>
+
+namespace {
+
+constexpr const char* kChannels[4] = {"RED", "GREEN", "BLUE", "TRANSPARITY"};
+
+} // namespace
 
 TrovixEffectConfiguration::TrovixEffectConfiguration(const char* addOnName, ParameterList parameters)
     : TrovixAddOnConfiguration(addOnName), parameters(parameters)
@@ -13,15 +20,24 @@ TrovixEffectConfiguration::TrovixEffectConfiguration(const char* addOnName, Para
   }
 }
 
-Color TrovixEffectConfiguration::colourAt(const char* name, double) const
+Color TrovixEffectConfiguration::colourAt(const char* name, double time) const
 {
   int index = 0;
   for (size_t i = 0; i < parameters.count && index < kMaxColours; i++) {
     const ParameterDeclaration& p = parameters.at(i);
     if (p.kind != ParameterKind::Colour)
       continue;
-    if (std::strcmp(p.name, name) == 0)
-      return colours[index];
+    if (std::strcmp(p.name, name) == 0) {
+      if (formulas[index] == nullptr)
+        return colours[index];
+      Color c = colours[index];
+      double* channels[4] = {&c.red, &c.green, &c.blue, &c.transparency};
+      for (int k = 0; k < 4; k++) {
+        if (const auto& formula = formulas[index]->channel[k])
+          *channels[k] = formula->valueAt(time, getFormulaContext());
+      }
+      return c;
+    }
     index++;
   }
   return Color();
@@ -41,10 +57,31 @@ void TrovixEffectConfiguration::startRendering()
     if (!p.missingColourIsPrevious)
       message = ColorMessage();
     FindMessage(p.name, &message);
-    message.fill(colours[index++]);
+    message.fill(colours[index]);
+    // Channels that hold texts are formulas; the numbers of the others are as read.
+    std::shared_ptr<ChannelFormulas> channels;
+    for (int k = 0; k < 4; k++) {
+      type_code type = 0;
+      if (message.GetInfo(kChannels[k], &type) != B_OK || type != B_STRING_TYPE)
+        continue;
+      if (channels == nullptr)
+        channels = std::make_shared<ChannelFormulas>();
+      channels->channel[k] =
+          std::make_shared<trovix_formula::CompiledFormula>(message.FindString(kChannels[k], 0), getFormulaContext());
+    }
+    formulas[index++] = std::move(channels);
   }
   if (index > 0)
     readings++;
+}
+
+bool TrovixEffectConfiguration::coloursGoByTime() const
+{
+  for (const auto& channels : formulas) {
+    if (channels != nullptr)
+      return true;
+  }
+  return false;
 }
 
 void TrovixEffectConfiguration::endRendering() {}

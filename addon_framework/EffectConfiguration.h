@@ -6,7 +6,12 @@
 #include "TrovixAddOnConfiguration.h"
 
 #include <iterator>
+#include <memory>
 #include <type_traits>
+
+namespace trovix_formula {
+class CompiledFormula;
+}
 
 // Texts that many declarations share.
 inline constexpr const char* kFrameUnit = "0–1 of the frame";
@@ -21,12 +26,17 @@ class TrovixEffectConfiguration : public TrovixAddOnConfiguration {
 public:
   // The colour parameter `name` at the local time `time`. Every colour an effect reads
   // comes from here: what the field held at the last startRendering, (0, 0, 0, 0) before
-  // the first; (0, 0, 0, 0) for a name that is no colour parameter.
+  // the first; (0, 0, 0, 0) for a name that is no colour parameter. A channel that holds
+  // a text instead of a number is a formula, evaluated at `time` (with the words of the
+  // event's document).
   Color colourAt(const char* name, double time) const;
   // Renewed by every startRendering of a configuration with colours. Values read from the
   // configuration are remembered under it and FieldsStamp() (EffectParameters): the colours
   // change only there.
   uint64 readingStamp() const { return readings; }
+  // Whether a colour read at the last start of a run has a formula for a channel: its value
+  // then goes by the time.
+  bool coloursGoByTime() const;
 
   void startRendering() override; // reads the colours, in the order they are declared
   void endRendering() override;   // nothing
@@ -38,8 +48,15 @@ protected:
   static constexpr int kMaxColours = 4;
 
 private:
+  // The formulas of a colour's channels (red, green, blue, transparency), null where the
+  // channel is a number; shared by copies, read by every render thread.
+  struct ChannelFormulas {
+    std::shared_ptr<const trovix_formula::CompiledFormula> channel[4];
+  };
+
   ParameterList parameters;
   Color colours[kMaxColours]; // of the colour parameters, in declaration order
+  std::shared_ptr<const ChannelFormulas> formulas[kMaxColours]; // null: no channel is a formula
   uint64 readings = 0;
 };
 
@@ -252,9 +269,9 @@ class EffectConfiguration : public TrovixEffectConfiguration {
 public:
   using Values = typename std::remove_cvref_t<decltype(Table[0])>::Values;
 
-  // Whether the values stay the same for a whole rendering run: every parameter that is read
-  // is a colour, and colours are read when a run starts (colourAt does not go by the time).
-  // The configuration then works them out there, once, and keeps them.
+  // Whether the values may stay the same for a whole rendering run: every parameter that is
+  // read is a colour. When no channel of them is a formula either (coloursGoByTime()), the
+  // configuration works them out when the run starts, once, and keeps them.
   static constexpr bool kFixedInRun = [] {
     for (const auto& p : Table) {
       if (p.reads && p.declaration.kind != ParameterKind::Colour)
@@ -277,7 +294,7 @@ public:
       fixed = valuesAt(0);
   }
 
-  // The values of the run (kFixedInRun only).
+  // The values of the run (kFixedInRun only, and only while no colour goes by the time).
   const Values& fixedValues() const
     requires kFixedInRun
   {

@@ -15,9 +15,10 @@
 //
 // Values are remembered under the configuration's fields stamp, which every change of a
 // field renews and which no two messages share, a reading stamp of the caller's (what the
-// configuration read when its rendering run started: its colours) and the bits of the
-// time: a changed field, a new run, another configuration or another time resolves them
-// anew.
+// configuration read when its rendering run started: its colours), the stamp of the
+// document's words its formulas may read (the event moved, the tempo, a track changed)
+// and the bits of the time: a changed field, a new run, another configuration, a change
+// of the document's words or another time resolves them anew.
 template <class Values>
 class EffectParameters {
 public:
@@ -27,12 +28,14 @@ public:
   Values at(const TrovixAddOnConfiguration& configuration, uint64_t reading, double time, Resolve resolve)
   {
     const uint64_t stamp = configuration.FieldsStamp();
+    const uint64_t context = configuration.formulaContextStamp();
     const uint64_t timeBits = std::bit_cast<uint64_t>(time);
     Entry& e = entries[slot(stamp, reading, timeBits)];
-    if (e.stamp != stamp || e.reading != reading || e.timeBits != timeBits) {
+    if (e.stamp != stamp || e.reading != reading || e.context != context || e.timeBits != timeBits) {
       resolve(configuration, time, e.values);
       e.stamp = stamp;
       e.reading = reading;
+      e.context = context;
       e.timeBits = timeBits;
     }
     return e.values;
@@ -45,6 +48,7 @@ private:
   struct Entry {
     uint64_t stamp = 0; // stamps start at 1: nothing resolved yet
     uint64_t reading = 0;
+    uint64_t context = 0;
     uint64_t timeBits = 0;
     Values values{};
   };

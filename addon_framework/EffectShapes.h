@@ -137,10 +137,11 @@ private:
   // Kept by the configuration for the run, or remembered per thread and frame.
   static Values resolved(const Config& c, double time)
   {
-    if constexpr (Config::kFixedInRun)
-      return c.fixedValues();
-    else
-      return remembered.at(c, c.readingStamp(), time, &Config::resolve);
+    if constexpr (Config::kFixedInRun) {
+      if (!c.coloursGoByTime())
+        return c.fixedValues();
+    }
+    return remembered.at(c, c.readingStamp(), time, &Config::resolve);
   }
 
   static inline thread_local EffectParameters<Values> remembered;

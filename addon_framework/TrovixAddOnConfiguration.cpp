@@ -67,8 +67,8 @@ int32 TrovixAddOnConfiguration::getIndexOf(const char* name) const
 
 double TrovixAddOnConfiguration::FindFormular(const char* name, double time) const
 {
-  const trovix_formula::FormulaField* field = name != nullptr ? formulas.find(*this, name) : nullptr;
-  return field != nullptr ? field->valueLikeParse(time) : 0.0;
+  const trovix_formula::FormulaField* field = name != nullptr ? formulas.find(*this, formulaContext, name) : nullptr;
+  return field != nullptr ? field->valueLikeParse(time, formulaContext) : 0.0;
 }
 
 Color TrovixAddOnConfiguration::FindColor(const char* name) const

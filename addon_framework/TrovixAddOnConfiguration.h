@@ -2,6 +2,7 @@
 #define TROVIX_ADDON_CONFIGURATION_H
 
 #include "Color.h"
+#include "FormulaContext.h"
 #include "FormulaFields.h"
 #include "Message.h"
 
@@ -26,8 +27,16 @@ public:
 
   // The value of the formula in the string field `name` at `time`; 0 when the field
   // is missing or the text is rejected. The texts are compiled once after each change
-  // of the fields and give exactly the values parse gives them.
+  // of the fields and give exactly the values parse gives them. With a formula context
+  // (the configuration of an event of a document) they may also read its words.
   double FindFormular(const char* name, double time) const;
+
+  // The words of a document the formulas may read (FormulaContext.h): the event that
+  // owns the configuration sets it, null outside a document. Not copied with the message.
+  void setFormulaContext(const FormulaContext* context) { formulaContext = context; }
+  const FormulaContext* getFormulaContext() const { return formulaContext; }
+  // Changes whenever a value read from the context may be another; 0 without one.
+  uint64 formulaContextStamp() const { return formulaContext != nullptr ? formulaContext->valuesStamp() : 0; }
   // A colour sub-message, or (0, 0, 0, 0) when there is none.
   Color FindColor(const char* name) const;
 
@@ -50,6 +59,7 @@ private:
   double* formulaCache = nullptr;
   double cachedTime = -1.0;
   trovix_formula::FormulaFields formulas;
+  const FormulaContext* formulaContext = nullptr;
 };
 
 #endif

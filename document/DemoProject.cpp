@@ -6,12 +6,14 @@
 #include "Message.h"
 #include "RandomSequence.h"
 #include "Requests.h"
+#include "SoundEnvelope.h"
 #include "TrovixAddOnConfiguration.h"
 #include "TrovixLayerRendererAddOn.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <strings.h>
 
 namespace {
 
@@ -28,12 +30,95 @@ constexpr const char* kEventRenderer = "RENDERER";
 constexpr const char* kEventConfiguration = "CONFIGURATION";
 constexpr const char* kSoundtrackField = "SOUNDTRACK";
 constexpr const char* kSoundtrackOffsetField = "SOUNDTRACKOFFSET";
+constexpr const char* kTempoField = "TEMPO";
+constexpr const char* kTempoBeatsPerMinute = "BPM";
+constexpr const char* kTempoOffset = "OFFSET";
+constexpr const char* kTempoBeatsPerBar = "BEATSPERBAR";
+constexpr const char* kTrackField = "TRACK";
+constexpr const char* kTrackName = "NAME";
+constexpr const char* kKeyTime = "TIME";     // one value per key, as the next three
+constexpr const char* kKeyInBeats = "BEATS"; // 1: the time is a beat
+constexpr const char* kKeyValue = "VALUE";
+constexpr const char* kKeyInterpolation = "INTERPOLATION"; // 0 step, 1 linear, 2 smooth, 3 ramp
 
 bool typeIs(const BMessage& m, const char* name, type_code expected)
 {
   type_code type = 0;
   int32 count = 0;
   return m.GetInfo(name, &type, &count) == B_OK && type == expected && count >= 1;
+}
+
+// The tempo, when the document has one: valid numbers of the right types.
+bool readTempo(const BMessage& message, std::optional<Tempo>& tempo)
+{
+  type_code type = 0;
+  if (message.GetInfo(kTempoField, &type) != B_OK)
+    return true;
+  BMessage stored(0);
+  if (type != B_MESSAGE_TYPE || message.FindMessage(kTempoField, &stored) != B_OK ||
+      !typeIs(stored, kTempoBeatsPerMinute, B_DOUBLE_TYPE) || !typeIs(stored, kTempoOffset, B_DOUBLE_TYPE) ||
+      !typeIs(stored, kTempoBeatsPerBar, B_INT32_TYPE))
+    return false;
+  Tempo read;
+  read.beatsPerMinute = stored.FindDouble(kTempoBeatsPerMinute);
+  read.offset = stored.FindDouble(kTempoOffset);
+  read.beatsPerBar = stored.FindInt32(kTempoBeatsPerBar);
+  if (!read.valid())
+    return false;
+  tempo = read;
+  return true;
+}
+
+// The tracks: valid, distinct names, each with as many times, units, values and
+// interpolations as it has keys.
+bool readTracks(const BMessage& message, const Tempo& tempo, std::vector<KeyTrack>& tracks)
+{
+  type_code type = 0;
+  int32 count = 0;
+  if (message.GetInfo(kTrackField, &type, &count) != B_OK)
+    return true;
+  if (type != B_MESSAGE_TYPE || count > 10000)
+    return false;
+  for (int32 t = 0; t < count; t++) {
+    BMessage stored(0);
+    if (message.FindMessage(kTrackField, t, &stored) != B_OK || !typeIs(stored, kTrackName, B_STRING_TYPE))
+      return false;
+    const std::string name = stored.FindString(kTrackName);
+    if (!KeyTrack::validName(name))
+      return false;
+    for (const KeyTrack& other : tracks) {
+      if (strcasecmp(other.name().c_str(), name.c_str()) == 0)
+        return false;
+    }
+    int32 keys = 0;
+    if (stored.GetInfo(kKeyTime, &type, &keys) != B_OK)
+      keys = 0;
+    else if (type != B_DOUBLE_TYPE || keys > static_cast<int32>(KeyTrack::kMaxKeys))
+      return false;
+    for (const char* field : {kKeyInBeats, kKeyValue, kKeyInterpolation}) {
+      int32 n = 0;
+      if (keys > 0 && (stored.GetInfo(field, &type, &n) != B_OK || n != keys))
+        return false;
+    }
+    if (keys > 0 && (!typeIs(stored, kKeyInBeats, B_INT32_TYPE) || !typeIs(stored, kKeyValue, B_DOUBLE_TYPE) ||
+                     !typeIs(stored, kKeyInterpolation, B_INT32_TYPE)))
+      return false;
+    std::vector<TrackKey> read;
+    for (int32 k = 0; k < keys; k++) {
+      TrackKey key;
+      key.time = stored.FindDouble(kKeyTime, k);
+      key.inBeats = stored.FindInt32(kKeyInBeats, k) != 0;
+      key.value = stored.FindDouble(kKeyValue, k);
+      const int32 interpolation = stored.FindInt32(kKeyInterpolation, k);
+      if (!std::isfinite(key.time) || std::fabs(key.time) > 1e6 || !std::isfinite(key.value) || interpolation < 0 ||
+          interpolation > 3)
+        return false;
+      key.toNext = static_cast<Interpolation>(interpolation);
+      read.push_back(key);
+    }
+    tracks.emplace_back(name, std::move(read), tempo);
+  }
+  return true;
 }
 
 } // namespace
@@ -206,6 +291,25 @@ bool DemoProject::writeTo(BMessage* message)
     message->AddString(kSoundtrackField, soundtrackFile.c_str());
     message->AddDouble(kSoundtrackOffsetField, soundtrackOffset);
   }
+  if (tempo) {
+    BMessage stored(0);
+    stored.AddDouble(kTempoBeatsPerMinute, tempo->beatsPerMinute);
+    stored.AddDouble(kTempoOffset, tempo->offset);
+    stored.AddInt32(kTempoBeatsPerBar, tempo->beatsPerBar);
+    message->AddMessage(kTempoField, &stored);
+  }
+  for (const KeyTrack& track : tracks) {
+    BMessage stored(0);
+    stored.AddString(kTrackName, track.name().c_str());
+    for (const TrackKey& key : track.keys()) {
+      stored.AddDouble(kKeyTime, key.time);
+      stored.AddInt32(kKeyInBeats, key.inBeats ? 1 : 0);
+      stored.AddDouble(kKeyValue, key.value);
+      stored.AddInt32(kKeyInterpolation, static_cast<int32>(key.toNext));
+    }
+    if (message->AddMessage(kTrackField, &stored) != B_OK)
+      return false;
+  }
   for (int i = 0; i < numberOfLayers; i++) {
     for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
       BMessage event(0);
@@ -246,6 +350,11 @@ bool DemoProject::readFrom(BMessage* message)
     if (!(std::fabs(offset) <= kMaxTime))
       return false;
   }
+
+  std::optional<Tempo> storedTempo;
+  std::vector<KeyTrack> storedTracks;
+  if (!readTempo(*message, storedTempo) || !readTracks(*message, storedTempo.value_or(Tempo()), storedTracks))
+    return false;
 
   int32 eventCount = 0;
   type_code eventType = 0;
@@ -328,7 +437,69 @@ bool DemoProject::readFrom(BMessage* message)
   numberOfLayers = layerCount;
   missingRenderers = std::move(missing);
   setSoundtrack(soundtrack, offset);
+  tempo = storedTempo;
+  tracks = std::move(storedTracks);
+  formulaWordsChanged(true);
   return true;
+}
+
+void DemoProject::setTempo(std::optional<Tempo> newTempo)
+{
+  tempo = newTempo;
+  for (KeyTrack& track : tracks)
+    track.placeKeys(tempoOrDefault());
+  formulaWordsChanged(false);
+}
+
+int DemoProject::trackIndex(std::string_view name) const
+{
+  for (size_t i = 0; i < tracks.size(); i++) {
+    const std::string& own = tracks[i].name();
+    if (own.size() == name.size() && strncasecmp(own.data(), name.data(), name.size()) == 0)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void DemoProject::setTrack(KeyTrack track)
+{
+  track.placeKeys(tempoOrDefault());
+  const int index = trackIndex(track.name());
+  if (index >= 0) {
+    tracks[static_cast<size_t>(index)] = std::move(track);
+    formulaWordsChanged(false);
+    return;
+  }
+  tracks.push_back(std::move(track));
+  formulaWordsChanged(true);
+}
+
+bool DemoProject::removeTrack(std::string_view name)
+{
+  const int index = trackIndex(name);
+  if (index < 0)
+    return false;
+  tracks.erase(tracks.begin() + index);
+  formulaWordsChanged(true);
+  return true;
+}
+
+void DemoProject::setSoundEnvelope(std::shared_ptr<const SoundEnvelope> analysed)
+{
+  sound = std::move(analysed);
+  formulaWordsChanged(false);
+}
+
+void DemoProject::formulaWordsChanged(bool names)
+{
+  for (int i = 0; i < numberOfLayers; i++) {
+    for (DemoScriptEvent* e = layers[i]->getFirstEvent(); e != nullptr; e = e->getNextEvent()) {
+      if (names)
+        e->formulaWords.namesChanged();
+      else
+        e->formulaWords.valuesChanged();
+    }
+  }
 }
 
 void DemoProject::setSoundtrack(const std::string& file, double offset)

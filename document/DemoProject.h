@@ -4,11 +4,18 @@
 #include "Color.h"
 #include "DemoLayer.h"
 #include "Document.h"
+#include "KeyTrack.h"
 #include "String.h"
+#include "Tempo.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+struct SoundEnvelope;
 
 class BList;
 class DemoLayer;
@@ -73,6 +80,26 @@ public:
   const std::string& getSoundtrackFile() const { return soundtrackFile; }
   double getSoundtrackOffset() const { return soundtrackOffset; }
 
+  // The document's tempo, when it has one (BEAT and BAR of formulas, keys on beats).
+  // Without one, formulas count beats at 120 per minute from time 0, 4 to a bar. Stored
+  // only when set.
+  void setTempo(std::optional<Tempo> tempo);
+  const std::optional<Tempo>& getTempo() const { return tempo; }
+  Tempo tempoOrDefault() const { return tempo.value_or(Tempo()); }
+
+  // Named tracks of keys, read by formulas as @NAME; names compare without regard to
+  // case. Stored only when there are any.
+  const std::vector<KeyTrack>& getTracks() const { return tracks; }
+  int trackIndex(std::string_view name) const; // -1 when there is no such track
+  // Adds the track, or replaces the one of its name; its keys are placed by the tempo.
+  void setTrack(KeyTrack track);
+  bool removeTrack(std::string_view name);
+
+  // The analysed soundtrack formulas read as LEVEL and Band (null: they read 0). Not
+  // stored: the engine analyses the soundtrack when the document is loaded.
+  void setSoundEnvelope(std::shared_ptr<const SoundEnvelope> sound);
+  const SoundEnvelope* getSoundEnvelope() const { return sound.get(); }
+
   // How readFrom finds renderers by name; without one, loaded events keep their
   // stored configuration but render nothing until a renderer is bound.
   void setRendererLookup(RendererLookup lookup) { rendererLookup = std::move(lookup); }
@@ -88,6 +115,9 @@ private:
   friend class DemoScriptEvent;
 
   void releaseLayers();
+  // Tells the events' formulas that the words they may read have other values (and,
+  // with `names`, other names).
+  void formulaWordsChanged(bool names);
   // The event that answers layer `layer` at time t (walking down past layers without
   // one) with t as its local time; event null when none does.
   DemoLayer::Found answeringEvent(double t, int layer) const;
@@ -101,6 +131,9 @@ private:
   std::vector<std::string> missingRenderers;
   std::string soundtrackFile;
   double soundtrackOffset = 0;
+  std::optional<Tempo> tempo;
+  std::vector<KeyTrack> tracks;
+  std::shared_ptr<const SoundEnvelope> sound;
 };
 
 #endif

@@ -53,6 +53,8 @@ void DemoScriptEvent::renewStartTimes(int changed)
                                                                              : e->distance;
     if (steps >= changed && sameBits(renewed, e->start))
       break;
+    if (!sameBits(renewed, e->start))
+      e->formulaWords.valuesChanged(); // T, BEAT, ... of its local times are others now
     e->start = renewed;
   }
   DemoLayer::countSteps(steps);
@@ -257,7 +259,14 @@ void DemoScriptEvent::changeLayerRenderer(TrovixLayerRendererAddOn* newRenderer)
   configuration = nullptr;
   storedRendererName.clear();
   renderer = newRenderer;
-  configuration = renderer->newConfigurationInstance();
+  takeConfiguration(renderer->newConfigurationInstance());
+}
+
+void DemoScriptEvent::takeConfiguration(TrovixAddOnConfiguration* newConfiguration)
+{
+  configuration = newConfiguration;
+  if (configuration != nullptr)
+    configuration->setFormulaContext(&formulaWords);
 }
 
 void DemoScriptEvent::restore(TrovixLayerRendererAddOn* newRenderer, const char* rendererName,
@@ -266,7 +275,7 @@ void DemoScriptEvent::restore(TrovixLayerRendererAddOn* newRenderer, const char*
   delete configuration;
   renderer = newRenderer;
   storedRendererName = rendererName ? rendererName : "";
-  configuration = newConfiguration;
+  takeConfiguration(newConfiguration);
 }
 
 void DemoScriptEvent::linkAfter(DemoScriptEvent* before, DemoScriptEvent** head,

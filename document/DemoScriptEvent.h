@@ -2,6 +2,7 @@
 #define TROVIX_DEMO_SCRIPT_EVENT_H
 
 #include "Document.h"
+#include "EventFormulaContext.h"
 #include "TrovixLayerRendererAddOn.h"
 
 #include <cstddef>
@@ -150,7 +151,11 @@ private:
   // before them did.
   void renewStartTimes(int changed);
 
+  // Sets the configuration (taking it), with the words of the document on it.
+  void takeConfiguration(TrovixAddOnConfiguration* newConfiguration);
+
   TrovixAddOnConfiguration* configuration = nullptr;
+  EventFormulaContext formulaWords{*this}; // what its formulas read besides the local time
   TrovixLayerRendererAddOn* renderer = nullptr;
   std::string storedRendererName; // renderer name of a loaded event without its add-on
   double duration = 0.0;

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -134,17 +133,6 @@ void writeKindCache(const std::string& path, const std::map<std::string, std::st
     std::remove(temporary.c_str());
 }
 
-// The C++ runtime keeps the state of exceptions in thread-local storage, which a thread
-// reaches through a table that must grow after add-ons with thread-local storage of
-// their own were loaded; the first access after the loading grows it. Reaching it at
-// once keeps that small allocation from falling on the throw of a std::bad_alloc, where
-// its failure would end the program ("cannot allocate memory for thread-local data").
-void reachThreadLocalStorage()
-{
-  volatile int uncaught = std::uncaught_exceptions(); // a pure call: unused, it would be left out
-  (void)uncaught;
-}
-
 } // namespace
 
 AddOnRegistry& AddOnRegistry::instance()
@@ -185,7 +173,6 @@ void AddOnRegistry::loadFrom(const std::vector<std::string>& directories)
   }
   if (kindCacheChanged && !cachePath.empty())
     writeKindCache(cachePath, kindCache);
-  reachThreadLocalStorage();
 }
 
 void AddOnRegistry::loadDeferredOutputs() const
@@ -195,14 +182,32 @@ void AddOnRegistry::loadDeferredOutputs() const
   files.swap(deferredOutputs);
   for (const DeferredFile& f : files)
     const_cast<AddOnRegistry*>(this)->loadFile(f.path, f.fileName);
-  if (!files.empty())
-    reachThreadLocalStorage();
 }
 
 const std::deque<LoadedAddOn>& AddOnRegistry::addOns() const
 {
   loadDeferredOutputs();
   return loaded;
+}
+
+std::vector<const LoadedAddOn*> AddOnRegistry::renderers() const
+{
+  std::vector<const LoadedAddOn*> found;
+  for (const LoadedAddOn& a : loaded) {
+    if (a.isRenderer)
+      found.push_back(&a);
+  }
+  return found;
+}
+
+void AddOnRegistry::settle(bool outputs)
+{
+  if (outputs)
+    loadDeferredOutputs();
+  for (const LoadedAddOn& a : loaded) {
+    if (outputs || a.isRenderer)
+      metadataFor(a.addOn->getName()); // and a file that cannot be read is said now
+  }
 }
 
 void AddOnRegistry::loadFile(const std::string& path, const std::string& fileName)

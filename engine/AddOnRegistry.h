@@ -59,6 +59,13 @@ public:
 
   // Every add-on, output add-ons included.
   const std::deque<LoadedAddOn>& addOns() const;
+  // The renderer add-ons, in the order they were loaded; no output add-on is loaded for it.
+  std::vector<const LoadedAddOn*> renderers() const;
+  // Loads the output add-ons too (when `outputs`) and reads every add-on's metadata file
+  // now, so that nothing in the registry changes afterwards: a front end with threads of
+  // its own (a window's beside the host's) settles it before they start, and they may all
+  // ask it from then on.
+  void settle(bool outputs);
   const std::vector<std::string>& directories() const { return searched; }
 
   // The loaded add-on of that name (as findRenderer and findOutput find it); null when none.

@@ -303,7 +303,8 @@ void DocumentEditor::setParameter(EventPlace event, const std::string& field, co
   EventCopy after = before;
   if (!after.configuration.HasField(field.c_str()))
     throw refused(before.effect + " has no parameter " + field);
-  ::setParameter(after.configuration, field, text);
+  // Checked with the words of the event's document (its tempo, tracks, sound).
+  ::setParameter(after.configuration, field, text, find(event)->getConfiguration()->getFormulaContext());
   record("set " + field, {before}, {after});
 }
 

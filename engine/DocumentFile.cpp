@@ -4,10 +4,12 @@
 #include "AtomicFile.h"
 #include "DataIO.h"
 #include "DemoProject.h"
+#include "DocumentMusic.h"
 #include "HostError.h"
 #include "JsonScene.h"
 #include "Message.h"
 #include "NamedFile.h"
+#include "SoundAnalysis.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,14 +31,13 @@ std::string documentBytes(DemoProject& document, const std::string& path)
   return std::string(data ? data : "", stream.BufferLength());
 }
 
-// The text of a JSON scene begins with "{" (after blanks); a document with its magic.
+} // namespace
+
 bool looksLikeScene(const std::string& bytes)
 {
   const size_t first = bytes.find_first_not_of(" \t\r\n");
   return first != std::string::npos && bytes[first] == '{';
 }
-
-} // namespace
 
 std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const std::string& path)
 {
@@ -51,6 +52,8 @@ std::unique_ptr<DemoProject> documentFromBytes(const std::string& bytes, const s
                  "trovix: %s: warning: add-on \"%s\" is not available; its events are kept "
                  "but render the placeholder colour\n",
                  path.c_str(), missing.c_str());
+  for (const std::string& warning : formulaWordWarnings(*document))
+    std::fprintf(stderr, "trovix: %s: warning: %s\n", path.c_str(), warning.c_str());
   return document;
 }
 
@@ -84,6 +87,8 @@ std::unique_ptr<DemoProject> loadDocumentForRendering(const std::string& path)
 {
   auto document = loadDocumentOrScene(path);
   resolvePictureFiles(*document, path);
+  if (formulasReadTheSound(*document))
+    analyseSoundtrack(*document, path);
   return document;
 }
 

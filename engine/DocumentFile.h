@@ -43,6 +43,9 @@ void checkMayCreate(const std::string& path, bool force);
 
 // The file begins as a document does (a flattened message).
 bool holdsDocument(const std::string& path);
+// The bytes of a file are a JSON scene's: they begin with "{" (after blanks); a document
+// begins with its magic.
+bool looksLikeScene(const std::string& bytes);
 
 // Refuses (bad input) an output file that is the document being read, or an existing
 // file that holds a document, unless `force`. Standard output is never refused.

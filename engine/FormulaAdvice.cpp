@@ -1,6 +1,8 @@
 #include "FormulaAdvice.h"
 
 #include "CompiledFormula.h"
+#include "DocumentWords.h"
+#include "FormulaContext.h"
 #include "FormulaCore.h"
 #include "TextParse.h"
 #include "parser.h"
@@ -9,6 +11,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <cstring>
 #include <strings.h>
 #include <vector>
 
@@ -236,43 +240,60 @@ const char* wholeOnlyOperator(const std::string& word)
   return nullptr;
 }
 
-// An operator of whole numbers given a real one: "x mod 2".
-std::string wholeOperatorAdvice(const std::string& text, const trovix_formula::FormulaError& e)
+// An operator of whole numbers given a real one: "x mod 2"; inside a document, MOD's
+// remainder of reals is Rem.
+std::string wholeOperatorAdvice(const std::string& text, const trovix_formula::FormulaError& e, bool inDocument)
 {
   const char* name = wholeOnlyOperator(text.substr(e.begin, e.end - e.begin));
   if (name == nullptr || e.leftBegin < 0)
     return "";
   const int begin = e.leftWhole ? e.rightBegin : e.leftBegin;
   const int end = e.leftWhole ? e.rightEnd : e.leftEnd;
-  return std::string(name) + " takes whole numbers only, and \"" + text.substr(begin, end - begin) +
-         "\" is a real number (x, pi, e, i, numbers with a point and what functions give are real)";
+  std::string advice = std::string(name) + " takes whole numbers only, and \"" + text.substr(begin, end - begin) +
+                       "\" is a real number (x, pi, e, i, numbers with a point and what functions give are real)";
+  if (inDocument && std::string(name) == "MOD")
+    advice += ": for the remainder of real numbers write Rem(" + text.substr(e.leftBegin, e.leftEnd - e.leftBegin) +
+              ", " + text.substr(e.rightBegin, e.rightEnd - e.rightBegin) + ")";
+  return advice;
 }
 
 // The function names of the language, for a word it does not know.
 const char* const functionNames[] = {"Sin", "Cos", "Tan", "Ln", "Sqr", "Sqrt", "Abs", "Arg", "Zilch"};
 
-// How many single-letter changes turn a into b, ignoring case.
+// How many single-letter changes (a letter left out, added, changed, or two swapped)
+// turn a into b, ignoring case.
 size_t editDistance(const std::string& a, const std::string& b)
 {
-  std::vector<size_t> row(b.size() + 1);
+  auto same = [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  };
+  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+  for (size_t i = 0; i <= a.size(); i++)
+    d[i][0] = i;
   for (size_t j = 0; j <= b.size(); j++)
-    row[j] = j;
+    d[0][j] = j;
   for (size_t i = 1; i <= a.size(); i++) {
-    size_t diagonal = row[0];
-    row[0] = i;
     for (size_t j = 1; j <= b.size(); j++) {
-      const size_t above = row[j];
-      const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
-                        std::tolower(static_cast<unsigned char>(b[j - 1]));
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
-      diagonal = above;
+      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
+      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1]))
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
-  return row[b.size()];
+  return d[a.size()][b.size()];
+}
+
+// A word of the document's formulas, as the documentation writes it; null for none.
+const char* documentWordNamed(const std::string& word)
+{
+  for (auto w = trovix_formula::documentWordsBegin(); w != trovix_formula::documentWordsEnd(); ++w) {
+    if (strcasecmp(w->name, word.c_str()) == 0)
+      return w->name;
+  }
+  return nullptr;
 }
 
 // A word where a number was expected: "floor(x)", "frob", a stray "$".
-std::string wordAdvice(const std::string& text, const trovix_formula::FormulaError& e)
+std::string wordAdvice(const std::string& text, const trovix_formula::FormulaError& e, bool inDocument)
 {
   if (e.begin >= static_cast<int>(text.size()))
     return "";
@@ -281,18 +302,56 @@ std::string wordAdvice(const std::string& text, const trovix_formula::FormulaErr
     return "a tab or line break may stand only right before a number: write a blank";
   if (!std::isalpha(static_cast<unsigned char>(word[0])))
     return "\"" + word + "\" is no part of a formula";
+  if (!inDocument && documentWordNamed(word) != nullptr)
+    return std::string(documentWordNamed(word)) + " is known only to the formulas of a document's events";
+  std::vector<const char*> known(std::begin(functionNames), std::end(functionNames));
+  if (inDocument) {
+    for (const char* name : {"Floor", "Frac", "Round", "Sign", "Saw", "Tri", "Pulse", "Smooth", "Band", "Min", "Max",
+                             "Clamp", "Mix", "Step", "Rem", "T", "BEAT", "BAR", "LEVEL"})
+      known.push_back(name);
+  }
   std::string names;
-  for (const char* name : functionNames)
+  for (const char* name : known)
     names += std::string(names.empty() ? "" : ", ") + name;
   const char* closest = nullptr;
-  for (const char* name : functionNames) {
-    if (editDistance(word, name) <= (word.size() > 3 ? 2u : 1u))
+  for (const char* name : known) {
+    if (std::strlen(name) > 2 && editDistance(word, name) <= (word.size() > 4 ? 2u : 1u))
       closest = name;
   }
   std::string advice = "\"" + word + "\" is no word of formulas";
   if (closest != nullptr)
     advice += ": did you mean " + std::string(closest) + "?";
-  return advice + " (the functions are " + names + ")";
+  return advice + " (the " + std::string(inDocument ? "words" : "functions") + " are " + names + ")";
+}
+
+// "@name" naming no track: the tracks there are.
+std::string trackAdvice(const std::string& text, const trovix_formula::FormulaError& e, const FormulaContext* context)
+{
+  const std::string name = text.substr(e.begin, e.end - e.begin);
+  const std::vector<std::string> tracks = context != nullptr ? context->trackNames() : std::vector<std::string>();
+  if (tracks.empty())
+    return "the document has no tracks (make one with: trovix track FILE " +
+           (name.size() > 1 ? name.substr(1) : std::string("NAME")) + " --key 0=0)";
+  std::string list;
+  for (const std::string& track : tracks)
+    list += (list.empty() ? "@" : ", @") + track;
+  return "no track \"" + name.substr(std::min<size_t>(1, name.size())) + "\" (tracks: " + list + ")";
+}
+
+// A function of several values written wrong: "Min 1", "Clamp(1, 2)".
+std::string valuesAdvice(const std::string& text, const trovix_formula::FormulaError& e)
+{
+  const std::string word = text.substr(e.begin, e.end - e.begin);
+  const char* name = documentWordNamed(word);
+  if (name == nullptr)
+    return "";
+  const bool three = std::strcmp(name, "Clamp") == 0 || std::strcmp(name, "Mix") == 0;
+  const char* form = std::strcmp(name, "Clamp") == 0 ? "Clamp(value, low, high)"
+                     : std::strcmp(name, "Mix") == 0 ? "Mix(a, b, t)"
+                     : std::strcmp(name, "Step") == 0 ? "Step(edge, x)"
+                                                       : nullptr;
+  return std::string(name) + " takes " + (three ? "three" : "two") + " values in its brackets, separated by commas: " +
+         (form != nullptr ? form : std::string(name) + "(a, b)");
 }
 
 // Where in the text the reason was found: "(at character 3, "mod")".
@@ -308,8 +367,15 @@ std::string place(const std::string& text, const trovix_formula::FormulaError& e
          ")";
 }
 
-std::string advice(const std::string& text, const trovix_formula::FormulaError& e)
+std::string advice(const std::string& text, const trovix_formula::FormulaError& e, const FormulaContext* context)
 {
+  namespace F = trovix_formula::FormulaFailure;
+  if (e.code == F::UnknownTrack)
+    return trackAdvice(text, e, context);
+  if (e.code == F::Values)
+    return valuesAdvice(text, e);
+  if (e.code == F::Comma)
+    return "commas separate the values of Min, Max, Clamp, Mix, Step and Rem in their brackets";
   if (e.code == 5)
     return bracketAdvice(text);
   if (e.code == 6 || e.code == 9) {
@@ -320,34 +386,34 @@ std::string advice(const std::string& text, const trovix_formula::FormulaError& 
   if (e.code == 6) {
     if (text.find('^') != std::string::npos)
       return xorAdvice(text);
-    return wholeOperatorAdvice(text, e);
+    return wholeOperatorAdvice(text, e, context != nullptr);
   }
   if (e.code == 2) {
     const std::string sign = signAdvice(text);
-    return sign.empty() ? wordAdvice(text, e) : sign;
+    return sign.empty() ? wordAdvice(text, e, context != nullptr) : sign;
   }
   return "";
 }
 
 } // namespace
 
-std::string formulaRejection(const std::string& text)
+std::string formulaRejection(const std::string& text, const FormulaContext* context)
 {
-  const trovix_formula::CompiledFormula compiled(text.c_str());
+  const trovix_formula::CompiledFormula compiled(text.c_str(), context);
   if (compiled.accepted())
     return "";
   const trovix_formula::FormulaError& e = compiled.error();
   const std::string reason = formula_error_text(e.code);
-  const std::string how = advice(text, e);
-  if (e.code == 5 && !how.empty()) // the advice says which bracket
-    return reason + ": " + how;
+  const std::string how = advice(text, e, context);
+  if ((e.code == 5 || e.code == trovix_formula::FormulaFailure::UnknownTrack) && !how.empty())
+    return reason + ": " + how; // the advice says which bracket, which track
   return reason + place(text, e) + (how.empty() ? "" : "; " + how);
 }
 
-std::vector<std::string> formulaWarnings(const std::string& text)
+std::vector<std::string> formulaWarnings(const std::string& text, const FormulaContext* context)
 {
   std::vector<std::string> warnings;
-  const trovix_formula::CompiledFormula compiled(text.c_str());
+  const trovix_formula::CompiledFormula compiled(text.c_str(), context);
   if (!compiled.accepted())
     return warnings;
   for (const auto& d : compiled.wholeDivisions()) {

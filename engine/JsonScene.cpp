@@ -6,6 +6,7 @@
 #include "DemoLayer.h"
 #include "DemoProject.h"
 #include "DemoScriptEvent.h"
+#include "DocumentMusic.h"
 #include "HostError.h"
 #include "NameSuggestions.h"
 #include "Parameters.h"
@@ -122,9 +123,23 @@ public:
                         [&](const Color&) {
                           if (!value.is_array() || value.size() != 4)
                             fail(place, "a colour [red, green, blue, transparency] is expected");
-                          Color c(number(value[0], place), number(value[1], place), number(value[2], place),
-                                  number(value[3], place));
-                          ColorMessage message(c);
+                          // Each channel a number, or inside a document a formula:
+                          // ["0.5+0.5*Pulse BEAT", 0, 0, 0].
+                          const FormulaContext* context = configuration.getFormulaContext();
+                          BMessage message(0);
+                          message.AddString("CLASSTYPE", "COLOR");
+                          for (int k = 0; k < 4; k++) {
+                            const std::string at = place + "[" + std::to_string(k) + "]";
+                            if (!value[k].is_string() || context == nullptr) {
+                              message.AddDouble(kColourChannels[k], number(value[k], at));
+                              continue;
+                            }
+                            const std::string text = value[k].get<std::string>();
+                            const std::string problem = formulaProblem(text, context);
+                            if (!problem.empty())
+                              fail(at, "formula \"" + text + "\" rejected: " + problem);
+                            message.AddString(kColourChannels[k], text.c_str());
+                          }
                           configuration.ReplaceMessage(field.c_str(), &message);
                         }},
                *neutral);
@@ -182,6 +197,76 @@ public:
     document.setSoundtrack(file.get<std::string>(), offset);
   }
 
+  // "tempo": {"bpm": 120, "offset": 0.5, "beatsPerBar": 4}, offset 0 and 4 beats a bar
+  // when left out.
+  void tempo(const json& value, DemoProject& document) const
+  {
+    const std::string place = "tempo";
+    if (!value.is_object())
+      fail(place, "an object {\"bpm\": ..., \"offset\": ..., \"beatsPerBar\": ...} is expected");
+    checkKeys(value, {"bpm", "offset", "beatsPerBar"}, place);
+    Tempo tempo;
+    tempo.beatsPerMinute = number(member(value, "bpm", place), place + ".bpm");
+    if (!(tempo.beatsPerMinute >= Tempo::kMinBeatsPerMinute && tempo.beatsPerMinute <= Tempo::kMaxBeatsPerMinute))
+      fail(place + ".bpm", "must be " + formatNumber(Tempo::kMinBeatsPerMinute) + " to " +
+                               formatNumber(Tempo::kMaxBeatsPerMinute));
+    if (value.contains("offset")) {
+      tempo.offset = number(value["offset"], place + ".offset");
+      if (std::fabs(tempo.offset) > DemoProject::kMaxTime)
+        fail(place + ".offset", "must lie within " + formatNumber(DemoProject::kMaxTime) + " s");
+    }
+    if (value.contains("beatsPerBar")) {
+      const int64_t n = whole(value["beatsPerBar"], place + ".beatsPerBar");
+      if (n < 1 || n > Tempo::kMaxBeatsPerBar)
+        fail(place + ".beatsPerBar", "must be 1 to " + std::to_string(Tempo::kMaxBeatsPerBar));
+      tempo.beatsPerBar = static_cast<int>(n);
+    }
+    document.setTempo(tempo);
+  }
+
+  // "tracks": {"cam": [{"time": 0, "value": 0.2, "interpolation": "linear"},
+  //                    {"beat": 4, "value": 1}]}: each key at a time in seconds or at a
+  // beat, the interpolation to the next key step when left out.
+  void tracks(const json& value, DemoProject& document) const
+  {
+    if (!value.is_object())
+      fail("tracks", "an object of tracks {\"NAME\": [keys], ...} is expected");
+    for (const auto& [name, keys] : value.items()) {
+      const std::string place = "tracks." + name;
+      if (!KeyTrack::validName(name))
+        fail(place, "a track's name is letters, digits and _, not starting with a digit, at most 40");
+      if (document.trackIndex(name) >= 0)
+        fail(place, "another track has this name (names do not tell case apart)");
+      if (!keys.is_array())
+        fail(place, "a list of keys is expected");
+      std::vector<TrackKey> read;
+      for (size_t k = 0; k < keys.size(); k++) {
+        const std::string at = place + "[" + std::to_string(k) + "]";
+        const json& item = keys[k];
+        if (!item.is_object())
+          fail(at, "a key {\"time\" or \"beat\": ..., \"value\": ..., \"interpolation\": ...} is expected");
+        checkKeys(item, {"time", "beat", "value", "interpolation"}, at);
+        TrackKey key;
+        key.inBeats = item.contains("beat");
+        if (key.inBeats == item.contains("time"))
+          fail(at, "give either \"time\" (seconds) or \"beat\"");
+        key.time = number(item[key.inBeats ? "beat" : "time"], at + (key.inBeats ? ".beat" : ".time"));
+        if (std::fabs(key.time) > DemoProject::kMaxTime)
+          fail(at, "times must lie within " + formatNumber(DemoProject::kMaxTime));
+        key.value = number(member(item, "value", at), at + ".value");
+        if (item.contains("interpolation")) {
+          const json& way = item["interpolation"];
+          const auto interpolation = way.is_string() ? interpolationNamed(way.get<std::string>()) : std::nullopt;
+          if (!interpolation)
+            fail(at + ".interpolation", "one of \"step\", \"linear\", \"smooth\", \"ramp\" is expected");
+          key.toNext = *interpolation;
+        }
+        read.push_back(key);
+      }
+      document.setTrack(KeyTrack(name, std::move(read), document.tempoOrDefault()));
+    }
+  }
+
   std::string source;
 };
 
@@ -213,7 +298,7 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   const json scene = parseStrictJson(jsonText, source, kSceneJsonLimits);
   if (!scene.is_object())
     reader.fail("", "a JSON object {\"layers\": ..., \"events\": [...]} is expected");
-  reader.checkKeys(scene, {"layers", "soundtrack", "events"}, "");
+  reader.checkKeys(scene, {"layers", "soundtrack", "tempo", "tracks", "events"}, "");
   int layers = 16;
   if (scene.contains("layers")) {
     const int64_t n = reader.whole(scene["layers"], "layers");
@@ -238,6 +323,11 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
   auto document = std::make_unique<DemoProject>(layers);
   if (scene.contains("soundtrack"))
     reader.soundtrack(scene["soundtrack"], *document);
+  // Before the events: their formulas may read the tempo and the tracks.
+  if (scene.contains("tempo"))
+    reader.tempo(scene["tempo"], *document);
+  if (scene.contains("tracks"))
+    reader.tracks(scene["tracks"], *document);
   const SceneEvent* previous = nullptr;
   double previousStart = 0;
   DemoScriptEvent* previousEvent = nullptr;
@@ -304,9 +394,18 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
   return std::visit(EachForm{[](const std::string& text) { return json(text); },
                              [](int32 whole) { return json(whole); },
                              [&](double number) { return finite(number); },
-                             [&](const Color& c) {
-                               return json::array(
-                                   {finite(c.red), finite(c.green), finite(c.blue), finite(c.transparency)});
+                             [&](const Color&) {
+                               ColorMessage message;
+                               configuration.FindMessage(field.c_str(), &message);
+                               json channels = json::array();
+                               for (const char* channel : kColourChannels) {
+                                 type_code type = 0;
+                                 if (message.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE)
+                                   channels.push_back(textParameter(message, channel)); // a formula
+                                 else
+                                   channels.push_back(finite(message.FindDouble(channel)));
+                               }
+                               return channels;
                              }},
                     *value);
 }
@@ -346,17 +445,15 @@ json neutralValue(ParameterKind kind)
   return std::visit(EachForm{[](const std::string& text) { return json(text); },
                              [](int32 whole) { return json(whole); },
                              [](double number) { return json(number); },
-                             [](const Color& c) {
-                               return json::array({c.red, c.green, c.blue, c.transparency});
-                             }},
+                             [](const Color& c) { return json::array({c.red, c.green, c.blue, c.transparency}); }},
                     *neutral);
 }
 
 // Why import would refuse the stored value of a field that holds its kind, or "".
-std::string refusedValue(const BMessage& stored, const std::string& field, ParameterKind kind)
+std::string refusedValue(const TrovixAddOnConfiguration& stored, const std::string& field, ParameterKind kind)
 {
   if (kind.isFormula()) {
-    const std::string problem = formulaProblem(textParameter(stored, field));
+    const std::string problem = formulaProblem(textParameter(stored, field), stored.getFormulaContext());
     return problem.empty() ? "" : "holds a formula the evaluator rejects (" + problem + ")";
   }
   if (kind.needsFileName())
@@ -364,17 +461,33 @@ std::string refusedValue(const BMessage& stored, const std::string& field, Param
   const std::optional<ParameterValue> value = kind.read(stored, field.c_str());
   if (!value)
     return "";
-  return std::visit(EachForm{[](const std::string&) { return std::string(); },
-                             [](int32) { return std::string(); },
-                             [](double number) {
-                               return std::string(std::isfinite(number) ? "" : "holds a number that is not finite");
-                             },
-                             [](const Color& c) {
-                               const bool finite = std::isfinite(c.red) && std::isfinite(c.green) &&
-                                                   std::isfinite(c.blue) && std::isfinite(c.transparency);
-                               return std::string(finite ? "" : "holds a colour of numbers that are not all finite");
-                             }},
-                    *value);
+  return std::visit(
+      EachForm{[](const std::string&) { return std::string(); }, [](int32) { return std::string(); },
+               [](double number) {
+                 return std::string(std::isfinite(number) ? "" : "holds a number that is not finite");
+               },
+               [&](const Color& c) {
+                 const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
+                                     std::isfinite(c.transparency);
+                 if (!finite)
+                   return std::string("holds a colour of numbers that are not all finite");
+                 ColorMessage message;
+                 stored.FindMessage(field.c_str(), &message);
+                 for (const char* channel : kColourChannels) {
+                   type_code type = 0;
+                   if (message.GetInfo(channel, &type) != B_OK || type != B_STRING_TYPE)
+                     continue;
+                   const std::string problem =
+                       stored.getFormulaContext() != nullptr
+                           ? formulaProblem(textParameter(message, channel), stored.getFormulaContext())
+                           : "formulas are known only inside a document";
+                   if (!problem.empty())
+                     return std::string("holds a colour whose ") + channel + " is a formula the evaluator rejects (" +
+                            problem + ")";
+                 }
+                 return std::string();
+               }},
+      *value);
 }
 
 } // namespace
@@ -475,6 +588,10 @@ std::string documentToScene(const DemoProject& document, const std::string& sour
   json scene = {{"layers", document.getNumberOfLayers()}};
   if (!document.getSoundtrackFile().empty())
     scene["soundtrack"] = {{"file", document.getSoundtrackFile()}, {"offset", document.getSoundtrackOffset()}};
+  if (const auto& tempo = document.getTempo())
+    scene["tempo"] = tempoJson(*tempo);
+  if (!document.getTracks().empty())
+    scene["tracks"] = tracksJson(document.getTracks());
   scene["events"] = std::move(events);
   return jsonText(scene, source);
 }

@@ -7,6 +7,7 @@
 #include "OutputAddOnSink.h"
 #include "Parameters.h"
 #include "PictureCheck.h"
+#include "PicturesAhead.h"
 #include "RegularFile.h"
 #include "RenderEngine.h"
 #include "RenderingRun.h"
@@ -18,6 +19,7 @@
 RenderingRun::RenderingRun(DemoProject& doc, double from, double to) : document(doc)
 {
   applyPictureMemory(document);
+  const PicturesAhead pictures(document, from, to); // decoded at once, while the run is prepared
   document.initializeForRendering(from, to);
 }
 

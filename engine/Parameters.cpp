@@ -90,11 +90,11 @@ std::vector<std::string> parameterNames(const BMessage& configuration)
   return names;
 }
 
-std::string formulaProblem(const std::string& text)
+std::string formulaProblem(const std::string& text, const FormulaContext* context)
 {
   if (text.size() > kMaxFormulaLength)
     return "longer than " + std::to_string(kMaxFormulaLength) + " characters";
-  return formulaRejection(text);
+  return formulaRejection(text, context);
 }
 
 bool parseColour(const std::string& text, Color& out)
@@ -140,14 +140,17 @@ std::string noParameterText(const BMessage& configuration, const std::string& na
          " (parameters: " + knownFields(configuration) + ")";
 }
 
-void setParameter(BMessage& configuration, const std::string& typedName, const std::string& text)
+namespace {
+
+void setField(BMessage& configuration, const FormulaContext* context, const std::string& typedName,
+              const std::string& text)
 {
   const std::string field = parameterNamed(configuration, typedName);
   if (field.empty())
     throw badValue(typedName, noParameterText(configuration, typedName));
   const ParameterKind kind = parameterKind(configuration, field);
   if (kind.isFormula()) {
-    const std::string problem = formulaProblem(text);
+    const std::string problem = formulaProblem(text, context);
     if (!problem.empty())
       throw badValue(field, "formula \"" + text + "\" rejected: " + problem);
   }
@@ -182,23 +185,47 @@ void setParameter(BMessage& configuration, const std::string& typedName, const s
                         configuration.ReplaceDouble(name, *value);
                       },
                       [&](const Color&) {
-                        Color colour;
-                        if (!parseColour(text, colour))
-                          throw badValue(field, "'" + text +
-                                                    "' is not a colour (give red,green,blue,transparency, e.g. 1,0.5,0,0)");
-                        ColorMessage message(colour);
+                        const BMessage message = colourRecord(field, text, context);
                         configuration.ReplaceMessage(name, &message);
                       }},
              *neutral);
 }
 
-std::string setAssignment(BMessage& configuration, const std::string& assignment)
+std::string assign(BMessage& configuration, const FormulaContext* context, const std::string& assignment)
 {
   const auto equals = assignment.find('=');
   if (equals == std::string::npos || equals == 0)
     throw HostError(kExitBadInput, "'" + assignment + "' is not FIELD=VALUE");
-  setParameter(configuration, assignment.substr(0, equals), assignment.substr(equals + 1));
+  setField(configuration, context, assignment.substr(0, equals), assignment.substr(equals + 1));
   return parameterNamed(configuration, assignment.substr(0, equals));
+}
+
+} // namespace
+
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text)
+{
+  setField(configuration, nullptr, field, text);
+}
+
+void setParameter(TrovixAddOnConfiguration& configuration, const std::string& field, const std::string& text)
+{
+  setField(configuration, configuration.getFormulaContext(), field, text);
+}
+
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text,
+                  const FormulaContext* context)
+{
+  setField(configuration, context, field, text);
+}
+
+std::string setAssignment(BMessage& configuration, const std::string& assignment)
+{
+  return assign(configuration, nullptr, assignment);
+}
+
+std::string setAssignment(TrovixAddOnConfiguration& configuration, const std::string& assignment)
+{
+  return assign(configuration, configuration.getFormulaContext(), assignment);
 }
 
 namespace {
@@ -281,11 +308,73 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
   return std::visit(EachForm{[](const std::string& text) { return "\"" + text + "\""; },
                              [](int32 whole) { return std::to_string(whole); },
                              [](double number) { return formatNumber(number); },
-                             [](const Color& c) {
-                               return formatNumber(c.red) + "," + formatNumber(c.green) + "," + formatNumber(c.blue) +
-                                      "," + formatNumber(c.transparency);
+                             [&](const Color&) {
+                               // A channel may be a formula: its text.
+                               ColorMessage message;
+                               configuration.FindMessage(field.c_str(), &message);
+                               std::string text;
+                               for (int k = 0; k < 4; k++)
+                                 text += (k ? "," : "") + colourChannelText(message, k);
+                               return text;
                              }},
                     *value);
+}
+
+std::vector<std::string> colourParts(const std::string& text)
+{
+  std::vector<std::string> parts(1);
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(' || c == '[' || c == '{')
+      depth++;
+    else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+      depth--;
+    if (c == ',' && depth == 0)
+      parts.emplace_back();
+    else
+      parts.back() += c;
+  }
+  for (std::string& part : parts) {
+    while (!part.empty() && part.front() == ' ')
+      part.erase(part.begin());
+    while (!part.empty() && part.back() == ' ')
+      part.pop_back();
+  }
+  return parts.size() == 4 ? parts : std::vector<std::string>();
+}
+
+BMessage colourRecord(const std::string& field, const std::string& text, const FormulaContext* context)
+{
+  Color numbers;
+  if (parseColour(text, numbers))
+    return ColorMessage(numbers);
+  const std::vector<std::string> parts = colourParts(text);
+  if (parts.empty() || context == nullptr)
+    throw badValue(field, "'" + text + "' is not a colour (give red,green,blue,transparency, e.g. 1,0.5,0,0" +
+                              std::string(context != nullptr ? "; each may be a formula: 0.5+0.5*Pulse BEAT,0,0,0" : "") +
+                              ")");
+  BMessage record(0);
+  record.AddString("CLASSTYPE", "COLOR");
+  for (int k = 0; k < 4; k++) {
+    const auto number = parseNumber(parts[k]);
+    if (number) {
+      record.AddDouble(kColourChannels[k], *number);
+      continue;
+    }
+    const std::string problem = formulaProblem(parts[k], context);
+    if (!problem.empty())
+      throw badValue(field, std::string(kColourChannels[k]) + ": formula \"" + parts[k] + "\" rejected: " + problem);
+    record.AddString(kColourChannels[k], parts[k].c_str());
+  }
+  return record;
+}
+
+std::string colourChannelText(const BMessage& colour, int channel)
+{
+  type_code type = 0;
+  if (colour.GetInfo(kColourChannels[channel], &type) == B_OK && type == B_STRING_TYPE)
+    return textParameter(colour, kColourChannels[channel]);
+  return formatNumber(colour.FindDouble(kColourChannels[channel]));
 }
 
 std::vector<std::string> layerNumberWarnings(const DemoScriptEvent& event)

@@ -11,6 +11,8 @@
 class BMessage;
 class Color;
 class DemoScriptEvent;
+class FormulaContext;
+class TrovixAddOnConfiguration;
 
 // The metadata of the add-on that made a configuration (by its "ADDONNAME"), and that of
 // one of its fields; null when the add-on is not loaded, has no metadata or does not
@@ -50,9 +52,17 @@ std::string noParameterText(const BMessage& configuration, const std::string& na
 // colour "r,g,b,t". Throws HostError (bad input) saying what is wrong; the message is
 // then unchanged.
 void setParameter(BMessage& configuration, const std::string& field, const std::string& text);
+// The same for a configuration whose formulas may read the words of its document (an
+// event's): a formula is checked with them.
+void setParameter(TrovixAddOnConfiguration& configuration, const std::string& field, const std::string& text);
+// The same for a copy of an event's configuration, with the words of the event's document
+// (its configuration's getFormulaContext(); null: the language's words alone).
+void setParameter(BMessage& configuration, const std::string& field, const std::string& text,
+                  const FormulaContext* context);
 
 // "FIELD=VALUE": splits and sets; returns the field's own name.
 std::string setAssignment(BMessage& configuration, const std::string& assignment);
+std::string setAssignment(TrovixAddOnConfiguration& configuration, const std::string& assignment);
 
 // What is likely wrong with the value a field now holds, one line each: a constant
 // outside the range its metadata gives ("TRACES = 5000 is outside 1 to 1000: more is
@@ -68,7 +78,8 @@ inline constexpr size_t kMaxFormulaLength = 4096;
 // Why a formula is rejected, with advice on how to write it where the mistake is a
 // common one; "" when the evaluator accepts it (and it is no longer than
 // kMaxFormulaLength).
-std::string formulaProblem(const std::string& text);
+// With a context (an event's configuration), the words of its document are known too.
+std::string formulaProblem(const std::string& text, const FormulaContext* context = nullptr);
 
 // The value of an integer, layer or enum field (an enum kept as an "ENUM" sub-message: its
 // "SELECTEDINDEX").
@@ -79,6 +90,19 @@ std::string formatParameter(const BMessage& configuration, const std::string& fi
 
 // Reads "r,g,b,t"; false when the text is not four finite numbers.
 bool parseColour(const std::string& text, Color& out);
+
+// The names of a colour record's channels, in order.
+inline constexpr const char* kColourChannels[4] = {"RED", "GREEN", "BLUE", "TRANSPARITY"};
+// A colour whose channels may each be a formula instead of a number (inside a document):
+// "0.5+0.5*Pulse BEAT,0,0,0". The four parts are split at the commas outside brackets
+// (Min(a,b) is one part). A colour record of numbers where every part is a number, else
+// texts in place of the formulas' numbers; throws HostError naming the field (bad input)
+// for a part that is neither a number nor a formula the context accepts.
+BMessage colourRecord(const std::string& field, const std::string& text, const FormulaContext* context);
+// The parts of a colour text, split as colourRecord splits it; none unless there are four.
+std::vector<std::string> colourParts(const std::string& text);
+// The text of a colour record's channel: its number, or its formula's text.
+std::string colourChannelText(const BMessage& colour, int channel);
 
 // Warnings about layer parameters of the event that name its own layer or one above it
 // (or no layer at all): such requests may come back to the event, which then answers the

@@ -4,7 +4,8 @@
 class DemoProject;
 
 // Prepares the document's configurations for a run over from..to (the pictures' memory
-// handed to the add-ons that hold pictures first) and releases them afterwards.
+// handed to the add-ons that hold pictures first, the pictures decoded at once:
+// PicturesAhead) and releases them afterwards.
 class RenderingRun {
 public:
   RenderingRun(DemoProject& document, double from, double to);

@@ -290,6 +290,35 @@ int runTrovix(int argc, char** argv)
     commands.back().run = [&] { soundtrackCommand(soundtrack); };
   }
 
+  // tempo
+  TempoOptions tempo;
+  {
+    CLI::App* sub = command("tempo", "Show, set, detect or remove the tempo formulas count beats and bars by");
+    sub->add_option("FILE", tempo.file, "Document")->required();
+    sub->add_option("BPM", tempo.bpm, "Beats per minute (1 to 1000)");
+    sub->add_option("--offset", tempo.offset, "The document time of beat 0 (default 0)")->type_name("S");
+    sub->add_option("--beats-per-bar", tempo.beatsPerBar, "Beats in a bar (default 4)")->type_name("N");
+    sub->add_flag("--detect", tempo.detect, "Estimate the tempo from the soundtrack and set it, saying how sure it is");
+    sub->add_flag("--remove", tempo.remove, "Remove the tempo");
+    commands.back().run = [&] { tempoCommand(tempo); };
+  }
+
+  // track
+  TrackOptions track;
+  {
+    CLI::App* sub = command("track", "Show, set keys of or remove a track formulas read as @NAME");
+    sub->add_option("FILE", track.file, "Document")->required();
+    sub->add_option("NAME", track.name, "The track (letters, digits and _); without it, all tracks are listed");
+    sub->add_option("--key", track.keys,
+                    "A key: time (seconds, or beats with b: 4b) = value, and the way to the next key: step (the "
+                    "default), linear, smooth or ramp; replaces a key at the same time")
+        ->type_name("T=V[:step|:linear|:smooth|:ramp]")
+        ->expected(1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    sub->add_flag("--remove", track.remove, "Remove the track (refused while a formula reads it)");
+    commands.back().run = [&] { trackCommand(track); };
+  }
+
   // render
   RenderOptions render;
   {

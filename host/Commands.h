@@ -69,6 +69,18 @@ struct SoundtrackCommandOptions {
   bool remove = false;
 };
 
+struct TempoOptions {
+  std::string file, bpm, offset, beatsPerBar;
+  bool remove = false;
+  bool detect = false;
+};
+
+struct TrackOptions {
+  std::string file, name;
+  std::vector<std::string> keys; // T=V[:interpolation]
+  bool remove = false;
+};
+
 struct FrameOptions {
   std::string file, at, target, size, jobs;
   bool force = false;  // -o may name the document or another document
@@ -138,6 +150,8 @@ void studioCommand(const StudioOptions& options);
 // Shows the document's soundtrack, or sets it (the sound named from the current
 // directory, kept relative to the document) or its offset, or removes it.
 void soundtrackCommand(const SoundtrackCommandOptions& options);
+void tempoCommand(const TempoOptions& options);
+void trackCommand(const TrackOptions& options);
 void importScene(const ImportOptions& options);
 void exportScene(const ExportOptions& options);
 

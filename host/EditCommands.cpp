@@ -9,6 +9,7 @@
 #include "DisplayCheck.h"
 #include "DocumentFile.h"
 #include "DocumentLock.h"
+#include "DocumentMusic.h"
 #include "EditMerge.h"
 #include "HostError.h"
 #include "JsonScene.h"
@@ -151,14 +152,14 @@ void applyAssignments(const DemoScriptEvent& event, const std::string& file, con
 
 // Why a value typed into the parameter form would be refused by `set`: a rejected
 // formula, a file kind without a name, a number or colour channel that is not finite.
-std::string editedValueProblem(const BMessage& configuration, const std::string& field)
+std::string editedValueProblem(const TrovixAddOnConfiguration& configuration, const std::string& field)
 {
   const ParameterKind kind = parameterKind(configuration, field);
   if (!holdsItsKind(configuration, field, kind))
     return "";
   if (kind.isFormula()) {
     const std::string text = textParameter(configuration, field);
-    const std::string problem = formulaProblem(text);
+    const std::string problem = formulaProblem(text, configuration.getFormulaContext());
     return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
   }
   if (kind.needsFileName())
@@ -166,19 +167,26 @@ std::string editedValueProblem(const BMessage& configuration, const std::string&
   const std::optional<ParameterValue> value = kind.read(configuration, field.c_str());
   if (!value)
     return "";
-  return std::visit(EachForm{[](const std::string&) { return std::string(); },
-                             [](int32) { return std::string(); },
-                             [](double number) { return std::string(std::isfinite(number) ? "" : "not a finite number"); },
-                             [](const Color& c) {
-                               const std::pair<const char*, double> channels[] = {
-                                   {"RED", c.red}, {"GREEN", c.green}, {"BLUE", c.blue}, {"TRANSPARITY", c.transparency}};
-                               for (const auto& [channel, v] : channels) {
-                                 if (!std::isfinite(v))
-                                   return std::string(channel) + " is not a finite number";
-                               }
-                               return std::string();
-                             }},
-                    *value);
+  return std::visit(
+      EachForm{[](const std::string&) { return std::string(); }, [](int32) { return std::string(); },
+               [](double number) { return std::string(std::isfinite(number) ? "" : "not a finite number"); },
+               [&](const Color&) {
+                 BMessage colour;
+                 configuration.FindMessage(field.c_str(), &colour);
+                 for (const char* channel : kColourChannels) {
+                   type_code type = 0;
+                   if (colour.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE) { // a formula
+                     const std::string text = textParameter(colour, channel);
+                     const std::string problem = formulaProblem(text, configuration.getFormulaContext());
+                     if (!problem.empty())
+                       return std::string(channel) + ": formula \"" + text + "\" rejected: " + problem;
+                   } else if (!std::isfinite(colour.FindDouble(channel))) {
+                     return std::string(channel) + " is not a finite number";
+                   }
+                 }
+                 return std::string();
+               }},
+      *value);
 }
 
 // Saves a document made anew: over an existing file only with --force (then under the
@@ -530,6 +538,10 @@ void showInfo(const InfoOptions& o)
                                    {"duration", document->duration()}};
     if (!document->getSoundtrackFile().empty())
       info["soundtrack"] = soundtrackJson(*document, file);
+    if (document->getTempo())
+      info["tempo"] = tempoJson(*document->getTempo());
+    if (!document->getTracks().empty())
+      info["tracks"] = tracksJson(document->getTracks());
     info["events"] = std::move(events);
     nlohmann::ordered_json pictureList = nlohmann::ordered_json::array();
     for (const NamedPicture& p : pictures)
@@ -547,6 +559,10 @@ void showInfo(const InfoOptions& o)
             << (count == 1 ? " event" : " events") << ", " << formatNumber(document->duration()) << " s\n";
   if (!document->getSoundtrackFile().empty())
     std::cout << "soundtrack: " << soundtrackLine(*document) << '\n';
+  if (document->getTempo())
+    std::cout << "tempo: " << tempoText(*document->getTempo()) << '\n';
+  for (const KeyTrack& track : document->getTracks())
+    std::cout << "track " << trackText(track) << '\n';
   if (count == 0) {
     for (const std::string& w : warnings)
       std::cout << "warning: " << w << '\n';

@@ -68,9 +68,9 @@ EffectColours::EffectColours(const std::vector<Effect>& effects)
 EffectColours EffectColours::ofLoadedAddOns()
 {
   std::vector<Effect> effects;
-  for (const LoadedAddOn& addOn : AddOnRegistry::instance().addOns()) {
-    if (addOn.isRenderer && addOn.addOn != nullptr)
-      effects.push_back(Effect{addOn.addOn->getName(), addOn.addOn->getCategory()});
+  for (const LoadedAddOn* addOn : AddOnRegistry::instance().renderers()) {
+    if (addOn->addOn != nullptr)
+      effects.push_back(Effect{addOn->addOn->getName(), addOn->addOn->getCategory()});
   }
   return EffectColours(effects);
 }

@@ -128,12 +128,13 @@ void FileWatcher::run()
     if (poll(fds, inotifyFd >= 0 ? 2 : 1, timeout) < 0 && errno != EINTR)
       return;
     bool relevant = false;
+    bool told = false;
     if (fds[0].revents != 0) {
       char bytes[64];
       const ssize_t got = read(stopPipe[0], bytes, sizeof bytes);
       if (got <= 0 || std::find(bytes, bytes + got, kStop) != bytes + got)
         return;
-      relevant = true; // told: at once, with whatever else comes meanwhile
+      told = true; // at once, with whatever else came meanwhile
     }
     if ((fds[1].revents & POLLIN) != 0) {
       ssize_t length;
@@ -152,7 +153,7 @@ void FileWatcher::run()
       last = now;
       pending = true;
     }
-    if (pending && (now >= last + kQuiet || now >= first + kBurst)) {
+    if (told || (pending && (now >= last + kQuiet || now >= first + kBurst))) {
       pending = false;
       changed();
     }

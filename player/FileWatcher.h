@@ -24,8 +24,8 @@ public:
   bool start(std::string* error);
   // Ends the watcher's thread (after the change it may be telling).
   void stop();
-  // Tells a change on the watcher's thread soon, as if a watched file had changed (also
-  // when inotify is not available). From any thread.
+  // Tells a change on the watcher's thread at once, as if a watched file had changed and
+  // settled (also when inotify is not available). From any thread.
   void tell();
   // The files to watch from now on. A path that is a symbolic link is watched both as
   // the link and as the file it leads to.

@@ -1,5 +1,6 @@
 #include "Player.h"
 
+#include "AddOnRegistry.h"
 #include "DisplayConnection.h"
 #include "FltkThread.h"
 #include "HostError.h"
@@ -222,6 +223,9 @@ void Player::closeRequested() { quit(false); }
 
 PlayStats play(const PlayerSettings& settings, const PlayerHooks& hooks)
 {
+  // The loader's thread and the form's read the renderers' metadata: read it now, while
+  // this is the one thread.
+  AddOnRegistry::instance().settle(false);
   Player player(settings, hooks);
   return player.run();
 }

@@ -5,6 +5,7 @@
 #include "DemoScriptEvent.h"
 #include "Parameters.h"
 #include "PictureCheck.h"
+#include "PicturesAhead.h"
 #include "TrovixAddOnConfiguration.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ PreparedDocument::PreparedDocument(std::unique_ptr<DemoProject> document, const 
     }
   }
   applyPictureMemory(*fDocument); // --picture-memory, as for render
+  const PicturesAhead pictures(*fDocument, fSpan.from, fSpan.to); // decoded at once, while it is prepared
   fDocument->initializeForRendering(fSpan.from, fSpan.to);
 }
 

@@ -13,6 +13,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev
   libstb-dev nlohmann-json3-dev libcli11-dev
   libsdl2-dev
+  # tempo detection (trovix tempo --detect), opened on first use
+  libaubio-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # the frei0r plug-ins: the header, and the hosts they are tested in (ffmpeg's frei0r
   # filter and source, MLT's melt)

@@ -119,14 +119,14 @@ private:
 EffectPalette::EffectPalette(int x, int y, int w, int h, StudioController& studio, TimelineView& timeline)
   : Fl_Group(x, y, w, h), studio(studio), timeline(timeline)
 {
-  for (const LoadedAddOn& addOn : AddOnRegistry::instance().addOns()) {
-    if (!addOn.isRenderer || addOn.addOn == nullptr)
+  for (const LoadedAddOn* addOn : AddOnRegistry::instance().renderers()) {
+    if (addOn->addOn == nullptr)
       continue;
-    Entry entry{addOn.addOn->getName(), addOn.addOn->getCategory(), ""};
-    if (const AddOnMetadata* metadata = addOn.metadata())
+    Entry entry{addOn->addOn->getName(), addOn->addOn->getCategory(), ""};
+    if (const AddOnMetadata* metadata = addOn->metadata())
       entry.description = !metadata->summary.empty() ? metadata->summary : metadata->description;
     if (entry.description.empty())
-      entry.description = addOn.addOn->getDescription();
+      entry.description = addOn->addOn->getDescription();
     entries.push_back(entry);
   }
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return lower(a.name) < lower(b.name); });

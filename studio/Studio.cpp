@@ -1,5 +1,6 @@
 #include "Studio.h"
 
+#include "AddOnRegistry.h"
 #include "AtomicFile.h"
 #include "DemoLayer.h"
 #include "DemoProject.h"
@@ -52,12 +53,6 @@ std::string lowerExtension(const std::string& path)
   for (char& c : extension)
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return extension;
-}
-
-bool looksLikeScene(const std::string& bytes)
-{
-  const size_t first = bytes.find_first_not_of(" \t\r\n");
-  return first != std::string::npos && bytes[first] == '{';
 }
 
 std::string countOf(size_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
@@ -277,38 +272,7 @@ void Studio::watch()
 
 void Studio::buildWindow()
 {
-  keys = {
-      {'s', FL_CTRL, "&File/&Save", "Ctrl+S", "save (atomically, in the file's own format)"},
-      {FL_F + 5, 0, "&File/Re&load from disk", "F5", "take the file as it is on disk (undoable)"},
-      {'r', FL_CTRL, "&File/Render a &movie...", "Ctrl+R", "render a movie, as trovix render does"},
-      {'q', FL_CTRL, "&File/&Quit", "Ctrl+Q or q", "quit (asks when there are unsaved changes)"},
-      {'z', FL_CTRL, "&Edit/&Undo", "Ctrl+Z", "undo the last edit"},
-      {'z', FL_CTRL | FL_SHIFT, "&Edit/&Redo", "Ctrl+Shift+Z", "redo (also Ctrl+Y)"},
-      {'c', FL_CTRL, "&Edit/&Copy", "Ctrl+C", "copy the selected events"},
-      {'v', FL_CTRL, "&Edit/&Paste at the play head", "Ctrl+V", "paste them at the play head, on their layers"},
-      {'d', FL_CTRL, "&Edit/&Duplicate", "Ctrl+D", "copies right after the selected events"},
-      {FL_Delete, 0, "&Edit/De&lete", "Delete", "delete the selected events (also BackSpace)"},
-      {'s', 0, "&Edit/&Split at the play head", "s", "split the selected events at the play head"},
-      {'a', FL_CTRL, "&Edit/Select &all", "Ctrl+A", "select every event"},
-      {'e', 0, "&Edit/Select the &event on top", "e", "select the event on top at the play head"},
-      {'i', 0, "&Edit/&Insert the palette's effect", "i or Enter", "add the palette's effect at the play head"},
-      {'f', FL_CTRL, "&Edit/&Find an effect", "Ctrl+F", "type in the palette's search field"},
-      {'=', 0, "&View/Zoom &in", "= or +", "zoom the timeline in"},
-      {'-', 0, "&View/Zoom &out", "-", "zoom the timeline out"},
-      {'0', 0, "&View/Show the &whole document", "0", "fit the document into the timeline"},
-      {FL_F + 1, 0, "&View/&Keys", "F1 or ?", "this list"},
-      {' ', 0, "&Play/&Play or pause", "Space", "play or pause"},
-      {FL_Left, 0, "&Play/1 s back", "Left", "1 s back"},
-      {FL_Right, 0, "&Play/1 s forward", "Right", "1 s forward"},
-      {FL_Up, 0, "&Play/10 s forward", "Up", "10 s forward (as ffplay and mpv)"},
-      {FL_Down, 0, "&Play/10 s back", "Down", "10 s back"},
-      {',', 0, "&Play/A frame back", ",", "a frame back"},
-      {'.', 0, "&Play/A frame forward", ".", "a frame forward"},
-      {FL_Home, 0, "&Play/The first frame", "Home", "the first frame"},
-      {FL_End, 0, "&Play/The last frame", "End", "the last frame"},
-      {'l', 0, "&Play/&Loop", "l", "loop on or off"},
-      {FL_Escape, 0, nullptr, "Escape", "clear the selection; close this list"},
-  };
+  keys = studioKeys();
   int x = 0, y = 0, w = 0, h = 0;
   Fl::screen_work_area(x, y, w, h);
   // The whole work area but for a window manager's title bar and borders.
@@ -808,6 +772,17 @@ bool Studio::keyPressed(int key, int state)
   case '-':
   case FL_KP + '-': window->timeline().zoom(1 / 1.5); return true;
   case '0': window->timeline().fitDocument(); return true;
+  case FL_Page_Down:
+  case FL_Page_Up: {
+    TimelineView& timeline = window->timeline();
+    const int sign = key == FL_Page_Down ? 1 : -1;
+    if (shift)
+      timeline.scrollRows(sign * 4);
+    else
+      timeline.scale().scrollBy(sign * timeline.scale().width() * 0.8);
+    timeline.redraw();
+    return true;
+  }
   case FL_F + 5: reloadFromDisk(); return true;
   case 'q': quitAsked(); return true;
   case FL_Escape:
@@ -830,6 +805,9 @@ bool Studio::keyPressed(int key, int state)
 
 void runStudio(const StudioSettings& settings)
 {
+  // The render dialog's movie output and the inspector's metadata, while this is the one
+  // thread: the playback's and the renderer's threads then only read the registry.
+  AddOnRegistry::instance().settle(true);
   Studio studio(settings);
   studio.run();
 }

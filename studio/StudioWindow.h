@@ -26,6 +26,9 @@ struct StudioKey {
   const char* does;
 };
 
+// Every key of the studio (StudioKeys.cpp); Studio::keyPressed does what they say.
+std::vector<StudioKey> studioKeys();
+
 // The studio's one window: the menus, the live picture with the inspector beside it, the
 // effect palette and the timeline below, and a status line. It fits the screen and can be
 // resized; its parts follow. On the FLTK thread.

@@ -1,18 +1,24 @@
 #include "CompiledFormula.h"
 
+#include "DocumentWords.h"
+#include "FormulaContext.h"
 #include "FormulaCore.h"
 
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace K = FormulaKind;
+namespace D = trovix_formula::DocumentKind;
 
 namespace trovix_formula {
 
 namespace {
 
-// Room for the registers of any formula: the time, one constant per term and one result
-// per step, and there are at most as many steps as terms.
-constexpr int maxRegisters = 1 + 2 * formulaMaxTerms;
+// Room for the registers of any formula: the inputs (the time, the document's words, at
+// most one track per term), one constant per term and one result per step, and there
+// are at most as many steps as terms.
+constexpr int maxRegisters = Input::FirstTrack + 3 * formulaMaxTerms;
 
 // A term of the list as the compiler sees it: an operator, bracket or function as the
 // lexer made it, or a value that is either known (a constant) or held in a register at
@@ -24,7 +30,7 @@ struct Node {
   bool real = false;   // never has an imaginary part (0.0 whatever the time)
   bool number = false; // a number exactly as the text wrote it (for the division warnings)
   FormulaTerm value{}; // when known
-  int reg = -1;        // when not known
+  int reg = -1;        // when not known; for the time variable's term, the input it reads
   int begin = 0;       // the characters of the text that the term stands for
   int end = 0;
 };
@@ -33,6 +39,11 @@ bool isWordCharacter(char c)
 {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
 }
+
+bool isNameCharacter(char c) { return isWordCharacter(c) && c != '.'; }
+
+// A function of the one value after it: the language's own or a document's.
+bool takesOneValue(int32_t kind) { return isFunction(kind) || isOneValueFunction(kind); }
 
 } // namespace
 
@@ -44,7 +55,10 @@ bool isWordCharacter(char c)
 // with the same code and position.
 class FormulaCompiler {
 public:
-  FormulaCompiler(const char* text, CompiledFormula& out) : text(text), out(out) {}
+  FormulaCompiler(const char* text, const FormulaContext* context, CompiledFormula& out)
+      : text(text), context(context), out(out)
+  {
+  }
 
   void compile()
   {
@@ -55,7 +69,7 @@ public:
         list[i].kind = K::Real;
         list[i].known = false;
         list[i].real = true;
-        list[i].reg = 0;
+        out.usedInputs |= 1u << (list[i].reg < 31 ? list[i].reg : 31);
       }
     }
     Node result;
@@ -159,7 +173,10 @@ private:
       const int at = static_cast<int>(p - text);
       int length = 0;
       const int entry = findWord(p, &length);
-      const int32_t code = wordTable[entry].code;
+      int32_t code = wordTable[entry].code;
+      int input = Input::X;
+      if (context != nullptr && !documentWord(p, &code, &length, &input))
+        return false;
 
       if (previous <= K::Close && (code == K::Time || code == K::Open || code == K::Imaginary ||
                                    code == K::Euler || code == K::Pi || code == K::Number)) {
@@ -210,6 +227,8 @@ private:
         break;
       default:
         node = kindNode(code, at, at + length);
+        if (code == K::Time)
+          node.reg = input;
         p += length;
         break;
       }
@@ -218,6 +237,48 @@ private:
       previous = node.kind;
     }
     return true;
+  }
+
+  // A word of the document that is longer than the language's word at p (no name of
+  // them begins any word of the language, so a text of the language alone never gets
+  // here): it takes the place of the word found. A track's name after "@" is looked up
+  // in the context; its value gets an input of its own.
+  bool documentWord(const char* p, int32_t* code, int* length, int* input)
+  {
+    int found = 0;
+    const DocumentWord* word = findDocumentWord(p, &found);
+    if (word == nullptr || found <= *length)
+      return true;
+    *code = word->code;
+    *length = found;
+    *input = word->input;
+    if (word->code != D::Track)
+      return true;
+    int n = 1;
+    while (isNameCharacter(p[n]))
+      ++n;
+    const int at = static_cast<int>(p - text);
+    const int index = context->trackIndex(std::string_view(p + 1, static_cast<size_t>(n - 1)));
+    if (index < 0) {
+      out.failure.code = FormulaFailure::UnknownTrack;
+      out.failure.begin = at;
+      out.failure.end = at + n;
+      return false;
+    }
+    *code = K::Time;
+    *length = n;
+    *input = trackInput(index);
+    return true;
+  }
+
+  int trackInput(int index)
+  {
+    for (size_t i = 0; i < out.tracks.size(); ++i) {
+      if (out.tracks[i] == index)
+        return Input::FirstTrack + static_cast<int>(i);
+    }
+    out.tracks.push_back(index);
+    return Input::FirstTrack + static_cast<int>(out.tracks.size()) - 1;
   }
 
   bool brackets()
@@ -241,6 +302,11 @@ private:
       }
       if (open < 0)
         return failAt(5, close);
+      if (open > 0 && isSeveralValueFunction(list[open - 1].kind)) {
+        if (!callWithValues(open, close))
+          return false;
+        continue;
+      }
 
       Node inner;
       if (!reduce(open + 1, close - 1, &inner))
@@ -254,10 +320,74 @@ private:
     }
   }
 
+  // Min(a, b), Clamp(v, lo, hi): the function before the bracket at `open` applied to
+  // the values between the commas up to `close`, each reduced as a range of its own.
+  bool callWithValues(int open, int close)
+  {
+    const Node fn = list[open - 1];
+    int starts[4] = {open + 1};
+    int parts = 1;
+    for (int i = open + 1; i < close; ++i) {
+      if (list[i].kind != D::Comma)
+        continue;
+      if (parts == 3)
+        return failAt(FormulaFailure::Values, open - 1);
+      starts[parts++] = i + 1;
+    }
+    starts[parts] = close + 1;
+    if (parts != valuesTaken(fn.kind))
+      return failAt(FormulaFailure::Values, open - 1);
+    Node values[3];
+    for (int k = 0; k < parts; ++k) {
+      if (!reduce(starts[k], starts[k + 1] - 2, &values[k]))
+        return false;
+    }
+    Node result;
+    if (!severalValues(fn, values, parts, &result))
+      return false;
+    result.begin = fn.begin;
+    result.end = list[close].end;
+    list[open - 1] = result;
+    std::memmove(&list[open], &list[close + 1], static_cast<size_t>(count - close - 1) * sizeof(Node));
+    count -= close - open + 1;
+    return true;
+  }
+
+  bool severalValues(const Node& fn, const Node* values, int parts, Node* result)
+  {
+    bool known = true;
+    for (int k = 0; k < parts; ++k)
+      known = known && values[k].known;
+    if (known) {
+      double x[3] = {};
+      for (int k = 0; k < parts; ++k)
+        x[k] = termValue(values[k].value);
+      double value = 0.0;
+      if (const int error = severalValueFunction(fn.kind, x, &value)) {
+        out.failure.code = error;
+        out.failure.begin = fn.begin;
+        out.failure.end = fn.end;
+        return false;
+      }
+      *result = knownNode(complexTerm(value, 0.0), fn.begin, fn.end);
+      return true;
+    }
+    *result = stepNode(CompiledFormula::StepKind::SeveralValues, fn.kind, values[0], values[1],
+                       parts == 3 ? &values[2] : nullptr, K::Real, fn.begin, fn.end);
+    result->real = true;
+    return true;
+  }
+
   bool reduce(int first, int last, Node* result)
   {
+    for (int cur = first; cur <= last && context != nullptr; ++cur) {
+      if (list[cur].kind == D::Comma)
+        return failAt(FormulaFailure::Comma, cur);
+      if (isSeveralValueFunction(list[cur].kind))
+        return failAt(FormulaFailure::Values, cur);
+    }
     for (int cur = first; cur < last; ++cur) {
-      if (!isFunction(list[cur].kind))
+      if (!takesOneValue(list[cur].kind))
         continue;
       if (!isValue(list[cur + 1].kind))
         return failAt(9, cur + 1);
@@ -308,12 +438,26 @@ private:
 
   Node function(const Node& fn, const Node& arg)
   {
+    if (fn.kind == D::Band) { // of the sound at the document time: never known beforehand
+      out.readsBands = true;
+      Node node = stepNode(CompiledFormula::StepKind::Band, fn.kind, arg, arg, nullptr, K::Real, fn.begin, arg.end);
+      node.real = true;
+      return node;
+    }
+    if (isOneValueFunction(fn.kind)) {
+      if (arg.known)
+        return knownNode(complexTerm(oneValueFunction(fn.kind, termValue(arg.value)), 0.0), fn.begin, arg.end);
+      Node node = stepNode(CompiledFormula::StepKind::DocumentFunction, fn.kind, arg, arg, nullptr, K::Real,
+                           fn.begin, arg.end);
+      node.real = true;
+      return node;
+    }
     if (arg.known) {
       FormulaTerm value;
       applyFunction(arg.value, fn.kind, &value); // a function code never fails
       return knownNode(value, fn.begin, arg.end);
     }
-    Node node = stepNode(CompiledFormula::StepKind::Function, fn.kind, arg, arg, K::Real, fn.begin, arg.end);
+    Node node = stepNode(CompiledFormula::StepKind::Function, fn.kind, arg, arg, nullptr, K::Real, fn.begin, arg.end);
     node.real = true; // every function gives a real number
     return node;
   }
@@ -337,7 +481,7 @@ private:
     // give a real; the power and complex operands take the complex table.
     const bool real = !whole && isReal(left) && isReal(right) && op.kind != K::Power;
     const auto kind = real ? CompiledFormula::StepKind::RealOperator : CompiledFormula::StepKind::Operator;
-    *result = stepNode(kind, op.kind, left, right, whole ? K::Whole : K::Real, left.begin, right.end);
+    *result = stepNode(kind, op.kind, left, right, nullptr, whole ? K::Whole : K::Real, left.begin, right.end);
     result->real = real;
     return true;
   }
@@ -366,47 +510,57 @@ private:
     return constantBase + static_cast<int>(out.constants.size()) - 1;
   }
 
-  Node stepNode(CompiledFormula::StepKind step, int32_t code, const Node& a, const Node& b, int32_t kind, int begin,
-                int end)
+  // A step of operands a, b and c (b and c only for the steps that take them).
+  Node stepNode(CompiledFormula::StepKind step, int32_t code, const Node& a, const Node& b, const Node* c,
+                int32_t kind, int begin, int end)
   {
-    const bool asReal = step == CompiledFormula::StepKind::RealOperator;
+    using S = CompiledFormula::StepKind;
+    const bool asReal = step == S::RealOperator;
+    const bool one = step == S::Function || step == S::DocumentFunction || step == S::Band;
     const int ra = registerOf(a, asReal);
-    const int rb = step == CompiledFormula::StepKind::Function ? ra : registerOf(b, asReal);
+    const int rb = one ? ra : registerOf(b, asReal);
+    const int rc = c != nullptr ? registerOf(*c, false) : ra;
     const int target = resultBase + static_cast<int>(out.steps.size());
-    pending.push_back({ra, rb});
-    out.steps.push_back(CompiledFormula::Step{step, static_cast<uint8_t>(code), 0, 0, 0});
+    pending.push_back({ra, rb, rc});
+    out.steps.push_back(CompiledFormula::Step{step, static_cast<uint8_t>(code), 0, 0, 0, 0});
     Node node = kindNode(kind, begin, end);
     node.reg = target;
     return node;
   }
 
-  // The final register numbers: the time, the constants, then the results.
+  // The final register numbers: the inputs, the constants, then the results.
   int finalRegister(int reg) const
   {
     const int constants = static_cast<int>(out.constants.size());
     if (reg >= resultBase)
-      return 1 + constants + (reg - resultBase);
+      return out.inputs + constants + (reg - resultBase);
     if (reg >= constantBase)
-      return 1 + (reg - constantBase);
+      return out.inputs + (reg - constantBase);
     return reg;
   }
 
   void finish()
   {
+    if (!out.tracks.empty())
+      out.inputs = Input::FirstTrack + static_cast<int>(out.tracks.size());
+    else if (out.usedInputs > 1 || out.readsBands)
+      out.inputs = Input::FirstTrack;
     for (size_t i = 0; i < out.steps.size(); ++i) {
       out.steps[i].a = static_cast<uint8_t>(finalRegister(pending[i].a));
       out.steps[i].b = static_cast<uint8_t>(finalRegister(pending[i].b));
+      out.steps[i].c = static_cast<uint8_t>(finalRegister(pending[i].c));
       out.steps[i].out = static_cast<uint8_t>(finalRegister(resultBase + static_cast<int>(i)));
     }
     out.result = finalRegister(out.result);
-    out.registers = 1 + static_cast<int>(out.constants.size() + out.steps.size());
+    out.registers = out.inputs + static_cast<int>(out.constants.size() + out.steps.size());
   }
 
   struct Operands {
-    int a, b;
+    int a, b, c;
   };
 
   const char* text;
+  const FormulaContext* context; // null: the language's words alone
   CompiledFormula& out;
   Node list[formulaListSize];
   int count = 0;
@@ -415,13 +569,15 @@ private:
   std::vector<Operands> pending;
 };
 
-CompiledFormula::CompiledFormula(const char* text)
+CompiledFormula::CompiledFormula(const char* text) : CompiledFormula(text, nullptr) {}
+
+CompiledFormula::CompiledFormula(const char* text, const FormulaContext* context)
 {
-  FormulaCompiler(text, *this).compile();
+  FormulaCompiler(text, context, *this).compile();
   static_assert(maxRegisters < 256, "registers are numbered by a byte");
 }
 
-int CompiledFormula::evaluate(double time, FormulaTerm* value) const
+int CompiledFormula::evaluate(double time, const FormulaContext* context, FormulaTerm* value) const
 {
   if (failure.code != 0)
     return failure.code;
@@ -431,8 +587,21 @@ int CompiledFormula::evaluate(double time, FormulaTerm* value) const
   }
   FormulaTerm reg[maxRegisters];
   reg[0] = complexTerm(time, 0.0);
+  double documentTime = 0.0;
+  if (inputs > 1) {
+    documentTime = context->documentTime(time);
+    reg[Input::T] = complexTerm(documentTime, 0.0);
+    if (usedInputs & (1u << Input::Beat))
+      reg[Input::Beat] = complexTerm(context->beats(documentTime), 0.0);
+    if (usedInputs & (1u << Input::Bar))
+      reg[Input::Bar] = complexTerm(context->bars(documentTime), 0.0);
+    if (usedInputs & (1u << Input::Level))
+      reg[Input::Level] = complexTerm(context->level(documentTime), 0.0);
+    for (size_t i = 0; i < tracks.size(); ++i)
+      reg[Input::FirstTrack + i] = complexTerm(context->track(tracks[i], documentTime), 0.0);
+  }
   if (!constants.empty()) // memcpy from the null data() of an empty vector is undefined
-    std::memcpy(&reg[1], constants.data(), constants.size() * sizeof(FormulaTerm));
+    std::memcpy(&reg[inputs], constants.data(), constants.size() * sizeof(FormulaTerm));
   for (const Step& step : steps) {
     int error = 0;
     switch (step.kind) {
@@ -448,6 +617,21 @@ int CompiledFormula::evaluate(double time, FormulaTerm* value) const
       reg[step.out] = complexTerm(value, 0.0);
       break;
     }
+    case StepKind::DocumentFunction:
+      reg[step.out] = complexTerm(oneValueFunction(step.code, termValue(reg[step.a])), 0.0);
+      break;
+    case StepKind::Band: {
+      const double n = std::round(termValue(reg[step.a]));
+      reg[step.out] = complexTerm(n >= 0 && n <= 7 ? context->band(static_cast<int>(n), documentTime) : 0.0, 0.0);
+      break;
+    }
+    case StepKind::SeveralValues: {
+      const double x[3] = {termValue(reg[step.a]), termValue(reg[step.b]), termValue(reg[step.c])};
+      double value = 0.0;
+      error = severalValueFunction(step.code, x, &value);
+      reg[step.out] = complexTerm(value, 0.0);
+      break;
+    }
     }
     if (error != 0)
       return error;
@@ -456,10 +640,10 @@ int CompiledFormula::evaluate(double time, FormulaTerm* value) const
   return 0;
 }
 
-double CompiledFormula::valueAt(double time) const
+double CompiledFormula::valueAt(double time, const FormulaContext* context) const
 {
   FormulaTerm value;
-  return evaluate(time, &value) == 0 ? termValue(value) : 0.0;
+  return evaluate(time, context, &value) == 0 ? termValue(value) : 0.0;
 }
 
 } // namespace trovix_formula

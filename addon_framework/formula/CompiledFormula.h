@@ -13,6 +13,8 @@
 #include "FormulaTerm.h"
 
 #include <cstdint>
+
+class FormulaContext;
 #include <string>
 #include <vector>
 
@@ -33,10 +35,22 @@ struct FormulaError {
   bool leftWhole = false, rightWhole = false;
 };
 
+// Codes of the failures beyond the language's, for texts that use the words of a
+// document (DocumentWords.h).
+namespace FormulaFailure {
+inline constexpr int Comma = 11;         // a comma outside the brackets of a function of several values
+inline constexpr int Values = 12;        // such a function without its values in brackets, or too few or many
+inline constexpr int UnknownTrack = 13;  // "@name" names no track of the document
+} // namespace FormulaFailure
+
 class CompiledFormula {
 public:
   // Compiles text; a null text is the empty formula (rejected, as parse rejects it).
   explicit CompiledFormula(const char* text);
+  // Compiles text with the words of a document too, when context is not null (the track
+  // names are those of the context, the values are read from the context given to
+  // evaluate). A text of the language alone compiles exactly as without a context.
+  CompiledFormula(const char* text, const FormulaContext* context);
 
   // False when parse fails for this text at every time; error() says why.
   bool accepted() const { return failure.code == 0; }
@@ -45,10 +59,28 @@ public:
   // The formula at time: 0 on success with the value in *result (the term parse leaves
   // in var), else the failure's code (a division by zero at this time, or the reason it
   // is not accepted).
-  int evaluate(double time, FormulaTerm* result) const;
+  int evaluate(double time, FormulaTerm* result) const { return evaluate(time, nullptr, result); }
+  // The same for a formula compiled with a context: its words read `context` (which
+  // must not be null when the formula reads any).
+  int evaluate(double time, const FormulaContext* context, FormulaTerm* result) const;
 
   // The value parse(text, time) returns: 0 when it fails.
-  double valueAt(double time) const;
+  double valueAt(double time, const FormulaContext* context = nullptr) const;
+
+  // The formula reads a word of the document (T, BEAT, a track, ...).
+  bool readsTheDocument() const { return inputs > 1 || readsBands; }
+  // ... the sound (LEVEL, Band).
+  bool readsTheSound() const { return (usedInputs & (1u << 4)) != 0 || readsBands; }
+  // ... the track of this index of the context.
+  bool readsTrack(int index) const
+  {
+    for (int t : tracks)
+      if (t == index)
+        return true;
+    return false;
+  }
+  // ... the tempo (BEAT, BAR).
+  bool readsTheTempo() const { return (usedInputs & ((1u << 2) | (1u << 3))) != 0; }
 
   // The number of terms parse leaves in terms after a successful evaluation.
   int termsAfterBrackets() const { return bracketTerms; }
@@ -67,18 +99,26 @@ public:
   // One step of the evaluation: a function of register a, or operator `code` between
   // registers a and b, into register out. A real step's operands have no imaginary part
   // whatever the time, so it takes the real table at once, as operate would.
-  enum class StepKind : uint8_t { Function, Operator, RealOperator };
+  // Document steps: a function of the document's words of register a (Band: with the
+  // document time), or of registers a, b and c.
+  enum class StepKind : uint8_t { Function, Operator, RealOperator, DocumentFunction, Band, SeveralValues };
   struct Step {
     StepKind kind;
     uint8_t code;
-    uint8_t a, b, out;
+    uint8_t a, b, c, out;
   };
 
 private:
   friend class FormulaCompiler;
 
   FormulaError failure;
-  // Registers: 0 is the time, then the constants, then the steps' results.
+  // Registers: the inputs (0 is the time; with the words of a document the others of
+  // DocumentWords.h's Input, then the tracks read), then the constants, then the steps'
+  // results.
+  int inputs = 1;
+  uint32_t usedInputs = 0;       // bit k: input k is read
+  bool readsBands = false;
+  std::vector<int> tracks;       // the context's index of the track of input FirstTrack + i
   std::vector<FormulaTerm> constants;
   std::vector<Step> steps;
   bool constant = false;

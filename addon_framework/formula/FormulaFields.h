@@ -21,6 +21,7 @@
 #include <vector>
 
 class BMessage;
+class FormulaContext;
 
 namespace trovix_formula {
 
@@ -30,8 +31,9 @@ struct FormulaField {
   CompiledFormula formula;
 
   // What parse(text, time) returns, with the module state it leaves (var and terms on
-  // success; on failure parse itself runs, so lasterror and lastpos are its own).
-  double valueLikeParse(double time) const;
+  // success; on failure parse itself runs, so lasterror and lastpos are its own). With
+  // the words of a document, their values read from context.
+  double valueLikeParse(double time, const FormulaContext* context) const;
 };
 
 class FormulaFields {
@@ -42,15 +44,18 @@ public:
   FormulaFields& operator=(const FormulaFields&) { return *this; }
   ~FormulaFields();
 
-  // The string field `name` of message, compiled; null when message has none.
-  const FormulaField* find(const BMessage& message, const char* name) const;
+  // The string field `name` of message, compiled (with the words of context when it is
+  // not null); null when message has none.
+  const FormulaField* find(const BMessage& message, const FormulaContext* context, const char* name) const;
 
 private:
   struct Table {
     uint64 stamp;
+    const FormulaContext* context;
+    uint64_t names; // the context's names stamp
     std::vector<FormulaField> fields;
   };
-  const Table* tableFor(const BMessage& message) const;
+  const Table* tableFor(const BMessage& message, const FormulaContext* context) const;
 
   mutable std::atomic<uint64> tableStamp{0}; // stamps start at 1
   mutable std::atomic<const Table*> table{nullptr};

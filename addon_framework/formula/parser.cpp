@@ -348,6 +348,12 @@ const char* formula_error_text(int code)
         return "a value was expected";
     case 10:
         return "unknown function";
+    case 11:
+        return "a comma outside the values of a function";
+    case 12:
+        return "a function of several values needs them in brackets";
+    case 13:
+        return "no such track";
     default:
         return "unknown error";
     }

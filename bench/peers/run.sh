@@ -9,11 +9,14 @@
 # (trovix, ffmpeg, trovix, ...) so that a change of the machine's load hits both.
 # CASES: an extended regular expression; only the cases whose names match are timed
 # (default: all), e.g. 'radial gradient$|cross fade'.
-# Every case renders 100 frames of 640x480 and writes nothing (trovix --output null,
-# ffmpeg -f null -); the time is the wall time of the whole command, start-up included.
-# Printed: the median time of each side and the ratio FFmpeg time / trovix time at one
-# thread and at all cores; the native loop of each case (bench/native) on one thread
-# against trovix's render time (start-up excluded, as trovix reports it); the showcase
+# Every case renders 100 frames of 640x480, made and dropped (trovix --output crc: each
+# frame turned into 8-bit bytes and summed; ffmpeg -f null -); the time is the wall time of
+# the whole command, start-up included. One thread means pinned to one processor
+# (taskset), both sides. Printed: the median time of each side and the ratio FFmpeg time /
+# trovix time at one thread and at all cores; the native loop of each case (bench/native,
+# the fastest code we have for the same work, making the same frames: checked here against
+# trovix's checksums) on one thread against trovix's render time (start-up excluded, as
+# trovix reports it), in ns a pixel; the showcase
 # at 1920x1080 on 1, 2 and all threads; the scaling of the gradient and the cross fade
 # over threads; the peak memory of the showcase; and a check that trovix frames are the
 # same at every thread count (PNG frames compared byte for byte).
@@ -26,6 +29,7 @@ build=$(cd "${1:-$root/build-perf}" && pwd)
 runs=${2:-3}
 only=${3:-.}
 cores=$(nproc)
+pin=$(taskset -pc $$ | sed 's/.*: //; s/[,-].*//') # the first processor this shell may use
 trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -54,8 +58,12 @@ seconds() { # runs a command, prints its wall time in seconds
 median() { tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 rate() { sed -n 's/.*(\([0-9.]*\) frames\/s.*/\1/p'; } # frames/s as trovix reports them
 
+pinned() { # threads command...: one thread runs on one processor
+  if [[ $1 == 1 ]]; then shift; taskset -c "$pin" "$@"; else shift; "$@"; fi
+}
 trovix_run() { # scene jobs
-  "$trovix" render "$work/$1.demo" --output null --jobs "$2" --size $size --fps $fps --from 0 --to "$to"
+  pinned "$2" "$trovix" render "$work/$1.demo" --output crc -o "$work/$1.crc" --jobs "$2" --size $size --fps $fps \
+    --from 0 --to "$to"
 }
 ffmpeg_run() { # threads inputs... -- filter
   local threads=$1
@@ -63,7 +71,7 @@ ffmpeg_run() { # threads inputs... -- filter
   local inputs=()
   while [[ $1 != -- ]]; do inputs+=("$1"); shift; done
   shift
-  ffmpeg -nostdin -hide_banner -loglevel error "${inputs[@]}" -filter_complex "$1" \
+  pinned "$threads" ffmpeg -nostdin -hide_banner -loglevel error "${inputs[@]}" -filter_complex "$1" \
     -filter_complex_threads "$threads" -threads "$threads" -frames:v $frames -f null -
 }
 
@@ -112,21 +120,23 @@ for name in "${names[@]}"; do
 done
 
 echo
-echo "against the native loop, one thread (render time, start-up excluded; median of $runs):"
-printf "%-31s %14s %14s %8s\n" case "native ns/px" "trovix ns/px" "ratio"
-pixels=$(( 640 * 480 * frames ))
+echo "against the native loop, one thread pinned (render time, start-up excluded; median of $runs):"
+printf "%-31s %14s %14s %8s %7s\n" case "native ns/px" "trovix ns/px" "ratio" frames
 for name in "${names[@]}"; do
   [[ $name =~ $only ]] || continue
   n_rates=() t_rates=()
   for ((r = 0; r < runs; r++)); do
-    n_rates+=("$("$build/bin/bench_native" --case "${natives[$name]}" --frames $frames --size $size |
+    n_rates+=("$(taskset -c "$pin" "$build/bin/bench_native" --case "${natives[$name]}" --frames $frames --size $size |
       sed -n 's/.* \([0-9.]*\) frames\/s.*/\1/p')")
     t_rates+=("$(trovix_run "${scenes[$name]}" 1 2>&1 | rate)")
   done
   n=$(echo "${n_rates[*]}" | median)
   t=$(echo "${t_rates[*]}" | median)
-  printf "%-31s %14.2f %14.2f %8.2f\n" "$name" "$(awk "BEGIN {print 1e9 / ($n * 640 * 480)}")" \
-    "$(awk "BEGIN {print 1e9 / ($t * 640 * 480)}")" "$(awk "BEGIN {print $n / $t}")"
+  # The native loop makes the same frames: its checksums against trovix's.
+  "$build/bin/bench_native" --case "${natives[$name]}" --frames $frames --size $size --crc > "$work/native.crc"
+  same=$(cmp -s "$work/native.crc" "$work/${scenes[$name]}.crc" && echo same || echo OTHER)
+  printf "%-31s %14.2f %14.2f %8.2f %7s\n" "$name" "$(awk "BEGIN {print 1e9 / ($n * 640 * 480)}")" \
+    "$(awk "BEGIN {print 1e9 / ($t * 640 * 480)}")" "$(awk "BEGIN {print $n / $t}")" "$same"
 done
 
 echo
@@ -180,7 +190,7 @@ done
 
 echo
 echo "frames at every thread count (PNG, byte for byte):"
-for scene in gradient gradient16 crossfade zoom motionblur plasma fadein solarize scalemove combine; do
+for scene in gradient gradient16 crossfade zoom noise motionblur plasma fadein solarize scalemove combine; do
   status=same
   for jobs in 1 2 "$cores"; do
     mkdir -p "$work/png-$scene-$jobs"

@@ -241,6 +241,64 @@ TROVIX_AVX2 void acrossOf(const double* x, int count, int32 width, int32* firsts
   }
 }
 
+// How many of the first values are the same bits as v[0], four compared at a time.
+TROVIX_AVX2 int leadingSameAs(const double* v, int n)
+{
+  const __m256i first = _mm256_castpd_si256(_mm256_broadcast_sd(v));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m256i same = _mm256_cmpeq_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(v + i)), first);
+    const int mask = _mm256_movemask_pd(_mm256_castsi256_pd(same));
+    if (mask != 0xf)
+      return i + __builtin_ctz(~mask);
+  }
+  while (i < n && std::memcmp(&v[i], &v[0], sizeof(double)) == 0)
+    i++;
+  return i;
+}
+
+// The columns and weights of the points of a piece of a run, with the lowest and the
+// highest column.
+struct Across {
+  int32 width = 0;
+  int count = 0;
+  double xs[kMaxRunPoints];
+  int32 firsts[kMaxRunPoints], seconds[kMaxRunPoints];
+  double weights[kMaxRunPoints];
+  int32 lowest = 0, highest = 0;
+};
+
+// The last pieces' columns and weights, on each thread: the rows of a frame, scaled or
+// moved the same way, mostly ask for the same coordinates along every row (a zoom, a
+// move), whose columns and weights are then worked out once for the frame.
+struct RecentAcross {
+  static constexpr int kPieces = 8; // rows of up to 1024 points of two pictures
+  Across pieces[kPieces];
+  int next = 0;
+
+  TROVIX_AVX2 const Across& of(const double* xs, int n, int32 width)
+  {
+    for (const Across& a : pieces)
+      if (a.count == n && a.width == width && std::memcmp(a.xs, xs, sizeof(double) * size_t(n)) == 0)
+        return a;
+    Across& a = pieces[next];
+    next = (next + 1) % kPieces;
+    acrossOf(xs, n, width, a.firsts, a.seconds, a.weights);
+    a.lowest = a.firsts[0];
+    a.highest = a.seconds[0];
+    for (int i = 1; i < n; i++) {
+      a.lowest = a.firsts[i] < a.lowest ? a.firsts[i] : a.lowest;
+      a.highest = a.seconds[i] > a.highest ? a.seconds[i] : a.highest;
+    }
+    std::memcpy(a.xs, xs, sizeof(double) * size_t(n));
+    a.count = n;
+    a.width = width;
+    return a;
+  }
+};
+
+thread_local RecentAcross recentAcross;
+
 // The run of portableRun with a colour in one register of four doubles: a column mixed
 // between two rows and the mix of two columns are three operations each, the same
 // subtraction, multiplication and addition per channel as mix(). Where the whole run
@@ -250,22 +308,18 @@ TROVIX_AVX2 void acrossOf(const double* x, int count, int32 width, int32* firsts
 TROVIX_AVX2 void avx2Run(const Color* pixels, int32 width, int32 height, const double* x, const double* y, int count,
                          Color* out)
 {
-  int32 firsts[kMaxRunPoints], seconds[kMaxRunPoints];
-  double weights[kMaxRunPoints];
+  RecentAcross& recent = recentAcross;
   for (int done = 0; done < count; done += kMaxRunPoints) {
     const int n = count - done < kMaxRunPoints ? count - done : kMaxRunPoints;
     const double* xs = x + done;
     const double* ys = y + done;
     Color* into = out + done;
-    acrossOf(xs, n, width, firsts, seconds, weights);
-    int sameRow = 1;
-    while (sameRow < n && std::memcmp(&ys[sameRow], &ys[0], sizeof(double)) == 0)
-      sameRow++;
-    int32 lowest = firsts[0], highest = seconds[0];
-    for (int i = 1; i < n; i++) {
-      lowest = firsts[i] < lowest ? firsts[i] : lowest;
-      highest = seconds[i] > highest ? seconds[i] : highest;
-    }
+    const Across& across = recent.of(xs, n, width);
+    const int32* firsts = across.firsts;
+    const int32* seconds = across.seconds;
+    const double* weights = across.weights;
+    const int32 lowest = across.lowest, highest = across.highest;
+    const int sameRow = leadingSameAs(ys, n);
     if (sameRow == n && highest - lowest < kMaxRunPoints + 2) {
       const Between down = between(ys[0], height);
       const __m256d dy = _mm256_set1_pd(down.weight);

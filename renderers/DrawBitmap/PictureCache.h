@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <ctime>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <tuple>
 
+class BFile;
 class BitmapBuffer;
 class Color;
 
@@ -33,6 +35,14 @@ public:
   // without a parser empties it (B_BAD_TYPE).
   status_t load(const char* path, BitmapBuffer& picture);
 
+  // Decodes the picture file at `path` ahead of the load that will ask for it, on the
+  // caller's thread and outside the cache's lock, so that several files decode at once
+  // (and beside the rest of a run's preparation). A load of that file then takes it, or
+  // waits for it: the budget is counted at the load, in the loads' order, as without it.
+  void decodeAhead(const char* path);
+  // Drops what was decoded ahead and no load took (after the loads of a run).
+  void forgetAhead();
+
   int64 heldBytes() const { return held->load(); }
   int64 budget() const { return limit.load(); }
   void setBudget(int64 bytes) { limit = bytes; }
@@ -45,12 +55,28 @@ private:
     std::weak_ptr<const Color[]> colours;
     int32 width, height;
   };
+  // A file decoded ahead: its status, and its colours unless the decoding failed or its
+  // colour space has no parser (B_BAD_TYPE).
+  struct Decoded {
+    status_t status = B_OK;
+    std::shared_ptr<const Color[]> colours;
+    int32 width = 0, height = 0;
+    int64 bytes = 0; // what the colours take
+  };
+  // The picture of the file, its colours made only when they take at most `room` bytes
+  // (else B_TRANSLATION_OVER_BUDGET).
+  static Decoded decode(BFile& file, int64 room);
+  // Under the lock: the decoded colours, already counted in the held bytes, held for key
+  // and shown by `picture`.
+  status_t keep(const Key& key, Decoded& decoded, BitmapBuffer& picture);
 
   std::mutex lock;
   std::map<Key, Held> pictures;
+  std::map<Key, std::shared_future<Decoded>> ahead;
   // Shared with the release of every picture, which may come after the cache is gone.
   std::shared_ptr<std::atomic<int64>> held = std::make_shared<std::atomic<int64>>(0);
   std::atomic<int64> limit;
+  std::atomic<int64> aheadBytes{0}; // what the pictures decoded ahead and not yet taken take
 };
 
 #endif

@@ -13,3 +13,7 @@ extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configu
 }
 
 extern "C" void setPictureBudget(int64 bytes) { PictureCache::instance().setBudget(bytes); }
+
+extern "C" void decodePictureAhead(const char* path) { PictureCache::instance().decodeAhead(path); }
+
+extern "C" void forgetPicturesAhead() { PictureCache::instance().forgetAhead(); }

@@ -45,4 +45,11 @@ extern "C" status_t getPictureLoadStatus(const TrovixAddOnConfiguration* configu
 // B_TRANSLATION_OVER_BUDGET.
 extern "C" void setPictureBudget(int64 bytes);
 
+// Exported for the host, on threads of its own while it prepares a run: the picture file
+// at `path` (as a configuration's "FILENAME" names it) decoded ahead, so that the
+// pictures of a document decode at once and the configurations' startRendering take
+// them (PictureCache::decodeAhead); and afterwards what none took dropped.
+extern "C" void decodePictureAhead(const char* path);
+extern "C" void forgetPicturesAhead();
+
 #endif

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,6 +134,38 @@ TEST_F(PictureCacheTest, FailuresLeaveThePictureAsItWas)
   }
   EXPECT_EQ(cache.load(path("fifo.png").c_str(), picture), B_NOT_A_REGULAR_FILE);
   EXPECT_EQ(cache.heldBytes(), bytesOf(2, 2));
+}
+
+// Pictures decoded ahead, on threads of their own, are what their loads take: the same
+// colours, the budget counted at the loads in their order (the one over it refused, as
+// without decoding ahead), a file changed since decoded anew, and what no load took
+// dropped with its bytes.
+TEST_F(PictureCacheTest, PicturesDecodedAheadAreTakenByTheirLoads)
+{
+  PictureCache cache(2 * bytesOf(16, 16));
+  const std::string a = writeGrey("a.png", 16, 16, 10), b = writeGrey("b.png", 16, 16, 20),
+                    c = writeGrey("c.png", 16, 16, 30), unused = writeGrey("unused.png", 8, 8, 40);
+  std::vector<std::thread> threads;
+  for (const std::string* file : {&a, &b, &c, &unused})
+    threads.emplace_back([&cache, file] { cache.decodeAhead(file->c_str()); });
+  for (std::thread& t : threads)
+    t.join();
+  EXPECT_EQ(cache.heldBytes(), 0) << "nothing counted before the loads";
+  writeGrey("b.png", 16, 16, 21, 1000000001); // changed after it was decoded ahead
+  BitmapBuffer first, second, third;
+  EXPECT_EQ(cache.load(a.c_str(), first), B_OK);
+  EXPECT_EQ(cache.load(b.c_str(), second), B_OK);
+  EXPECT_EQ(cache.load(c.c_str(), third), B_TRANSLATION_OVER_BUDGET);
+  EXPECT_FALSE(third.isValid());
+  EXPECT_NEAR(first.get(3, 4).red, 10 / 255.0, 1e-12);
+  EXPECT_NEAR(second.get(3, 4).red, 21 / 255.0, 1e-12);
+  EXPECT_EQ(cache.heldBytes(), 2 * bytesOf(16, 16));
+  cache.forgetAhead();
+  EXPECT_EQ(cache.heldBytes(), 2 * bytesOf(16, 16));
+  first.clear();
+  BitmapBuffer unusedLater;
+  EXPECT_EQ(cache.load(unused.c_str(), unusedLater), B_OK); // decoded anew: the one ahead is gone
+  EXPECT_NEAR(unusedLater.get(0, 0).red, 40 / 255.0, 1e-12);
 }
 
 } // namespace

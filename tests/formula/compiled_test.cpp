@@ -1,5 +1,6 @@
 // The compiled form against parse: the same value, the same failures, for every text of
-// the formula tests and of the fuzz corpus, at times that reach the edge cases.
+// the formula tests and of the fuzz corpus, at times that reach the edge cases; and with
+// the words of a document, the same value for every text that parse accepts.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "CompiledFormula.h"
+#include "formula_test_util.h"
 #include "parser.h"
 
 namespace {
@@ -89,6 +91,8 @@ const double times[] = {0.0, -0.0, 0.5, 1.0, 1.5, 2.0, -3.25, 1e-300, 1e300, 123
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+const DocumentWordsForTests documentWords;
+
 TEST(Compiled, GivesWhatParseGivesForEveryTextOfTheCorpus)
 {
     const std::vector<Sample> samples = corpus();
@@ -96,7 +100,11 @@ TEST(Compiled, GivesWhatParseGivesForEveryTextOfTheCorpus)
     size_t accepted = 0;
     for (const Sample& s : samples) {
         const CompiledFormula compiled(s.text.c_str());
+        const CompiledFormula withWords(s.text.c_str(), &documentWords);  // inside a document
         accepted += compiled.accepted();
+        if (compiled.accepted()) {
+            EXPECT_TRUE(withWords.accepted()) << s.text;
+        }
         for (double time : times) {
             lasterror = 0;
             lastpos = -7;
@@ -109,6 +117,8 @@ TEST(Compiled, GivesWhatParseGivesForEveryTextOfTheCorpus)
                 EXPECT_TRUE(sameBits(compiled.valueAt(time), expected)) << s.text << " at " << time;
                 EXPECT_EQ(term.kind, var.kind) << s.text;
                 EXPECT_EQ(compiled.termsAfterBrackets(), terms) << s.text;
+                EXPECT_EQ(withWords.evaluate(time, &documentWords, &term), 0) << s.text;
+                EXPECT_TRUE(sameBits(withWords.valueAt(time, &documentWords), expected)) << s.text << " at " << time;
                 continue;
             }
             EXPECT_NE(code, 0) << s.text << " at " << time << " (" << s.from << ")";

@@ -1,6 +1,7 @@
 #include "FuzzTargets.h"
 
 #include "CompiledFormula.h"
+#include "FormulaContext.h"
 #include "parser.h"
 
 #include <algorithm>
@@ -20,9 +21,24 @@
 // an error while "-5" is a number, and "<<", ">>" are words.
 //
 // And the compiled form gives what parse gives: the same value bit for bit, a failure
-// where parse fails, and where the text is rejected at every time, the same reason.
+// where parse fails, and where the text is rejected at every time, the same reason. With
+// the words of a document known too, a text that parse accepts gives the same value.
 
 namespace {
+
+// A document's words with values of their own: an event at 3 s, 100 beats a minute, a
+// track "cam".
+class Words : public FormulaContext {
+public:
+  double documentTime(double local) const override { return 3.0 + local; }
+  double beats(double t) const override { return t * 100.0 / 60.0; }
+  double bars(double t) const override { return beats(t) / 4.0; }
+  double level(double t) const override { return t > 0 && t < 1 ? t : 0.0; }
+  double band(int n, double t) const override { return n / 8.0 * level(t); }
+  int trackIndex(std::string_view name) const override { return name == "cam" ? 0 : -1; }
+  double track(int, double t) const override { return 0.5 * t; }
+  std::vector<std::string> trackNames() const override { return {"cam"}; }
+};
 
 struct Outcome {
   double value;
@@ -102,5 +118,10 @@ std::string fuzzFormula(const uint8_t* data, size_t size)
   if (!compiled.accepted() && plain.error != 7 &&
       (compiled.error().code != plain.error || (plain.error != 4 && compiled.error().term != plain.position)))
     return "the compiled formula gave another reason for rejecting it than parse";
+
+  static const Words words;
+  const trovix_formula::CompiledFormula withWords(text.c_str(), &words);
+  if (plain.error == 0 && !sameValue(withWords.valueAt(time, &words), plain.value))
+    return "the words of a document changed the value of a formula of the language";
   return "";
 }

@@ -123,7 +123,7 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
        "trovix: a.demo: One color: COLOR: no such parameter; did you mean FILLCOLOR? (parameters: FILLCOLOR)\n"},
       {{"add", "a.demo", "--layer", "0", "--at", "3", "--effect", "OneColor", "--set", "FILLCOLOR=red"}, 1,
        "trovix: a.demo: One color: FILLCOLOR: 'red' is not a colour (give red,green,blue,transparency, e.g. "
-       "1,0.5,0,0)\n"},
+       "1,0.5,0,0; each may be a formula: 0.5+0.5*Pulse BEAT,0,0,0)\n"},
       {{"set", "a.demo", "--event", "1", "BLUE=(x+"}, 1,
        "trovix: a.demo: Probe gradient: BLUE: formula \"(x+\" rejected: brackets do not match: the ( at character 1 is "
        "never closed\n"},
@@ -147,7 +147,7 @@ TEST_F(CliEdit, BadInputIsOneLineAndLeavesTheFileUntouched)
       {{"info", "."}, 1, "trovix: .: is a directory\n"},
       {{"frobnicate", "a.demo"}, 1,
        "trovix: unknown command 'frobnicate' (commands: addons, new, add, set, edit, remove, move, info, soundtrack, "
-       "render, frame, join, play, studio, import, export)\n"},
+       "tempo, track, render, frame, join, play, studio, import, export)\n"},
       {{"add", "a.demo", "--layer", "0"}, 1, "trovix: --at is required (see trovix add --help)\n"},
   };
   expectFailures(cases, dir.path(""), "a.demo");

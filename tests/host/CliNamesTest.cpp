@@ -75,7 +75,7 @@ TEST_F(CliNames, MisspeltNamesSayWhatWasMeant)
        "trovix: key.json: events[0].efect: unknown key; did you mean \"effect\"? (keys: layer, start, duration, effect, "
        "parameters)\n"},
       {{"info", "top.json"}, 1,
-       "trovix: top.json: layer: unknown key; did you mean \"layers\"? (keys: layers, soundtrack, events)\n"},
+       "trovix: top.json: layer: unknown key; did you mean \"layers\"? (keys: layers, soundtrack, tempo, tracks, events)\n"},
       {{"info", "sound.json"}, 1, "trovix: sound.json: soundtrack.flie: unknown key; did you mean \"file\"? (keys: file, offset)\n"},
       {{"info", "field.json"}, 1,
        "trovix: field.json: events[0].parameters.LEVEL: no such parameter of \"Solarize\"; did you mean LEVELS? "
