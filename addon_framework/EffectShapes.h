@@ -70,6 +70,29 @@ TROVIX_AVX2 void forEachPointAvx2(int count, V& values, F& f)
   _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
 }
 #endif
+// f(i) for i from 0 to count - 1, the same way (f is an effect's own).
+#if TROVIX_HAVE_AVX2_KERNELS
+template <class F>
+TROVIX_AVX2 void forEachIndexAvx2(int count, F& f)
+{
+  for (int i = 0; i < count; i++)
+    f(i);
+  _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
+}
+#endif
+template <class F>
+inline void forEachIndex(int count, F&& f)
+{
+#if TROVIX_HAVE_AVX2_KERNELS
+  if (chosenKernels() == Kernels::Avx2) {
+    forEachIndexAvx2(count, f);
+    return;
+  }
+#endif
+  for (int i = 0; i < count; i++)
+    f(i);
+}
+
 template <class V, class F>
 inline void forEachPoint(int count, V& values, F&& f)
 {
@@ -185,8 +208,7 @@ public:
     if constexpr (requires { Effect::shadeRun(values, run, out); }) {
       Effect::shadeRun(values, run, out);
     } else {
-      for (int i = 0; i < run.count; i++)
-        Effect::shade(values, run.x[i], run.y[i], out[i]);
+      forEachPoint(run.count, values, [&run, out](auto& v, int i) { Effect::shade(v, run.x[i], run.y[i], out[i]); });
     }
     return true;
   }
@@ -497,15 +519,15 @@ public:
   void sample(Map&& map, Target&& into) const
   {
     double us[kMaxRunPoints], vs[kMaxRunPoints];
-    for (int i = 0; i < run.count; i++)
-      map(run.x[i], run.y[i], us[i], vs[i]);
+    double* u = us;
+    double* v = vs;
+    forEachIndex(run.count, [&](int i) { map(run.x[i], run.y[i], u[i], v[i]); });
     event.getUnderlyingRun(PointRun{us, vs, run.count}, time, &into[0]);
   }
   template <class F>
   void each(F&& f) const
   {
-    for (int i = 0; i < run.count; i++)
-      f(i);
+    forEachIndex(run.count, f);
   }
 
 private:

@@ -51,20 +51,21 @@ private:
   static constexpr int kCount = 256;
 
 #if TROVIX_HAVE_AVX2_KERNELS
+  // trunc(channel × levels) / levels for a colour's four channels at once (the division
+  // itself, as Color::solarize does it, costs less here than looking up four quotients);
+  // a colour with a product at or beyond 2^31 in magnitude, or NaN, as Color::solarize.
   TROVIX_AVX2 void solarizeAvx2(Color* colours, int count) const
   {
     const __m256d levels = _mm256_set1_pd(of);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d top = _mm256_set1_pd(double(kCount));
-    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d range = _mm256_set1_pd(2147483648.0);
+    const __m256d sign = _mm256_set1_pd(-0.0);
     for (int i = 0; i < count; i++) {
       const __m256d scaled = _mm256_mul_pd(_mm256_loadu_pd(&colours[i].red), levels);
-      const __m256d inTable = _mm256_and_pd(_mm256_cmp_pd(scaled, zero, _CMP_GE_OQ), _mm256_cmp_pd(scaled, top, _CMP_LT_OQ));
-      if (_mm256_movemask_pd(inTable) != 0xf) {
+      if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, scaled), range, _CMP_LT_OQ)) != 0xf) {
         colours[i].solarize(of);
         continue;
       }
-      _mm256_storeu_pd(&colours[i].red, _mm256_mask_i32gather_pd(zero, quotient, _mm256_cvttpd_epi32(scaled), every, 8));
+      _mm256_storeu_pd(&colours[i].red, _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_cvttpd_epi32(scaled)), levels));
     }
     _mm256_zeroupper(); // before code of plain x86-64 runs again (see VectorKernels.h)
   }

@@ -130,11 +130,12 @@ FrameProducer::~FrameProducer()
   thread.join();
 }
 
-void FrameProducer::start(std::shared_ptr<const PreparedDocument> document, uint64_t generation, int64_t sequence)
+void FrameProducer::start(std::shared_ptr<const PreparedDocument> document, uint64_t generation, int64_t sequence,
+                          bool toPlay)
 {
   {
     std::lock_guard lock(mutex);
-    work = Work{std::move(document), generation, sequence, true};
+    work = Work{std::move(document), generation, sequence, true, toPlay ? sequence : -1};
     rowsAbandoned = true;
   }
   wake.notify_all();
@@ -164,9 +165,9 @@ int64_t FrameProducer::aheadOf(const PlaySpan& span, int64_t sequence) const
   if (!clock.running())
     return sequence;
   // A frame started now is finished about two frame times later (the frame before it
-  // may still hold the threads).
+  // may still hold the threads); the frame due now is too late already.
   const int64_t due = span.sequenceAt(clock.position());
-  const int64_t lead = static_cast<int64_t>(std::ceil(2 * secondsPerFrame * span.fps)) + 1;
+  const int64_t lead = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(2 * secondsPerFrame * span.fps)));
   return std::max(sequence, due + lead);
 }
 
@@ -182,9 +183,9 @@ int nextReduction(int reduction, int framesMeasured, double secondsPerFrame, dou
   return reduction;
 }
 
-int FrameProducer::reductionFor(const PlaySpan& span, int64_t next) const
+int FrameProducer::reductionFor(const PlaySpan& span, int64_t next, bool forPlaying) const
 {
-  if (!clock.running())
+  if (!forPlaying)
     return 1;
   return nextReduction(reduction, framesAtReduction, secondsPerFrame, span.positionOf(next) - clock.position(),
                        span.fps);
@@ -216,11 +217,14 @@ int64_t FrameProducer::renderLap(const Work& todo)
     looping = loop;
     rowsAbandoned = false; // for this start's frames
   }
-  if (!clock.running()) {
+  // Held, frames are full size; so is the frame the clock starts on, but the frames after
+  // it are for playing.
+  const bool held = !clock.running();
+  if (held && (todo.playFrom < 0 || todo.sequence <= todo.playFrom)) {
     setReduction(1);
   } else {
     // Frames that would come too late are rendered smaller from the first one on.
-    for (int wanted; (wanted = reductionFor(span, aheadOf(span, todo.sequence))) > reduction;)
+    for (int wanted; (wanted = reductionFor(span, aheadOf(span, todo.sequence), true)) > reduction;)
       setReduction(wanted);
   }
   watchTheClock(span);
@@ -243,7 +247,8 @@ int64_t FrameProducer::renderLap(const Work& todo)
     if (sink.turnedAway || superseded(todo.generation))
       return true;
     behind = sink.late || (clock.running() && sink.next < span.sequenceAt(clock.position()));
-    reduce = behind ? std::min(reduction * 2, kSmallestReduction) : reductionFor(span, sink.next);
+    const bool forPlaying = clock.running() || (todo.playFrom >= 0 && sink.next > todo.playFrom);
+    reduce = behind ? std::min(reduction * 2, kSmallestReduction) : reductionFor(span, sink.next, forPlaying);
     if (reduce > reduction)
       rowsAbandoned = true; // the frames in flight would come too late as well
     return behind || reduce != reduction;

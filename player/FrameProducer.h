@@ -45,8 +45,10 @@ public:
 
   // From now on renders frames of `document` for the ring's generation `generation`,
   // from the frame at `sequence` on (or later, when the clock runs and that one cannot
-  // be finished in time).
-  void start(std::shared_ptr<const PreparedDocument> document, uint64_t generation, int64_t sequence);
+  // be finished in time). `toPlay`: the clock is to run once that frame is on screen,
+  // so the frames after it are rendered for playing (smaller, when they would come late).
+  void start(std::shared_ptr<const PreparedDocument> document, uint64_t generation, int64_t sequence,
+             bool toPlay = false);
   // Whether the span is rendered round again after its last frame.
   void setLoop(bool loop);
 
@@ -56,6 +58,7 @@ private:
     uint64_t generation = 0;
     int64_t sequence = 0; // the next frame to render
     bool pending = false;
+    int64_t playFrom = -1; // the frame the clock starts on, or -1 when it is held
   };
   class RingSink;
 
@@ -67,7 +70,7 @@ private:
   int64_t aheadOf(const PlaySpan& span, int64_t sequence) const;
   // The reduction the frames from `next` on are to be rendered at (1, 2 or 4), from how
   // long the frames take at the present one and how far ahead of the clock they are.
-  int reductionFor(const PlaySpan& span, int64_t next) const;
+  int reductionFor(const PlaySpan& span, int64_t next, bool forPlaying) const;
   void setReduction(int wanted);
   // Frames in flight with the clock held are left when it runs if they would come late.
   void watchTheClock(const PlaySpan& span);

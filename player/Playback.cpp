@@ -273,7 +273,7 @@ void Playback::restartAt(int64_t sequence)
 {
   generation++;
   machinery->ring.restart(generation);
-  machinery->producer->start(fDocument, generation, sequence);
+  machinery->producer->start(fDocument, generation, sequence, mode != Mode::Paused); // playing on from it, or held
 }
 
 void Playback::show(PlayerFrame& frame)

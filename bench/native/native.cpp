@@ -319,17 +319,16 @@ struct Zoom : PictureCase {
 };
 
 #if TROVIX_HAVE_AVX2_KERNELS
-__attribute__((target("avx2"))) void solarizeRowAvx2(Color* colours, int width, const double* quotient)
+__attribute__((target("avx2"))) void solarizeRowAvx2(Color* colours, int width)
 {
-  const __m256d levels = _mm256_set1_pd(8), zero = _mm256_setzero_pd(), top = _mm256_set1_pd(256);
-  const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+  const __m256d levels = _mm256_set1_pd(8), range = _mm256_set1_pd(2147483648.0), sign = _mm256_set1_pd(-0.0);
   for (int c = 0; c < width; c++) {
     const __m256d v = _mm256_mul_pd(_mm256_loadu_pd(&colours[c].red), levels);
-    if (_mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(v, zero, _CMP_GE_OQ), _mm256_cmp_pd(v, top, _CMP_LT_OQ))) != 0xf) {
+    if (_mm256_movemask_pd(_mm256_cmp_pd(_mm256_andnot_pd(sign, v), range, _CMP_LT_OQ)) != 0xf) {
       colours[c].solarize(8);
       continue;
     }
-    _mm256_storeu_pd(&colours[c].red, _mm256_mask_i32gather_pd(zero, quotient, _mm256_cvttpd_epi32(v), every, 8));
+    _mm256_storeu_pd(&colours[c].red, _mm256_div_pd(_mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v)), levels));
   }
   _mm256_zeroupper();
 }
@@ -339,7 +338,7 @@ void solarizeRow(Color* colours, int width, const double* quotient)
 {
 #if TROVIX_HAVE_AVX2_KERNELS
   if (processorHasAvx2())
-    return solarizeRowAvx2(colours, width, quotient);
+    return solarizeRowAvx2(colours, width);
 #endif
   for (int c = 0; c < width; c++) {
     Color& k = colours[c];
@@ -609,6 +608,10 @@ struct MotionBlur : Case {
 // sixteen rays at a time, for the ten samples of each point.
 struct QuaternionBlur : MotionBlur {
   QuaternionDescriptor descriptor{0, 0, 0, 0.3f, 0.4f, 0.5f, 0.4f, 0.3f};
+  void bytesOfRow(int r, int width, int height, Color* colours, uint8* bytes) const override
+  {
+    Case::bytesOfRow(r, width, height, colours, bytes); // colours, not greys
+  }
   void row(int r, int width, int height, Color* out) const override
   {
     thread_local QuaternionRenderer core;

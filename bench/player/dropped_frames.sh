@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Frames `trovix play` drops over 20 s of the showcase (examples/showcase.json, looping)
+# Frames `trovix play` drops over 20 s of a scene (the showcase, examples/showcase.json, looping)
 # at 25 frames/s: at 640x480 and 1280x720, on 2 threads and on all cores. Each run has a
 # virtual X display of its own (xvfb-run) and no sound; the player's own line "played N
 # frames, dropped M, reduced R" is the figure (reduced: frames rendered smaller and scaled up
 # to keep up). The frames of 20 s are 500: played + dropped is about that.
-#   bench/player/dropped_frames.sh [BUILD_DIR] [SECONDS]
+#   bench/player/dropped_frames.sh [BUILD_DIR] [SECONDS] [SCENE] [SIZES] [THREADS]
+# SCENE: another JSON scene (e.g. bench/peers/quaternionblur.json, the heavy scene), SIZES
+# and THREADS: lists ("1920x1080", "8 15"); by default the showcase at 640x480 and
+# 1280x720 on 2 threads and on all cores.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
 seconds=${2:-20}
+scene=${3:-$root/examples/showcase.json}
+sizes=${4:-640x480 1280x720}
+threads=${5:-2 $(nproc)}
 trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$trovix" import "$root/examples/showcase.json" "$work/showcase.demo" >/dev/null
+"$trovix" import "$scene" "$work/showcase.demo" >/dev/null
 
 # Inside the virtual display: starts the player, turns loop on when its window is up,
 # lets it play, quits with q and prints the player's last line.
@@ -35,10 +41,9 @@ wait "$player"
 tail -1 "$errors"
 RUN
 
-cores=$(nproc)
 printf "%-10s %8s %8s %8s %8s\n" size threads played dropped reduced
-for size in 640x480 1280x720; do
-  for jobs in 2 "$cores"; do
+for size in $sizes; do
+  for jobs in $threads; do
     line=$(xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" bash "$work/run.sh" "$trovix" "$work/showcase.demo" "$size" "$jobs" \
       "$seconds" "$work/errors.txt")
     # "played N frames, dropped M, reduced R"
