@@ -44,7 +44,8 @@ Color TrovixEffectConfiguration::colourAt(const char* name, double time) const
 }
 
 // A colour is FindColor of its name: a fresh colour message (all zeros) replaced by the
-// field's; a colour that is missing as its previous one keeps the message read before.
+// field's; a colour that is missing as its previous one keeps the message read before. A
+// configuration without colours changes nothing here.
 void TrovixEffectConfiguration::startRendering()
 {
   ColorMessage message;
@@ -70,7 +71,17 @@ void TrovixEffectConfiguration::startRendering()
     }
     formulas[index++] = std::move(channels);
   }
-  readings++;
+  if (index > 0)
+    readings++;
+}
+
+bool TrovixEffectConfiguration::coloursGoByTime() const
+{
+  for (const auto& channels : formulas) {
+    if (channels != nullptr)
+      return true;
+  }
+  return false;
 }
 
 void TrovixEffectConfiguration::endRendering() {}

@@ -30,9 +30,13 @@ public:
   // a text instead of a number is a formula, evaluated at `time` (with the words of the
   // event's document).
   Color colourAt(const char* name, double time) const;
-  // Renewed by every startRendering. Values read from the configuration are remembered
-  // under it and FieldsStamp() (EffectParameters): the colours change only there.
+  // Renewed by every startRendering of a configuration with colours. Values read from the
+  // configuration are remembered under it and FieldsStamp() (EffectParameters): the colours
+  // change only there.
   uint64 readingStamp() const { return readings; }
+  // Whether a colour read at the last start of a run has a formula for a channel: its value
+  // then goes by the time.
+  bool coloursGoByTime() const;
 
   void startRendering() override; // reads the colours, in the order they are declared
   void endRendering() override;   // nothing
@@ -79,6 +83,7 @@ struct Parameter {
 
   ParameterDeclaration declaration;
   Read read = nullptr;
+  bool reads = false; // whether it is read (has a member), for constant expressions
   double V::*real = nullptr;
   int32 V::*whole = nullptr;
   Color V::*colour = nullptr;
@@ -180,6 +185,7 @@ constexpr Parameter<V> formula(const char* name, double V::*member, const char* 
   p.declaration.defaultText = text;
   p.real = member;
   p.read = member != nullptr ? &effect_parameter::formulaAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 constexpr Parameter<Kept> formula(const char* name, const char* text) { return formula<Kept>(name, nullptr, text); }
@@ -192,6 +198,7 @@ constexpr Parameter<V> number(const char* name, double V::*member, double value)
   p.declaration.defaultNumber = value;
   p.real = member;
   p.read = member != nullptr ? &effect_parameter::numberAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 constexpr Parameter<Kept> number(const char* name, double value) { return number<Kept>(name, nullptr, value); }
@@ -204,6 +211,7 @@ constexpr Parameter<V> integer(const char* name, int32 V::*member, int32 value)
   p.declaration.defaultNumber = value;
   p.whole = member;
   p.read = member != nullptr ? &effect_parameter::wholeAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p;
 }
 
@@ -215,6 +223,7 @@ constexpr Parameter<V> layer(const char* name, int32 V::*member, int32 value)
   p.declaration.defaultNumber = value;
   p.whole = member;
   p.read = member != nullptr ? &effect_parameter::wholeAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p.in("layer").atLeast(0, "a number that is no layer of the document shows the placeholder colour (red); "
                                   "the event's own layer or one above it may lead back to this event, which then "
                                   "answers the placeholder colour");
@@ -231,6 +240,7 @@ constexpr Parameter<V> colour(const char* name, Color V::*member, Color value)
   p.declaration.defaultColour[3] = value.transparency;
   p.colour = member;
   p.read = member != nullptr ? &effect_parameter::colourAt<V> : nullptr;
+  p.reads = member != nullptr;
   return p.in("red, green, blue, transparency")
       .within(0, 1, "channels beyond 0 to 1 are passed on unclamped; a frame keeps only the low 8 bits of channel × "
                     "255, so they wrap round (1.5 shows as 126 of 255)");
@@ -244,6 +254,7 @@ constexpr Parameter<V> pictureFile(const char* name, const char* V::*member, con
   p.declaration.defaultText = path;
   p.text = member;
   p.read = &effect_parameter::textAt<V>;
+  p.reads = true;
   return p;
 }
 
@@ -258,9 +269,36 @@ class EffectConfiguration : public TrovixEffectConfiguration {
 public:
   using Values = typename std::remove_cvref_t<decltype(Table[0])>::Values;
 
+  // Whether the values may stay the same for a whole rendering run: every parameter that is
+  // read is a colour. When no channel of them is a formula either (coloursGoByTime()), the
+  // configuration works them out when the run starts, once, and keeps them.
+  static constexpr bool kFixedInRun = [] {
+    for (const auto& p : Table) {
+      if (p.reads && p.declaration.kind != ParameterKind::Colour)
+        return false;
+    }
+    return true;
+  }();
+
   explicit EffectConfiguration(const char* addOnName) : TrovixEffectConfiguration(addOnName, list())
   {
     static_assert(colourParameters() <= kMaxColours, "more colour parameters than a configuration keeps");
+    if constexpr (kFixedInRun)
+      fixed = valuesAt(0);
+  }
+
+  void startRendering() override
+  {
+    TrovixEffectConfiguration::startRendering();
+    if constexpr (kFixedInRun)
+      fixed = valuesAt(0);
+  }
+
+  // The values of the run (kFixedInRun only, and only while no colour goes by the time).
+  const Values& fixedValues() const
+    requires kFixedInRun
+  {
+    return fixed;
   }
 
   static ParameterList list() { return ParameterList{std::size(Table), &declarationAt}; }
@@ -295,6 +333,9 @@ private:
     return count;
   }
   static const ParameterDeclaration& declarationAt(size_t index) { return Table[index].declaration; }
+
+  struct None {};
+  [[no_unique_address]] std::conditional_t<kFixedInRun, Values, None> fixed{};
 };
 
 #endif

@@ -32,9 +32,10 @@
 //     (PointFilter, Warp and Relay are its names for effects that change colours, move
 //     points or show another layer or moment.)
 //   Mixer      two layers at the point, mixed first(values), second(values): the layers, asked in that
-//                                             order; mix(values, first, second, Color& out), where
-//                                             first or second may be out itself;
-//                                             [firstInto, secondInto = Into::Out]
+//                                             order; mix(values, first, second, Color& out);
+//                                             [firstInto, secondInto = Into::Out]: out holds on entry
+//                                             the colour that went into it; when both do, mix gets
+//                                             keep(first) in place of the first
 //   Samples    several samples around the     shade(values, Beneath&) with the samplers below
 //              point
 //
@@ -148,7 +149,7 @@ protected:
     if constexpr (requires { Effect::valuesOf(c, time); }) {
       return Effect::valuesOf(c, time);
     } else {
-      Values values = remembered.at(c, c.readingStamp(), time, &Config::resolve);
+      Values values = resolved(c, time);
       if constexpr (requires(const Moment& m) { values.moment(m); })
         values.moment(Moment{time, event.getDuration()});
       return values;
@@ -156,6 +157,16 @@ protected:
   }
 
 private:
+  // Kept by the configuration for the run, or remembered per thread and frame.
+  static Values resolved(const Config& c, double time)
+  {
+    if constexpr (Config::kFixedInRun) {
+      if (!c.coloursGoByTime())
+        return c.fixedValues();
+    }
+    return remembered.at(c, c.readingStamp(), time, &Config::resolve);
+  }
+
   static inline thread_local EffectParameters<Values> remembered;
 };
 
@@ -219,11 +230,11 @@ class OneSample : public EffectRenderer<Effect, Config, 1> {
       return 0;
   }
   static constexpr int kDrawn = drawsPerPoint();
-  static constexpr bool kComputesDraws =
-      requires(Values& v, Color* c, int n, uint64_t state) { Effect::applyRun(v, c, n, state, true); };
   static constexpr bool kMaps = requires(Values& v, double c, double& m) { Effect::map(v, c, c, m, m); };
   static constexpr bool kApplies = requires(Values& v, Color& c, const double* r) { Effect::apply(v, c); } ||
                                    requires(Values& v, Color& c, const double* r) { Effect::apply(v, c, r); };
+  static constexpr bool kComputesDraws =
+      requires(Values& v, Color* c, int n, uint64_t state) { Effect::applyRun(v, c, n, state, true); };
 
 public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
@@ -359,6 +370,10 @@ class Mixer : public EffectRenderer<Effect, Config, 2> {
   static constexpr bool kFirstIntoOut = firstGoesIntoOut();
   static constexpr bool kSecondIntoOut = secondGoesIntoOut();
 
+  // When both go into out, what mix needs of the first is kept before the second is asked:
+  // keep(first).
+  static constexpr bool kKeeps = kFirstIntoOut && kSecondIntoOut;
+
 public:
   void render(double x, double y, const TrovixAddOnConfiguration& configuration, double time, Color& out,
               const DemoScriptEvent& event) override
@@ -366,43 +381,71 @@ public:
     Values values = this->valuesAt(configuration, time, event);
     Color first, second;
     event.getUnderlyingColor(x, y, Effect::first(values), time, kFirstIntoOut ? out : first);
-    if constexpr (kFirstIntoOut && kSecondIntoOut)
-      first = out; // kept: the second goes into out too
-    event.getUnderlyingColor(x, y, Effect::second(values), time, kSecondIntoOut ? out : second);
-    Effect::mix(values, kFirstIntoOut && !kSecondIntoOut ? out : first, kSecondIntoOut ? out : second, out);
+    if constexpr (kKeeps) {
+      const auto kept = Effect::keep(out);
+      event.getUnderlyingColor(x, y, Effect::second(values), time, out);
+      Effect::mix(values, kept, out, out);
+    } else {
+      event.getUnderlyingColor(x, y, Effect::second(values), time, kSecondIntoOut ? out : second);
+      Effect::mix(values, kFirstIntoOut ? out : first, kSecondIntoOut ? out : second, out);
+    }
   }
 
   bool renderRun(const PointRun& run, const TrovixAddOnConfiguration& configuration, double time, Color* out,
                  const DemoScriptEvent& event) override
   {
     Values values = this->valuesAt(configuration, time, event);
-    const int count = run.count;
-    RunColors other(count);
-    Color* first = kFirstIntoOut || !kSecondIntoOut ? out : other.data();
-    Color* second = kSecondIntoOut ? out : other.data();
-    if constexpr (!kFirstIntoOut && !kSecondIntoOut)
-      RunColors::clear(out, count);
-    bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, first);
-    if constexpr (kFirstIntoOut && kSecondIntoOut) {
-      // out keeps the first's colours for the points that the second leaves as they are.
+    if constexpr (kKeeps) {
+      return mixKeeping(values, run, time, out, event);
+    } else {
+      const int count = run.count;
+      RunColors other(count); // the fresh colours of the one that does not go into out
+      Color* first = kFirstIntoOut || !kSecondIntoOut ? out : other.data();
+      Color* second = kSecondIntoOut ? out : other.data();
+      if constexpr (!kFirstIntoOut && !kSecondIntoOut)
+        RunColors::clear(out, count);
+      const bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, first);
+      const bool secondIsOne = event.getUnderlyingRunOrColor(run, Effect::second(values), time, second);
+      if (firstIsOne && secondIsOne) {
+        Color one = kSecondIntoOut ? second[0] : kFirstIntoOut ? first[0] : Color();
+        Effect::mix(values, first[0], second[0], one);
+        event.answerRunWith(one, count, out);
+        return true;
+      }
       if (firstIsOne)
-        RunColors::spread(out, count);
-      for (int i = 0; i < (firstIsOne ? 1 : count); i++)
-        other[i] = out[i];
-      first = other.data();
-    }
-    const bool secondIsOne = event.getUnderlyingRunOrColor(run, Effect::second(values), time, second);
-    if (firstIsOne && secondIsOne) {
-      Color one;
-      Effect::mix(values, first[0], second[0], one);
-      event.answerRunWith(one, count, out);
+        RunColors::spread(first, count);
+      if (secondIsOne)
+        RunColors::spread(second, count);
+      forEachPoint(count, values, [first, second, out](auto& v, int i) { Effect::mix(v, first[i], second[i], out[i]); });
       return true;
     }
+  }
+
+private:
+  // Both into out: out keeps the first's colours for the points that the second leaves as
+  // they are.
+  static bool mixKeeping(Values& values, const PointRun& run, double time, Color* out, const DemoScriptEvent& event)
+  {
+    const int count = run.count;
+    const bool firstIsOne = event.getUnderlyingRunOrColor(run, Effect::first(values), time, out);
     if (firstIsOne)
-      RunColors::spread(first, count);
-    if (secondIsOne)
-      RunColors::spread(second, count);
-    forEachPoint(count, values, [first, second, out](auto& v, int i) { Effect::mix(v, first[i], second[i], out[i]); });
+      RunColors::spread(out, count);
+    decltype(Effect::keep(out[0])) kept[kMaxRunPoints];
+    for (int i = 0; i < (firstIsOne ? 1 : count); i++)
+      kept[i] = Effect::keep(out[i]);
+    if (event.getUnderlyingRunOrColor(run, Effect::second(values), time, out)) {
+      if (firstIsOne) {
+        Color one = out[0];
+        Effect::mix(values, kept[0], out[0], one);
+        event.answerRunWith(one, count, out);
+        return true;
+      }
+      RunColors::spread(out, count);
+    }
+    const auto* keptOnes = kept;
+    forEachPoint(count, values, [keptOnes, firstIsOne, out](auto& v, int i) {
+      Effect::mix(v, keptOnes[firstIsOne ? 0 : i], out[i], out[i]);
+    });
     return true;
   }
 };
@@ -489,7 +532,7 @@ public:
 
 private:
   const DemoScriptEvent& event;
-  const PointRun& run;
+  const PointRun run;
   double time;
   Color* answer;
 };

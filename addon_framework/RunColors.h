@@ -31,8 +31,10 @@ public:
   // DemoScriptEvent::getUnderlyingRunOrColor) spread to its points.
   static void spread(Color* colours, int count)
   {
+    const Color one = colours[0]; // read once: the stores cannot change it
+#pragma GCC unroll 4
     for (int i = 1; i < count; i++)
-      colours[i] = colours[0];
+      colours[i] = one;
   }
 
 private:

@@ -96,61 +96,53 @@ public:
       const char* addOnName = configuration.getAddOnName(); // an add-on made elsewhere may set none
       fail(place, noParameterText(configuration, given, std::string("\"") + (addOnName ? addOnName : "") + "\""));
     }
-    switch (parameterKind(configuration, field)) {
-    case ParameterKind::Formula:
-    case ParameterKind::PictureFile:
-    case ParameterKind::OutputFile:
-    case ParameterKind::SoundFile:
-    case ParameterKind::Text:
-      if (!value.is_string())
-        fail(place, "a string is expected");
-      break;
-    case ParameterKind::Integer:
-    case ParameterKind::Layer:
-    case ParameterKind::Enum: {
-      const int64_t n = whole(value, place);
-      if (n < INT32_MIN || n > INT32_MAX)
-        fail(place, "the number is out of range");
+    const ParameterKind kind = parameterKind(configuration, field);
+    const std::optional<ParameterValue> neutral = kind.neutral();
+    if (!neutral)
+      fail(place, "this parameter cannot be set");
+    // Texts and whole numbers are set as --set sets them, with its checks.
+    const auto setFromText = [&](const std::string& text) {
       try {
-        setParameter(configuration, field, std::to_string(n));
+        setParameter(configuration, field, text);
       } catch (const HostError& e) {
         fail(place, e.what());
       }
-      return;
-    }
-    case ParameterKind::Number:
-      configuration.ReplaceDouble(field.c_str(), number(value, place));
-      return;
-    case ParameterKind::Colour: {
-      if (!value.is_array() || value.size() != 4)
-        fail(place, "a colour [red, green, blue, transparency] is expected");
-      // Each channel a number, or inside a document a formula: ["0.5+0.5*Pulse BEAT", 0, 0, 0].
-      const FormulaContext* context = configuration.getFormulaContext();
-      BMessage message(0);
-      message.AddString("CLASSTYPE", "COLOR");
-      for (int k = 0; k < 4; k++) {
-        const std::string at = place + "[" + std::to_string(k) + "]";
-        if (!value[k].is_string() || context == nullptr) {
-          message.AddDouble(kColourChannels[k], number(value[k], at));
-          continue;
-        }
-        const std::string text = value[k].get<std::string>();
-        const std::string problem = formulaProblem(text, context);
-        if (!problem.empty())
-          fail(at, "formula \"" + text + "\" rejected: " + problem);
-        message.AddString(kColourChannels[k], text.c_str());
-      }
-      configuration.ReplaceMessage(field.c_str(), &message);
-      return;
-    }
-    case ParameterKind::Other:
-      fail(place, "this parameter cannot be set");
-    }
-    try {
-      setParameter(configuration, field, value.get<std::string>());
-    } catch (const HostError& e) {
-      fail(place, e.what());
-    }
+    };
+    std::visit(EachForm{[&](const std::string&) {
+                          if (!value.is_string())
+                            fail(place, "a string is expected");
+                          setFromText(value.get<std::string>());
+                        },
+                        [&](int32) {
+                          const int64_t n = whole(value, place);
+                          if (n < INT32_MIN || n > INT32_MAX)
+                            fail(place, "the number is out of range");
+                          setFromText(std::to_string(n));
+                        },
+                        [&](double) { configuration.ReplaceDouble(field.c_str(), number(value, place)); },
+                        [&](const Color&) {
+                          if (!value.is_array() || value.size() != 4)
+                            fail(place, "a colour [red, green, blue, transparency] is expected");
+                          // Each channel a number, or inside a document a formula:
+                          // ["0.5+0.5*Pulse BEAT", 0, 0, 0].
+                          const FormulaContext* context = configuration.getFormulaContext();
+                          BMessage message(0);
+                          message.AddString("CLASSTYPE", "COLOR");
+                          for (int k = 0; k < 4; k++) {
+                            const std::string at = place + "[" + std::to_string(k) + "]";
+                            if (!value[k].is_string() || context == nullptr) {
+                              message.AddDouble(kColourChannels[k], number(value[k], at));
+                              continue;
+                            }
+                            const std::string text = value[k].get<std::string>();
+                            const std::string problem = formulaProblem(text, context);
+                            if (!problem.empty())
+                              fail(at, "formula \"" + text + "\" rejected: " + problem);
+                            message.AddString(kColourChannels[k], text.c_str());
+                          }
+                          configuration.ReplaceMessage(field.c_str(), &message);
+                        }},
+               *neutral);
   }
 
   SceneEvent event(const json& item, size_t index, int layers) const
@@ -389,7 +381,6 @@ std::unique_ptr<DemoProject> sceneToDocument(const std::string& jsonText, const 
 json parameterJson(const BMessage& configuration, const std::string& field, const std::string& place,
                    NonFinite nonFinite)
 {
-  const char* name = field.c_str();
   auto finite = [&](double d) {
     if (std::isfinite(d))
       return json(d);
@@ -397,36 +388,26 @@ json parameterJson(const BMessage& configuration, const std::string& field, cons
       return json();
     throw HostError(kExitBadInput, place + ": " + field + " is not a finite number and cannot be written");
   };
-  switch (parameterKind(configuration, field)) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
-    return textParameter(configuration, field);
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-  case ParameterKind::Enum:
-    return wholeParameter(configuration, field);
-  case ParameterKind::Number:
-    return finite(configuration.FindDouble(name));
-  case ParameterKind::Colour: {
-    ColorMessage message;
-    configuration.FindMessage(name, &message);
-    json channels = json::array();
-    for (const char* channel : kColourChannels) {
-      type_code type = 0;
-      if (message.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE)
-        channels.push_back(textParameter(message, channel)); // a formula
-      else
-        channels.push_back(finite(message.FindDouble(channel)));
-    }
-    return channels;
-  }
-  case ParameterKind::Other:
-    break;
-  }
-  return json();
+  const std::optional<ParameterValue> value = parameterKind(configuration, field).read(configuration, field.c_str());
+  if (!value)
+    return json();
+  return std::visit(EachForm{[](const std::string& text) { return json(text); },
+                             [](int32 whole) { return json(whole); },
+                             [&](double number) { return finite(number); },
+                             [&](const Color&) {
+                               ColorMessage message;
+                               configuration.FindMessage(field.c_str(), &message);
+                               json channels = json::array();
+                               for (const char* channel : kColourChannels) {
+                                 type_code type = 0;
+                                 if (message.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE)
+                                   channels.push_back(textParameter(message, channel)); // a formula
+                                 else
+                                   channels.push_back(finite(message.FindDouble(channel)));
+                               }
+                               return channels;
+                             }},
+                    *value);
 }
 
 namespace {
@@ -456,59 +437,57 @@ std::string withArticle(const std::string& noun)
 // (the field is then left out and takes its default on import).
 json neutralValue(ParameterKind kind)
 {
-  switch (kind) {
-  case ParameterKind::Formula: return "0";
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-  case ParameterKind::Enum: return 0;
-  case ParameterKind::Number: return 0.0;
-  case ParameterKind::Colour: return json::array({0.0, 0.0, 0.0, 0.0});
-  case ParameterKind::Text:
-  case ParameterKind::SoundFile: return "";
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::Other: break;
-  }
-  return json();
+  if (kind.isFormula())
+    return "0"; // what the evaluator makes of a rejected text
+  const std::optional<ParameterValue> neutral = kind.neutral();
+  if (kind.needsFileName() || !neutral)
+    return json();
+  return std::visit(EachForm{[](const std::string& text) { return json(text); },
+                             [](int32 whole) { return json(whole); },
+                             [](double number) { return json(number); },
+                             [](const Color& c) { return json::array({c.red, c.green, c.blue, c.transparency}); }},
+                    *neutral);
 }
 
 // Why import would refuse the stored value of a field that holds its kind, or "".
 std::string refusedValue(const TrovixAddOnConfiguration& stored, const std::string& field, ParameterKind kind)
 {
-  switch (kind) {
-  case ParameterKind::Formula: {
+  if (kind.isFormula()) {
     const std::string problem = formulaProblem(textParameter(stored, field), stored.getFormulaContext());
     return problem.empty() ? "" : "holds a formula the evaluator rejects (" + problem + ")";
   }
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
+  if (kind.needsFileName())
     return textParameter(stored, field).empty() ? "names no file" : "";
-  case ParameterKind::Number:
-    return std::isfinite(stored.FindDouble(field.c_str())) ? "" : "holds a number that is not finite";
-  case ParameterKind::Colour: {
-    ColorMessage message;
-    stored.FindMessage(field.c_str(), &message);
-    Color c;
-    message.fill(c);
-    const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
-                        std::isfinite(c.transparency);
-    if (!finite)
-      return "holds a colour of numbers that are not all finite";
-    for (const char* channel : kColourChannels) {
-      type_code type = 0;
-      if (message.GetInfo(channel, &type) != B_OK || type != B_STRING_TYPE)
-        continue;
-      const std::string problem = stored.getFormulaContext() != nullptr
-                                      ? formulaProblem(textParameter(message, channel), stored.getFormulaContext())
-                                      : "formulas are known only inside a document";
-      if (!problem.empty())
-        return std::string("holds a colour whose ") + channel + " is a formula the evaluator rejects (" + problem + ")";
-    }
+  const std::optional<ParameterValue> value = kind.read(stored, field.c_str());
+  if (!value)
     return "";
-  }
-  default:
-    return "";
-  }
+  return std::visit(
+      EachForm{[](const std::string&) { return std::string(); }, [](int32) { return std::string(); },
+               [](double number) {
+                 return std::string(std::isfinite(number) ? "" : "holds a number that is not finite");
+               },
+               [&](const Color& c) {
+                 const bool finite = std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue) &&
+                                     std::isfinite(c.transparency);
+                 if (!finite)
+                   return std::string("holds a colour of numbers that are not all finite");
+                 ColorMessage message;
+                 stored.FindMessage(field.c_str(), &message);
+                 for (const char* channel : kColourChannels) {
+                   type_code type = 0;
+                   if (message.GetInfo(channel, &type) != B_OK || type != B_STRING_TYPE)
+                     continue;
+                   const std::string problem =
+                       stored.getFormulaContext() != nullptr
+                           ? formulaProblem(textParameter(message, channel), stored.getFormulaContext())
+                           : "formulas are known only inside a document";
+                   if (!problem.empty())
+                     return std::string("holds a colour whose ") + channel + " is a formula the evaluator rejects (" +
+                            problem + ")";
+                 }
+                 return std::string();
+               }},
+      *value);
 }
 
 } // namespace
@@ -543,7 +522,7 @@ json exportedParameters(const DemoScriptEvent& event, const std::string& source)
     const std::string problem = holdsItsKind(*stored, field, wanted)
                                     ? refusedValue(*stored, field, wanted)
                                     : "holds " + storedTypeName(*stored, field) + " where the effect takes " +
-                                          withArticle(parameterKindName(wanted));
+                                          withArticle(wanted.name());
     if (problem.empty()) {
       json value = parameterJson(*stored, field, place);
       if (!value.is_null())

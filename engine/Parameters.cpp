@@ -20,16 +20,6 @@ namespace {
 
 constexpr const char* kNameField = "ADDONNAME";
 
-// The "CLASSTYPE" of a sub-message field ("COLOR", "ENUM"); "" for anything else.
-std::string classTypeOf(const BMessage& configuration, const std::string& field)
-{
-  BMessage sub;
-  if (configuration.FindMessage(field.c_str(), &sub) != B_OK)
-    return "";
-  const char* classType = sub.FindString("CLASSTYPE");
-  return classType != nullptr ? classType : "";
-}
-
 bool isMessageField(const BMessage& configuration, const std::string& field)
 {
   type_code type = 0;
@@ -73,47 +63,12 @@ ParameterKind parameterKind(const BMessage& configuration, const std::string& fi
   type_code type = 0;
   if (configuration.GetInfo(field.c_str(), &type) != B_OK)
     return ParameterKind::Other;
-  if (described != nullptr)
-    return described->kind;
-  switch (type) {
-  case B_STRING_TYPE:
-    return ParameterKind::Formula;
-  case B_INT32_TYPE:
-    return ParameterKind::Integer;
-  case B_DOUBLE_TYPE:
-    return ParameterKind::Number;
-  case B_MESSAGE_TYPE:
-    return classTypeOf(configuration, field) == "COLOR" ? ParameterKind::Colour : ParameterKind::Other;
-  default:
-    return ParameterKind::Other;
-  }
+  return described != nullptr ? described->kind : ParameterKind::ofField(configuration, field.c_str());
 }
 
 bool holdsItsKind(const BMessage& configuration, const std::string& field, ParameterKind kind)
 {
-  type_code type = 0;
-  if (configuration.GetInfo(field.c_str(), &type) != B_OK)
-    return false;
-  switch (kind) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
-    return type == B_STRING_TYPE;
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-    return type == B_INT32_TYPE;
-  case ParameterKind::Enum:
-    return type == B_INT32_TYPE || type == B_MESSAGE_TYPE;
-  case ParameterKind::Number:
-    return type == B_DOUBLE_TYPE;
-  case ParameterKind::Colour:
-    return type == B_MESSAGE_TYPE && classTypeOf(configuration, field) == "COLOR";
-  case ParameterKind::Other:
-    break;
-  }
-  return true;
+  return kind.holds(configuration, field.c_str());
 }
 
 std::string textParameter(const BMessage& configuration, const std::string& field)
@@ -193,60 +148,47 @@ void setField(BMessage& configuration, const FormulaContext* context, const std:
   const std::string field = parameterNamed(configuration, typedName);
   if (field.empty())
     throw badValue(typedName, noParameterText(configuration, typedName));
-  const char* name = field.c_str();
-  switch (parameterKind(configuration, field)) {
-  case ParameterKind::Formula: {
+  const ParameterKind kind = parameterKind(configuration, field);
+  if (kind.isFormula()) {
     const std::string problem = formulaProblem(text, context);
     if (!problem.empty())
       throw badValue(field, "formula \"" + text + "\" rejected: " + problem);
-    configuration.ReplaceString(name, text.c_str());
-    return;
   }
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-    if (text.empty())
-      throw badValue(field, "a file name is needed");
-    configuration.ReplaceString(name, text.c_str());
-    return;
-  case ParameterKind::SoundFile: // empty: no sound
-  case ParameterKind::Text:
-    configuration.ReplaceString(name, text.c_str());
-    return;
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-  case ParameterKind::Enum: {
-    const auto value = parseInteger(text);
-    if (!value || *value < INT32_MIN || *value > INT32_MAX)
-      throw badValue(field, "'" + text + "' is not a whole number");
-    if (isMessageField(configuration, field)) {
-      // An enum kept as an "ENUM" sub-message: its selected index changes.
-      BMessage choices;
-      configuration.FindMessage(name, &choices);
-      if (!choices.HasField("SELECTEDINDEX", B_INT32_TYPE))
-        throw badValue(field, "this parameter cannot be set here");
-      choices.ReplaceInt32("SELECTEDINDEX", static_cast<int32>(*value));
-      configuration.ReplaceMessage(name, &choices);
-      return;
-    }
-    configuration.ReplaceInt32(name, static_cast<int32>(*value));
-    return;
-  }
-  case ParameterKind::Number: {
-    const auto value = parseNumber(text);
-    if (!value)
-      throw badValue(field, "'" + text + "' is not a number");
-    configuration.ReplaceDouble(name, *value);
-    return;
-  }
-  case ParameterKind::Colour: {
-    const BMessage message = colourRecord(field, text, context);
-    configuration.ReplaceMessage(name, &message);
-    return;
-  }
-  case ParameterKind::Other:
-    break;
-  }
-  throw badValue(field, "this parameter cannot be set here");
+  if (kind.needsFileName() && text.empty())
+    throw badValue(field, "a file name is needed");
+  const std::optional<ParameterValue> neutral = kind.neutral();
+  if (!neutral)
+    throw badValue(field, "this parameter cannot be set here");
+  // The text read as a value of the kind's type, and written as the field keeps it.
+  const char* name = field.c_str();
+  std::visit(EachForm{[&](const std::string&) { configuration.ReplaceString(name, text.c_str()); },
+                      [&](int32) {
+                        const auto value = parseInteger(text);
+                        if (!value || *value < INT32_MIN || *value > INT32_MAX)
+                          throw badValue(field, "'" + text + "' is not a whole number");
+                        if (!isMessageField(configuration, field)) {
+                          configuration.ReplaceInt32(name, static_cast<int32>(*value));
+                          return;
+                        }
+                        // An enum kept as an "ENUM" sub-message: its selected index changes.
+                        BMessage choices;
+                        configuration.FindMessage(name, &choices);
+                        if (!choices.HasField("SELECTEDINDEX", B_INT32_TYPE))
+                          throw badValue(field, "this parameter cannot be set here");
+                        choices.ReplaceInt32("SELECTEDINDEX", static_cast<int32>(*value));
+                        configuration.ReplaceMessage(name, &choices);
+                      },
+                      [&](double) {
+                        const auto value = parseNumber(text);
+                        if (!value)
+                          throw badValue(field, "'" + text + "' is not a number");
+                        configuration.ReplaceDouble(name, *value);
+                      },
+                      [&](const Color&) {
+                        const BMessage message = colourRecord(field, text, context);
+                        configuration.ReplaceMessage(name, &message);
+                      }},
+             *neutral);
 }
 
 std::string assign(BMessage& configuration, const FormulaContext* context, const std::string& assignment)
@@ -292,25 +234,20 @@ namespace {
 // a number; none for anything else.
 std::optional<double> constantValue(const BMessage& configuration, const std::string& field, ParameterKind kind)
 {
-  const char* name = field.c_str();
-  switch (kind) {
-  case ParameterKind::Formula: {
-    const char* text = configuration.FindString(name);
-    std::string trimmed = text != nullptr ? text : "";
-    while (!trimmed.empty() && trimmed.front() == ' ')
-      trimmed.erase(trimmed.begin());
-    while (!trimmed.empty() && trimmed.back() == ' ')
-      trimmed.pop_back();
-    return parseNumber(trimmed);
-  }
-  case ParameterKind::Number:
-    return configuration.FindDouble(name);
-  case ParameterKind::Integer:
-  case ParameterKind::Enum:
-    return wholeParameter(configuration, field);
-  default:
+  if (!kind.isRangedNumber())
     return std::nullopt;
-  }
+  return std::visit(EachForm{[](const std::string& text) {
+                               std::string trimmed = text;
+                               while (!trimmed.empty() && trimmed.front() == ' ')
+                                 trimmed.erase(trimmed.begin());
+                               while (!trimmed.empty() && trimmed.back() == ' ')
+                                 trimmed.pop_back();
+                               return parseNumber(trimmed);
+                             },
+                             [](int32 whole) { return std::optional<double>(whole); },
+                             [](double number) { return std::optional<double>(number); },
+                             [](const Color&) { return std::optional<double>(); }},
+                    *kind.read(configuration, field.c_str()));
 }
 
 } // namespace
@@ -365,32 +302,22 @@ int32 wholeParameter(const BMessage& configuration, const std::string& field)
 
 std::string formatParameter(const BMessage& configuration, const std::string& field)
 {
-  const char* name = field.c_str();
-  switch (parameterKind(configuration, field)) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
-    return "\"" + textParameter(configuration, field) + "\"";
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-  case ParameterKind::Enum:
-    return std::to_string(wholeParameter(configuration, field));
-  case ParameterKind::Number:
-    return formatNumber(configuration.FindDouble(name));
-  case ParameterKind::Colour: {
-    ColorMessage message;
-    configuration.FindMessage(name, &message);
-    std::string text;
-    for (int k = 0; k < 4; k++)
-      text += (k ? "," : "") + colourChannelText(message, k);
-    return text;
-  }
-  case ParameterKind::Other:
-    break;
-  }
-  return "(message)";
+  const std::optional<ParameterValue> value = parameterKind(configuration, field).read(configuration, field.c_str());
+  if (!value)
+    return "(message)";
+  return std::visit(EachForm{[](const std::string& text) { return "\"" + text + "\""; },
+                             [](int32 whole) { return std::to_string(whole); },
+                             [](double number) { return formatNumber(number); },
+                             [&](const Color&) {
+                               // A channel may be a formula: its text.
+                               ColorMessage message;
+                               configuration.FindMessage(field.c_str(), &message);
+                               std::string text;
+                               for (int k = 0; k < 4; k++)
+                                 text += (k ? "," : "") + colourChannelText(message, k);
+                               return text;
+                             }},
+                    *value);
 }
 
 std::vector<std::string> colourParts(const std::string& text)

@@ -13,7 +13,7 @@ namespace {
 
 int frei0rType(ParameterKind kind)
 {
-  if (isTextKind(kind))
+  if (kind.isText())
     return F0R_PARAM_STRING;
   return kind == ParameterKind::Colour ? F0R_PARAM_COLOR : F0R_PARAM_DOUBLE;
 }
@@ -22,23 +22,19 @@ int frei0rType(ParameterKind kind)
 // range of the metadata, then how the frei0r value is given.
 std::string explain(const EffectParameter& p, const ParameterMetadata* metadata, const BMessage& configuration)
 {
-  std::string text = metadata != nullptr && !metadata->meaning.empty() ? metadata->meaning : parameterKindName(p.kind);
+  std::string text = metadata != nullptr && !metadata->meaning.empty() ? metadata->meaning : p.kind.name();
   std::string details = metadata != nullptr ? metadata->unit : "";
   if (metadata != nullptr && metadata->range && !p.mapped)
     details += (details.empty() ? "" : "; ") + metadata->range->text();
   if (!details.empty())
     text += " (" + details + ")";
-  switch (p.kind) {
-  case ParameterKind::Formula:
+  if (p.kind.isFormula())
     return text + "; a formula in x, the effect's time in seconds";
-  case ParameterKind::Layer:
+  if (p.kind == ParameterKind::Layer)
     return text + "; layer 0 is the host's frame (a mixer's first input), 1 a mixer's second input";
-  case ParameterKind::Colour: {
+  if (p.kind == ParameterKind::Colour) {
     const Color kept = static_cast<const TrovixAddOnConfiguration&>(configuration).FindColor(p.field.c_str());
     return text + "; red, green and blue, the transparency stays " + formatNumber(kept.transparency);
-  }
-  default:
-    break;
   }
   if (p.mapped)
     return text + "; 0 to 1 stands for " + metadata->range->text();

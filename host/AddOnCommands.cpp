@@ -49,7 +49,7 @@ std::vector<Parameter> parametersOf(const LoadedAddOn& a)
   const std::string place = std::string("add-on \"") + text(a.addOn->getName()) + "\"";
   const AddOnMetadata* metadata = a.metadata();
   for (const std::string& field : parameterNames(*configuration))
-    parameters.push_back(Parameter{field, parameterKindName(parameterKind(*configuration, field)),
+    parameters.push_back(Parameter{field, parameterKind(*configuration, field).name(),
                                    formatParameter(*configuration, field),
                                    parameterJson(*configuration, field, place),
                                    metadata != nullptr ? metadata->parameter(field) : nullptr});

@@ -157,36 +157,36 @@ std::string editedValueProblem(const TrovixAddOnConfiguration& configuration, co
   const ParameterKind kind = parameterKind(configuration, field);
   if (!holdsItsKind(configuration, field, kind))
     return "";
-  switch (kind) {
-  case ParameterKind::Formula: {
+  if (kind.isFormula()) {
     const std::string text = textParameter(configuration, field);
     const std::string problem = formulaProblem(text, configuration.getFormulaContext());
     return problem.empty() ? "" : "formula \"" + text + "\" rejected: " + problem;
   }
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
+  if (kind.needsFileName())
     return textParameter(configuration, field).empty() ? "a file name is needed" : "";
-  case ParameterKind::Number:
-    return std::isfinite(configuration.FindDouble(field.c_str())) ? "" : "not a finite number";
-  case ParameterKind::Colour: {
-    BMessage colour;
-    configuration.FindMessage(field.c_str(), &colour);
-    for (const char* channel : kColourChannels) {
-      type_code type = 0;
-      if (colour.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE) { // a formula
-        const std::string text = textParameter(colour, channel);
-        const std::string problem = formulaProblem(text, configuration.getFormulaContext());
-        if (!problem.empty())
-          return std::string(channel) + ": formula \"" + text + "\" rejected: " + problem;
-      } else if (!std::isfinite(colour.FindDouble(channel))) {
-        return std::string(channel) + " is not a finite number";
-      }
-    }
+  const std::optional<ParameterValue> value = kind.read(configuration, field.c_str());
+  if (!value)
     return "";
-  }
-  default:
-    return "";
-  }
+  return std::visit(
+      EachForm{[](const std::string&) { return std::string(); }, [](int32) { return std::string(); },
+               [](double number) { return std::string(std::isfinite(number) ? "" : "not a finite number"); },
+               [&](const Color&) {
+                 BMessage colour;
+                 configuration.FindMessage(field.c_str(), &colour);
+                 for (const char* channel : kColourChannels) {
+                   type_code type = 0;
+                   if (colour.GetInfo(channel, &type) == B_OK && type == B_STRING_TYPE) { // a formula
+                     const std::string text = textParameter(colour, channel);
+                     const std::string problem = formulaProblem(text, configuration.getFormulaContext());
+                     if (!problem.empty())
+                       return std::string(channel) + ": formula \"" + text + "\" rejected: " + problem;
+                   } else if (!std::isfinite(colour.FindDouble(channel))) {
+                     return std::string(channel) + " is not a finite number";
+                   }
+                 }
+                 return std::string();
+               }},
+      *value);
 }
 
 // Saves a document made anew: over an existing file only with --force (then under the

@@ -32,7 +32,7 @@ int linesOf(const std::string& text, int width, int size)
 
 std::string kindLine(const ParameterMetadata* described, ParameterKind kind)
 {
-  std::string line = parameterKindName(kind);
+  std::string line = kind.name();
   if (described == nullptr)
     return line;
   if (!described->unit.empty() && described->unit != line)

@@ -147,7 +147,7 @@ public:
     last = event;
     const std::string now = formatParameter(event.configuration, fField);
     // The stored value in the form it is typed: a text without its quotes.
-    stored = isTextKind(kind) ? textParameter(event.configuration, fField) : now;
+    stored = kind.isText() ? textParameter(event.configuration, fField) : now;
     if (!dirty || input->value() == stored) {
       input->value(stored.c_str());
       dirty = false;

@@ -19,20 +19,6 @@ using json = nlohmann::json;
 
 namespace {
 
-struct KindName {
-  ParameterKind kind;
-  const char* name;
-};
-
-constexpr KindName kKindNames[] = {
-    {ParameterKind::Formula, "formula"},          {ParameterKind::Number, "number"},
-    {ParameterKind::Integer, "integer"},          {ParameterKind::Colour, "colour"},
-    {ParameterKind::Layer, "layer"},              {ParameterKind::PictureFile, "picture file"},
-    {ParameterKind::OutputFile, "output file"},   {ParameterKind::SoundFile, "sound file"},
-    {ParameterKind::Text, "text"},                {ParameterKind::Enum, "enum"},
-    {ParameterKind::Other, "message"},
-};
-
 // The shortest text that reads back as the same double ("1000", "0.1", "1e-05").
 std::string shortest(double value)
 {
@@ -118,7 +104,7 @@ public:
     if (p.name.empty() || p.name == "ADDONNAME")
       fail(join(place, "name"), "a parameter name is expected");
     const std::string kindText = text(item, "kind", place);
-    const auto kind = parameterKindNamed(kindText);
+    const auto kind = ParameterKind::named(kindText);
     if (!kind || *kind == ParameterKind::Other)
       fail(join(place, "kind"), "unknown kind \"" + kindText +
                                     "\" (formula, number, integer, colour, layer, picture file, output file, sound file, "
@@ -128,33 +114,20 @@ public:
     p.unit = text(item, "unit", place, false);
     const json& value = member(item, "default", place);
     const std::string defaultPlace = join(place, "default");
-    switch (p.kind) {
-    case ParameterKind::Formula:
-    case ParameterKind::PictureFile:
-    case ParameterKind::OutputFile:
-    case ParameterKind::SoundFile:
-    case ParameterKind::Text:
-      if (!value.is_string())
-        fail(defaultPlace, "a string is expected");
-      p.defaultText = value.get<std::string>();
-      break;
-    case ParameterKind::Number:
-      p.defaultNumber = number(value, defaultPlace);
-      break;
-    case ParameterKind::Integer:
-    case ParameterKind::Layer:
-    case ParameterKind::Enum:
-      p.defaultNumber = whole(value, defaultPlace);
-      break;
-    case ParameterKind::Colour:
-      if (!value.is_array() || value.size() != 4)
-        fail(defaultPlace, "a colour [red, green, blue, transparency] is expected");
-      for (size_t i = 0; i < 4; i++)
-        p.defaultColour[i] = number(value[i], defaultPlace + "[" + std::to_string(i) + "]");
-      break;
-    case ParameterKind::Other:
-      break;
-    }
+    std::visit(EachForm{[&](const std::string&) {
+                          if (!value.is_string())
+                            fail(defaultPlace, "a string is expected");
+                          p.defaultText = value.get<std::string>();
+                        },
+                        [&](int32) { p.defaultNumber = whole(value, defaultPlace); },
+                        [&](double) { p.defaultNumber = number(value, defaultPlace); },
+                        [&](const Color&) {
+                          if (!value.is_array() || value.size() != 4)
+                            fail(defaultPlace, "a colour [red, green, blue, transparency] is expected");
+                          for (size_t i = 0; i < 4; i++)
+                            p.defaultColour[i] = number(value[i], defaultPlace + "[" + std::to_string(i) + "]");
+                        }},
+               *p.kind.neutral());
     if (const auto range = item.find("range"); range != item.end()) {
       const std::string rangePlace = join(place, "range");
       onlyKeys(*range, rangePlace, {"min", "max", "outside"});
@@ -238,115 +211,60 @@ std::string typeName(type_code type)
   }
 }
 
+// A value as the messages of a check write it: "\"0.10\"", "10", "0.5", "1,1,1,0".
+std::string valueText(const ParameterValue& value)
+{
+  return std::visit(EachForm{[](const std::string& text) { return "\"" + text + "\""; },
+                             [](int32 whole) { return std::to_string(whole); },
+                             [](double number) { return shortest(number); },
+                             [](const Color& c) {
+                               return shortest(c.red) + "," + shortest(c.green) + "," + shortest(c.blue) + "," +
+                                      shortest(c.transparency);
+                             }},
+                    value);
+}
+
+// How the choices of an "ENUM" sub-message differ from the metadata's: "POSSIBILITY1" ...
+// in the order of the choices (values 0, 1, ...), "CLASSTYPE" "ENUM"; "" when they agree.
+std::string choicesDifference(const BMessage& configuration, const ParameterMetadata& p, const std::string& wrongType)
+{
+  BMessage sub;
+  configuration.FindMessage(p.name.c_str(), &sub);
+  const char* classType = sub.FindString("CLASSTYPE");
+  if (classType == nullptr || std::strcmp(classType, "ENUM") != 0)
+    return wrongType;
+  for (size_t i = 0; i < p.choices.size(); i++) {
+    const std::string field = "POSSIBILITY" + std::to_string(i + 1);
+    const char* label = sub.FindString(field.c_str());
+    if (p.choices[i].value != static_cast<int32>(i) || label == nullptr || p.choices[i].label != label)
+      return "choice " + std::to_string(i) + " is \"" + p.choices[i].label + "\" in the metadata, " +
+             (label ? std::string("\"") + label + "\"" : std::string("missing")) + " in the configuration";
+  }
+  if (sub.HasField(("POSSIBILITY" + std::to_string(p.choices.size() + 1)).c_str()))
+    return "the configuration lists more choices than the metadata";
+  return "";
+}
+
 // How one field of a configuration differs from its description; "" when it agrees.
 std::string fieldDifference(const BMessage& configuration, const ParameterMetadata& p, type_code type)
 {
   const char* name = p.name.c_str();
-  auto kindAndType = [&](const std::string& expected) {
-    return std::string("the metadata says ") + parameterKindName(p.kind) + " (" + expected +
-           "), the configuration holds " + typeName(type);
-  };
-  auto defaults = [&](const std::string& configured) {
-    return "default " + p.defaultAsText() + " in the metadata, " + configured + " in the configuration";
-  };
-  switch (p.kind) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text: {
-    if (type != B_STRING_TYPE)
-      return kindAndType("a string");
-    const char* value = configuration.FindString(name);
-    return value != nullptr && p.defaultText == value ? "" : defaults(std::string("\"") + (value ? value : "") + "\"");
+  const std::string wrongType = std::string("the metadata says ") + p.kind.name() + " (" + p.kind.keptAs() +
+                                "), the configuration holds " + typeName(type);
+  if (!p.kind.holds(configuration, name))
+    return wrongType;
+  if (p.kind == ParameterKind::Enum && type == B_MESSAGE_TYPE) {
+    const std::string difference = choicesDifference(configuration, p, wrongType);
+    if (!difference.empty())
+      return difference;
   }
-  case ParameterKind::Number: {
-    if (type != B_DOUBLE_TYPE)
-      return kindAndType("a double");
-    const double value = configuration.FindDouble(name);
-    return value == p.defaultNumber ? "" : defaults(shortest(value));
-  }
-  case ParameterKind::Integer:
-  case ParameterKind::Layer: {
-    if (type != B_INT32_TYPE)
-      return kindAndType("an int32");
-    const int32 value = configuration.FindInt32(name);
-    return value == p.defaultNumber ? "" : defaults(std::to_string(value));
-  }
-  case ParameterKind::Enum: {
-    if (type == B_INT32_TYPE) {
-      const int32 value = configuration.FindInt32(name);
-      return value == p.defaultNumber ? "" : defaults(std::to_string(value));
-    }
-    if (type != B_MESSAGE_TYPE)
-      return kindAndType("an int32, or an \"ENUM\" message");
-    // An "ENUM" sub-message: "POSSIBILITY1" ... in the order of the choices (values 0,
-    // 1, ...), "SELECTEDINDEX" the default, "CLASSTYPE" "ENUM".
-    BMessage sub;
-    configuration.FindMessage(name, &sub);
-    const char* classType = sub.FindString("CLASSTYPE");
-    if (classType == nullptr || std::strcmp(classType, "ENUM") != 0)
-      return kindAndType("an int32, or an \"ENUM\" message");
-    for (size_t i = 0; i < p.choices.size(); i++) {
-      const std::string field = "POSSIBILITY" + std::to_string(i + 1);
-      const char* label = sub.FindString(field.c_str());
-      if (p.choices[i].value != static_cast<int32>(i) || label == nullptr || p.choices[i].label != label)
-        return "choice " + std::to_string(i) + " is \"" + p.choices[i].label + "\" in the metadata, " +
-               (label ? std::string("\"") + label + "\"" : std::string("missing")) + " in the configuration";
-    }
-    if (sub.HasField(("POSSIBILITY" + std::to_string(p.choices.size() + 1)).c_str()))
-      return "the configuration lists more choices than the metadata";
-    const int32 selected = sub.FindInt32("SELECTEDINDEX");
-    return selected == p.defaultNumber ? "" : defaults(std::to_string(selected));
-  }
-  case ParameterKind::Colour: {
-    BMessage sub;
-    const char* classType = nullptr;
-    if (type == B_MESSAGE_TYPE && configuration.FindMessage(name, &sub) == B_OK)
-      classType = sub.FindString("CLASSTYPE");
-    if (classType == nullptr || std::strcmp(classType, "COLOR") != 0)
-      return kindAndType("a colour message");
-    const double channels[4] = {sub.FindDouble("RED"), sub.FindDouble("GREEN"), sub.FindDouble("BLUE"),
-                                sub.FindDouble("TRANSPARITY")};
-    std::string configured;
-    bool same = true;
-    for (int i = 0; i < 4; i++) {
-      configured += (i ? "," : "") + shortest(channels[i]);
-      same = same && channels[i] == p.defaultColour[i];
-    }
-    return same ? "" : defaults(configured);
-  }
-  case ParameterKind::Other:
-    break;
-  }
-  return "";
+  const ParameterValue value = *p.kind.read(configuration, name);
+  if (value == p.defaultValue())
+    return "";
+  return "default " + p.defaultAsText() + " in the metadata, " + valueText(value) + " in the configuration";
 }
 
 } // namespace
-
-bool isTextKind(ParameterKind kind)
-{
-  return kind == ParameterKind::Formula || kind == ParameterKind::PictureFile || kind == ParameterKind::OutputFile ||
-         kind == ParameterKind::SoundFile || kind == ParameterKind::Text;
-}
-
-const char* parameterKindName(ParameterKind kind)
-{
-  for (const KindName& k : kKindNames) {
-    if (k.kind == kind)
-      return k.name;
-  }
-  return "message";
-}
-
-std::optional<ParameterKind> parameterKindNamed(const std::string& name)
-{
-  for (const KindName& k : kKindNames) {
-    if (name == k.name)
-      return k.kind;
-  }
-  return std::nullopt;
-}
 
 bool ParameterRange::contains(double value) const
 {
@@ -362,22 +280,19 @@ std::string ParameterRange::text() const
   return "at most " + shortest(high.value_or(0));
 }
 
-std::string ParameterMetadata::defaultAsText() const
+ParameterValue ParameterMetadata::defaultValue() const
 {
-  switch (kind) {
-  case ParameterKind::Formula:
-  case ParameterKind::PictureFile:
-  case ParameterKind::OutputFile:
-  case ParameterKind::SoundFile:
-  case ParameterKind::Text:
-    return "\"" + defaultText + "\"";
-  case ParameterKind::Colour:
-    return shortest(defaultColour[0]) + "," + shortest(defaultColour[1]) + "," + shortest(defaultColour[2]) + "," +
-           shortest(defaultColour[3]);
-  default:
-    return shortest(defaultNumber);
-  }
+  return std::visit(EachForm{[&](const std::string&) { return ParameterValue(defaultText); },
+                             [&](int32) { return ParameterValue(static_cast<int32>(defaultNumber)); },
+                             [&](double) { return ParameterValue(defaultNumber); },
+                             [&](const Color&) {
+                               return ParameterValue(
+                                   Color(defaultColour[0], defaultColour[1], defaultColour[2], defaultColour[3]));
+                             }},
+                    kind.neutral().value_or(ParameterValue(defaultNumber)));
 }
+
+std::string ParameterMetadata::defaultAsText() const { return valueText(defaultValue()); }
 
 const ParameterChoice* ParameterMetadata::choice(int32 value) const
 {

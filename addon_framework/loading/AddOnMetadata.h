@@ -11,14 +11,6 @@
 
 class BMessage;
 
-// True for the kinds kept as strings.
-bool isTextKind(ParameterKind kind);
-
-// "formula", "number", "integer", "colour", "layer", "picture file", "output file",
-// "sound file", "text", "enum", "message"; and back (nullopt for an unknown name).
-const char* parameterKindName(ParameterKind kind);
-std::optional<ParameterKind> parameterKindNamed(const std::string& name);
-
 // The values that make sense for a parameter; either end may be open.
 struct ParameterRange {
   std::optional<double> low, high;
@@ -49,6 +41,8 @@ struct ParameterMetadata {
   std::vector<ParameterChoice> choices;  // enum only
   std::string otherChoices;              // enum only: what any other value does
 
+  // The default as a value of the kind.
+  ParameterValue defaultValue() const;
   // The default as --set and the tables write it: "0.10", "10", "1,1,1,0".
   std::string defaultAsText() const;
   const ParameterChoice* choice(int32 value) const;

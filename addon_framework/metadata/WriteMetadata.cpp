@@ -32,23 +32,17 @@ json numberJson(double value)
 
 json parameterJson(const ParameterDeclaration& p)
 {
-  json item = {{"name", p.name}, {"kind", parameterKindName(p.kind)}};
-  switch (p.kind) {
-  case ParameterKind::Colour:
-    item["default"] = json::array();
-    for (double channel : p.defaultColour)
-      item["default"].push_back(numberJson(channel));
-    break;
-  case ParameterKind::Number:
-  case ParameterKind::Integer:
-  case ParameterKind::Layer:
-  case ParameterKind::Enum:
-    item["default"] = numberJson(p.defaultNumber);
-    break;
-  default:
-    item["default"] = p.defaultText;
-    break;
-  }
+  json item = {{"name", p.name}, {"kind", p.kind.name()}};
+  item["default"] = std::visit(EachForm{[&](const std::string&) { return json(p.defaultText); },
+                                        [&](int32) { return numberJson(p.defaultNumber); },
+                                        [&](double) { return numberJson(p.defaultNumber); },
+                                        [&](const Color&) {
+                                          json channels = json::array();
+                                          for (double channel : p.defaultColour)
+                                            channels.push_back(numberJson(channel));
+                                          return channels;
+                                        }},
+                               *p.kind.neutral());
   if (p.hasLow || p.hasHigh) {
     json range = json::object();
     if (p.hasLow)

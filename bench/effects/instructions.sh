@@ -5,15 +5,17 @@
 # testcard.png); a render of three 320x240 frames minus a render of one, divided by the
 # pixels of two frames. The first line is the two layers beneath alone.
 #
-#   bench/effects/instructions.sh [BUILD_DIR] [EFFECTS]
+#   bench/effects/instructions.sh [BUILD_DIR] [EFFECTS] [colours]
 #
 # BUILD_DIR: a Release build (default build-perf). EFFECTS: an extended regular
-# expression of effect names (default: all).
+# expression of effect names (default: all). With "colours", layer 1 is a One color too:
+# every layer beneath is of one colour, the case that runs of one colour answer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=$(cd "${1:-$root/build-perf}" && pwd)
 only=${2:-.}
+beneath=${3:-gradient}
 trovix=$build/bin/trovix
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -33,9 +35,15 @@ scene() { # effect parameters-json
 { "layers": 3, "events": [
   { "layer": 0, "start": 0, "duration": 4, "effect": "One color",
     "parameters": { "FILLCOLOR": [0.2, 0.4, 0.6, 0.0] } },
-  { "layer": 1, "start": 0, "duration": 4, "effect": "Fill gradiant circle",
-    "parameters": { "X": "0.3+0.1*x", "RADIANCE": "0.5" } }$1 ] }
+  $(layer1)$1 ] }
 JSON
+}
+layer1() {
+  if [[ $beneath == colours ]]; then
+    echo '{ "layer": 1, "start": 0, "duration": 4, "effect": "One color", "parameters": { "FILLCOLOR": [0.9, 0.5, 0.1, 0.25] } }'
+  else
+    echo '{ "layer": 1, "start": 0, "duration": 4, "effect": "Fill gradiant circle", "parameters": { "X": "0.3+0.1*x", "RADIANCE": "0.5" } }'
+  fi
 }
 scene "" > "$work/beneath.json"
 "$trovix" import "$work/beneath.json" "$work/beneath.demo" > /dev/null

@@ -1,5 +1,4 @@
-// "Add noice": the picture beneath with random noise of width "AGGRESSION" added to red,
-// green and blue.
+// "Add noice": the picture beneath with random noise added to red, green and blue.
 #include "Drand48.h"
 #include "EffectShapes.h"
 #include "VectorKernels.h"

@@ -1,5 +1,5 @@
 // "Calculate shadow": a black shadow whose transparency follows that of the picture beneath
-// at an offset ("X", "Y").
+// at an offset.
 #include "EffectShapes.h"
 
 namespace {

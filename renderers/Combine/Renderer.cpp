@@ -1,5 +1,4 @@
-// "Combine": layer "FOREGROUND" laid over layer "BACKGROUND" by the foreground's
-// transparency.
+// "Combine": one layer laid over another by the transparency of the one on top.
 #include "EffectShapes.h"
 
 namespace {
@@ -31,13 +30,9 @@ public:
   static constexpr Into firstInto = Into::Out; // the background
   static int first(const Layers& layers) { return layers.background; }
   static int second(const Layers& layers) { return layers.foreground; }
-  // Worked out in a colour of its own, then stored: background is out itself in a run,
-  // and a copy into out read back at once waits for the copy's two halves.
-  static void mix(const Layers&, const Color& background, const Color& foreground, Color& out)
+  static void mix(const Layers&, const Color&, const Color& foreground, Color& background)
   {
-    Color mixed = background;
-    mixed.putOnTop(foreground);
-    out = mixed;
+    background.putOnTop(foreground);
   }
 };
 

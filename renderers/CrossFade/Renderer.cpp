@@ -1,4 +1,4 @@
-// "Cross fade": from layer "FROM" to layer "TO" over the event's span.
+// "Cross fade": from one layer to another over the event's span.
 #include "EffectShapes.h"
 
 namespace {
@@ -21,7 +21,7 @@ public:
   int getToLayer() const { return valuesAt(0).to; }
 };
 
-// "TO" is asked first.
+// The layer of the end is asked first.
 class Renderer : public Mixer<Renderer, Configuration> {
 public:
   static constexpr EffectInfo info{

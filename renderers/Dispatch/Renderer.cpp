@@ -1,4 +1,4 @@
-// "Dispatch": what layer "LAYER" and those below it show.
+// "Dispatch": what a chosen layer and those below it show.
 #include "EffectShapes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// "Displace in time": what the document shows at the local time "DISPLACE".
+// "Displace in time": what the document shows at another local time.
 #include "EffectShapes.h"
 
 namespace {

@@ -13,8 +13,8 @@ inline constexpr Parameter<PictureFile> kPictureParameters[] = {
         .means("the picture: PNG, JPEG, GIF, BMP, TIFF, TGA, PBM, PGM, PPM or PAM"),
 };
 
-// "FILENAME": the picture file, loaded into `picture` when a rendering run starts and
-// released when it ends.
+// The picture file, loaded into `picture` when a rendering run starts and released when it
+// ends.
 class TXLRDrawBitmapConfiguration : public EffectConfiguration<kPictureParameters> {
 public:
   explicit TXLRDrawBitmapConfiguration(const char* addOnName);
@@ -24,7 +24,7 @@ public:
   void endRendering() override;
 
   // How the last startRendering went: B_OK when it loaded a picture, B_NO_INIT before the
-  // first one, otherwise why "FILENAME" gave no picture (see loadBitmap; B_BAD_TYPE for a
+  // first one, otherwise why the file gave no picture (see loadBitmap; B_BAD_TYPE for a
   // colour space that cannot be shown).
   status_t pictureLoadStatus() const { return loadStatus; }
   bool pictureLoadFailed() const { return loadStatus != B_OK && loadStatus != B_NO_INIT; }

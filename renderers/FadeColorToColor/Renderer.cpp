@@ -1,4 +1,4 @@
-// "Fade color to color": from colour "FROM" to colour "TO" over the event's span.
+// "Fade color to color": from one fixed colour to another over the event's span.
 #include "EffectShapes.h"
 
 namespace {

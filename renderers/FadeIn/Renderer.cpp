@@ -1,4 +1,4 @@
-// "Fade in": from "FADECOLOR" to the picture beneath over the event's span.
+// "Fade in": from a colour to the picture beneath over the event's span.
 #include "EffectShapes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// "Fade out": from the picture beneath to "FADECOLOR" over the event's span.
+// "Fade out": from the picture beneath to a colour over the event's span.
 #include "EffectShapes.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// "Fill gradiant circle": an opaque grey radial gradient, black at ("X", "Y"), white from
-// "RADIANCE" outward.
+// "Fill gradiant circle": an opaque grey radial gradient, black at its centre, white from
+// its radius outward.
 #include "EffectShapes.h"
 #include "VectorKernels.h"
 

@@ -1,4 +1,4 @@
-// "Intensivest": the larger of layers "LAYER1" and "LAYER2", channel by channel.
+// "Intensivest": the larger of two layers, channel by channel.
 #include "EffectShapes.h"
 
 namespace {

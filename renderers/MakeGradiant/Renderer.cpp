@@ -1,5 +1,5 @@
-// "Make gradiant": the brightness of the picture beneath mapped onto the gradient from
-// "BLACK" to "WHITE".
+// "Make gradiant": the brightness of the picture beneath mapped onto a gradient between two
+// colours.
 #include "EffectShapes.h"
 
 namespace {
@@ -8,8 +8,8 @@ struct Gradient {
   Color black, white;
 };
 
-// Both colours are read through one message: without a "WHITE" field, white takes the
-// values just read for black.
+// Both colours are read through one message: without its field, the colour for brightness
+// 1 takes the values just read for brightness 0.
 constexpr Parameter<Gradient> kParameters[] = {
     colour("BLACK", &Gradient::black, Color(0, 0, 0, 0)).means("the colour for brightness 0"),
     colour("WHITE", &Gradient::white, Color(1, 1, 1, 0)).missingIsPrevious().means("the colour for brightness 1"),

@@ -65,8 +65,8 @@ public:
       return;
     for (double d = -line.half; d < line.half; d = d + line.step) {
       const double weight = (line.half - std::fabs(d)) / line.half;
-      beneath.sample([&](double x, double y, double& u, double& v) { u = x + line.dx * d, v = y + line.dy * d; },
-                     sample);
+      const double moveX = line.dx * d, moveY = line.dy * d;
+      beneath.sample([=](double x, double y, double& u, double& v) { u = x + moveX, v = y + moveY; }, sample);
       beneath.each([&](int i) { sum[i] + (sample[i] * weight); });
     }
     const double factor = 1.0 / line.traces + 1.0 / line.traces;

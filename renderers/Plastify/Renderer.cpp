@@ -1,4 +1,4 @@
-// "Plastify": the picture beneath brightened where it changes within "DISTANCE".
+// "Plastify": the picture beneath brightened where it changes.
 #include "EffectShapes.h"
 
 #include <cmath>
@@ -42,9 +42,10 @@ public:
     auto out = beneath.out();
     beneath.here(out);
     auto upperLeft = beneath.fresh(), lowerLeft = beneath.fresh(), upperRight = beneath.fresh();
-    beneath.sample([&](double x, double y, double& u, double& v) { u = x - s.half, v = y - s.half; }, upperLeft);
-    beneath.sample([&](double x, double y, double& u, double& v) { u = x - s.half, v = y + s.half; }, lowerLeft);
-    beneath.sample([&](double x, double y, double& u, double& v) { u = x + s.half, v = y - s.half; }, upperRight);
+    const double h = s.half;
+    beneath.sample([h](double x, double y, double& u, double& v) { u = x - h, v = y - h; }, upperLeft);
+    beneath.sample([h](double x, double y, double& u, double& v) { u = x - h, v = y + h; }, lowerLeft);
+    beneath.sample([h](double x, double y, double& u, double& v) { u = x + h, v = y - h; }, upperRight);
     beneath.each([&](int i) {
       const double vertical = lowerLeft[i].intens() - upperLeft[i].intens();
       const double horizontal = upperRight[i].intens() - upperLeft[i].intens();

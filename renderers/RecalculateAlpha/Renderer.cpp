@@ -1,4 +1,4 @@
-// "Recalculate alpha": layer "COLORLAYER" scaled by the brightness of layer "ALPHALAYER".
+// "Recalculate alpha": one layer scaled by the brightness of another.
 #include "EffectShapes.h"
 
 namespace {
@@ -33,12 +33,8 @@ public:
   static constexpr Into secondInto = Into::Out;
   static int first(const Layers& layers) { return layers.alpha; }
   static int second(const Layers& layers) { return layers.colour; }
-  static void mix(const Layers&, const Color& alpha, const Color& colour, Color& out)
-  {
-    const double brightness = alpha.intens();
-    out = colour;
-    out * brightness;
-  }
+  static double keep(const Color& alpha) { return alpha.intens(); }
+  static void mix(const Layers&, double brightness, const Color&, Color& colour) { colour * brightness; }
 };
 
 TROVIX_EFFECT(Renderer)

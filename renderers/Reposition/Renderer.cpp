@@ -1,5 +1,5 @@
-// "Reposition": the rectangle between the edges "TOP", "BOTTOM", "LEFT" and "RIGHT" of the
-// picture beneath, stretched over the layer.
+// "Reposition": a rectangle of the picture beneath, between four edges, stretched over the
+// layer.
 #include "EffectShapes.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// "Scale and move": the picture beneath at (x × "SCALEX" + "MOVEX", y × "SCALEY" + "MOVEY").
+// "Scale and move": the picture beneath at (x × scale + move, y × scale + move).
 #include "EffectShapes.h"
 
 namespace {

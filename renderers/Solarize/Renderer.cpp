@@ -1,4 +1,4 @@
-// "Solarize": every channel of the picture beneath reduced to "LEVELS" steps.
+// "Solarize": every channel of the picture beneath reduced to a number of steps.
 #include "EffectShapes.h"
 #include "SolarizeTable.h"
 
@@ -6,6 +6,9 @@ namespace {
 
 struct Levels {
   double levels;
+  SolarizeTable* table; // this thread's: the values are remembered per thread
+
+  void prepare();
 };
 
 constexpr Parameter<Levels> kParameters[] = {
@@ -17,7 +20,8 @@ constexpr Parameter<Levels> kParameters[] = {
         .means("the number of steps per channel"),
 };
 
-thread_local SolarizeTable table;
+thread_local SolarizeTable threadTable;
+void Levels::prepare() { table = &threadTable; }
 
 } // namespace
 
@@ -33,9 +37,8 @@ public:
       "a ladder of LEVELS even steps (8 steps give 0, 0.125, … 1). Fewer levels give broader bands of flat colour. "
       "LEVELS is a formula of the local time and need not be whole."};
 
-  static void apply(const Levels& v, Color& c) { table.solarize(c, v.levels); }
-  // The thread's table reached once for the run, not for each point.
-  static void applyRun(const Levels& v, Color* colours, int count) { table.solarize(colours, count, v.levels); }
+  static void apply(const Levels& v, Color& c) { v.table->solarize(c, v.levels); }
+  static void applyRun(const Levels& v, Color* colours, int count) { v.table->solarize(colours, count, v.levels); }
 };
 
 TROVIX_EFFECT(Renderer)

@@ -1,11 +1,19 @@
-// "Sub bitmap": cell ("X", "Y") of a grid of "NUMBERX" by "NUMBERY" cells over the picture
-// beneath, enlarged to fill the layer.
+// "Sub bitmap": one cell of a grid over the picture beneath, enlarged to fill the layer.
 #include "EffectShapes.h"
 
 namespace {
 
+// The counts are doubles before any division. A count of 0 divides by zero: the infinite
+// or undefined point is passed on, and the layers beneath cope with it.
 struct Cell {
   int32 columns, rows, x, y;
+  double left, top, width, height; // of the cell, in parts of the frame
+
+  void prepare()
+  {
+    left = double(x) / columns, width = 1 / double(columns);
+    top = double(y) / rows, height = 1 / double(rows);
+  }
 };
 
 constexpr const char* kCountOutside = "0 divides by zero: the layer asks for points that are infinite or no number, "
@@ -26,8 +34,6 @@ struct Configuration : EffectConfiguration<kParameters> {
   using EffectConfiguration::EffectConfiguration;
 };
 
-// The counts are doubles before any division. A count of 0 divides by zero: the infinite
-// or undefined point is passed on, and the layers beneath cope with it.
 class Renderer : public Warp<Renderer, Configuration> {
 public:
   static constexpr EffectInfo info{
@@ -38,9 +44,8 @@ public:
 
   static void map(const Cell& c, double x, double y, double& u, double& v)
   {
-    const double columns = c.columns, rows = c.rows;
-    u = c.x / columns + (1 / columns) * x;
-    v = c.y / rows + (1 / rows) * y;
+    u = c.left + c.width * x;
+    v = c.top + c.height * y;
   }
 };
 

@@ -1,4 +1,4 @@
-// "Transparicy": layers "LAYER1" and "LAYER2" mixed by the formula "GRADIANT".
+// "Transparicy": two layers mixed by a formula.
 #include "EffectShapes.h"
 
 namespace {

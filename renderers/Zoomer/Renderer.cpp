@@ -1,5 +1,5 @@
 // "Zoomer": the picture beneath scaled about the frame's centre by a factor that moves
-// from "START" to "END" over the event's span.
+// from a start to an end value over the event's span.
 #include "EffectShapes.h"
 
 namespace {

@@ -69,3 +69,39 @@ TEST(AllAddOns, ProgramsPrintTheirNames)
 }
 
 } // namespace
+
+namespace {
+
+// A colour whose channels are formulas goes by the time within a run: the effects that keep
+// the values of their colours for a run (One color, the faders of a colour) keep them only
+// while no channel is a formula.
+TEST(OneColor, AChannelThatIsAFormulaGoesByTheTime)
+{
+  for (const char* file : {"OneColor", "FadeColorToColor", "FadeIn"}) {
+    DemoProject doc;
+    placeOneColor(doc, 0, 0.0, 10.0, Color(0, 0, 0, 0));
+    DemoScriptEvent* e = placeEvent(doc, 1, 0.0, 10.0, loadRenderer(file));
+    ASSERT_NE(e, nullptr) << file;
+    const std::string name = file;
+    const char* field = name == "OneColor" ? "FILLCOLOR" : name == "FadeIn" ? "FADECOLOR" : "FROM";
+    BMessage colour(0);
+    colour.AddString("CLASSTYPE", "COLOR");
+    colour.AddString("RED", "x/4");
+    colour.AddDouble("GREEN", 0.5);
+    colour.AddDouble("BLUE", 0);
+    colour.AddDouble("TRANSPARITY", 0);
+    e->getConfiguration()->ReplaceMessage(field, &colour);
+    doc.initializeForRendering(0, 10);
+    Color at0, at2;
+    doc.getPixel(0.5, 0.5, 0.0, 15, at0);
+    doc.getPixel(0.5, 0.5, 2.0, 15, at2);
+    EXPECT_EQ(at0.red, 0.0) << file;
+    if (std::string(file) == "OneColor")
+      EXPECT_EQ(at2.red, 0.5) << file;
+    else
+      EXPECT_NE(at2.red, at0.red) << file;
+    doc.deinitializeRendering();
+  }
+}
+
+} // namespace
