@@ -37,12 +37,13 @@ Fl_Input* field(int x, int y, int w, const char* label, const std::string& value
   return input;
 }
 
-// show.demo -> show.mp4 beside it.
+// show.demo -> show.mp4, beside it (the dialog's names are relative to the document's
+// directory).
 std::string movieBeside(const std::string& document)
 {
-  std::filesystem::path path(document);
-  path.replace_extension(".mp4");
-  return path.string();
+  std::filesystem::path name = std::filesystem::path(document).filename();
+  name.replace_extension(".mp4");
+  return name.string();
 }
 
 std::string shellWord(const std::string& text)
@@ -122,11 +123,20 @@ int RenderDialog::handle(int event)
 void RenderDialog::updateCommand()
 {
   const std::string line = "trovix render " + shellWord(defaults.document) + " --output movie -o " +
-                           shellWord(file->value()) + " --size " + shellWord(size->value()) + " --fps " +
+                           shellWord(moviePath()) + " --size " + shellWord(size->value()) + " --fps " +
                            shellWord(fps->value()) + " --quality " + shellWord(quality->value()) + " --from " +
                            shellWord(from->value()) + " --to " + shellWord(to->value());
   showText(*command, "As: " + line);
   redraw();
+}
+
+std::string RenderDialog::moviePath() const
+{
+  // Relative to the document's directory, as the document's own files are.
+  const std::string name = file->value();
+  if (name.empty() || !std::filesystem::path(name).is_relative())
+    return name;
+  return (std::filesystem::path(defaults.document).parent_path() / name).string();
 }
 
 void RenderDialog::renderPressed(Fl_Widget*, void* dialog) { static_cast<RenderDialog*>(dialog)->start(); }
@@ -156,9 +166,7 @@ void RenderDialog::start()
     redraw();
     return;
   }
-  // Relative to the document's directory, as the document's own files are.
-  if (!settings.file.empty() && std::filesystem::path(settings.file).is_relative())
-    settings.file = (std::filesystem::path(defaults.document).parent_path() / settings.file).string();
+  settings.file = moviePath();
   settings.width = frame->width;
   settings.height = frame->height;
   settings.fps = fps->value();

@@ -45,6 +45,8 @@ private:
   void progressed(int64_t done, int64_t total);
   void ended(const std::string& problem, bool interrupted);
   void updateCommand();
+  // The movie file as the command line names it (from the current directory).
+  std::string moviePath() const;
   void join();
 
   Defaults defaults;
