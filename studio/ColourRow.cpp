@@ -2,6 +2,7 @@
 #include "Inspector.h"
 #include "InspectorParts.h"
 #include "InspectorRow.h"
+#include "LabelText.h"
 #include "Parameters.h"
 #include "StudioController.h"
 #include "TextParse.h"
@@ -109,7 +110,7 @@ private:
   {
     const std::string text = input->value();
     dirty = text != stored;
-    sayCheck(*message, checkValue(last, fField, text), dirty);
+    sayCheck(*message, checkValue(last, fField, text, formulaContextOf(studio.editor(), last.place())), dirty);
     redraw();
   }
   // The chooser moves as it is dragged; the colour is kept once it rests a moment, as one
@@ -138,7 +139,7 @@ private:
   {
     std::string why;
     if (!studio.setParameter(last.place(), fField, text, &why)) {
-      message->copy_label(why.c_str());
+      showText(*message, why);
       message->labelcolor(kRefused);
       redraw();
     }

@@ -1,6 +1,7 @@
 #include "EffectPalette.h"
 
 #include "AddOnRegistry.h"
+#include "LabelText.h"
 #include "StudioController.h"
 #include "TimelineView.h"
 #include "TrovixAddOn.h"
@@ -198,9 +199,9 @@ void EffectPalette::describe()
 {
   const int line = list->value();
   if (line >= 1 && line <= static_cast<int>(shown.size()))
-    description->copy_label((shown[line - 1]->category + ": " + shown[line - 1]->description).c_str());
+    showText(*description, shown[line - 1]->category + ": " + shown[line - 1]->description);
   else
-    description->copy_label(shown.empty() ? "No effect matches." : "");
+    showText(*description, shown.empty() ? "No effect matches." : "");
   description->redraw();
 }
 

@@ -1,7 +1,6 @@
 #include "FormulaPlot.h"
 
-#include "Parameters.h"
-#include "parser.h"
+#include "CompiledFormula.h"
 
 #include <FL/fl_draw.H>
 
@@ -24,20 +23,19 @@ std::string shortNumber(double v)
 
 FormulaPlot::FormulaPlot(int x, int y, int w, int h) : Fl_Widget(x, y, w, h) {}
 
-void FormulaPlot::setFormula(const std::string& text, double duration)
+void FormulaPlot::setFormula(const std::string& text, double duration, const FormulaContext* context)
 {
-  if (text == fText && duration == fDuration)
-    return;
-  fText = text;
   fDuration = duration > 0 ? duration : 1;
-  sample();
+  fValues.clear();
+  const trovix_formula::CompiledFormula formula(text.c_str(), context);
+  fValid = formula.accepted();
+  for (int i = 0; fValid && i < kSamples; i++) {
+    const double t = fDuration * i / (kSamples - 1);
+    FormulaTerm term{};
+    const double value = formula.evaluate(t, context, &term) == 0 ? formula.valueAt(t, context) : NAN;
+    fValues.push_back(std::isfinite(value) ? value : NAN);
+  }
   redraw();
-}
-
-void FormulaPlot::resize(int x, int y, int w, int h)
-{
-  Fl_Widget::resize(x, y, w, h);
-  sample();
 }
 
 void FormulaPlot::setPlayHead(double t)
@@ -45,21 +43,6 @@ void FormulaPlot::setPlayHead(double t)
   if (t != fPlayHead) {
     fPlayHead = t;
     redraw();
-  }
-}
-
-void FormulaPlot::sample()
-{
-  fValues.clear();
-  fValid = formulaProblem(fText).empty();
-  if (!fValid)
-    return;
-  const int columns = std::max(1, w() - kLabelWidth);
-  for (int i = 0; i < columns; i++) {
-    const double t = fDuration * i / std::max(1, columns - 1);
-    lasterror = 0;
-    const double v = parse(fText.c_str(), t);
-    fValues.push_back(lasterror == 0 && std::isfinite(v) ? v : NAN);
   }
 }
 
@@ -97,9 +80,10 @@ void FormulaPlot::draw()
   fl_color(fl_rgb_color(80, 80, 90));
   fl_line(left, y() + h() / 2, left + width, y() + h() / 2);
   fl_color(fl_rgb_color(250, 200, 80));
+  const auto xOf = [&](size_t i) { return left + static_cast<int>(std::lround(double(i) * (width - 1) / (fValues.size() - 1))); };
   for (size_t i = 1; i < fValues.size(); i++) {
     if (std::isfinite(fValues[i - 1]) && std::isfinite(fValues[i]))
-      fl_line(left + static_cast<int>(i) - 1, yOf(fValues[i - 1]), left + static_cast<int>(i), yOf(fValues[i]));
+      fl_line(xOf(i - 1), yOf(fValues[i - 1]), xOf(i), yOf(fValues[i]));
   }
   if (fPlayHead >= 0 && fPlayHead <= fDuration) {
     const int px = left + static_cast<int>(std::lround(fPlayHead / fDuration * (width - 1)));

@@ -3,6 +3,8 @@
 
 #include <FL/Fl_Widget.H>
 
+class FormulaContext;
+
 #include <string>
 #include <vector>
 
@@ -12,21 +14,20 @@ class FormulaPlot : public Fl_Widget {
 public:
   FormulaPlot(int x, int y, int w, int h);
 
-  // The formula to plot over `duration` seconds; a text the evaluator rejects plots nothing.
-  void setFormula(const std::string& text, double duration);
+  // The formula to plot over `duration` seconds, reading the words of `context` (its
+  // event's document; null: none), which is used here only; a text the evaluator rejects
+  // plots nothing.
+  void setFormula(const std::string& text, double duration, const FormulaContext* context);
   // The play head at local time `t` (outside the span: none).
   void setPlayHead(double t);
 
   void draw() override;
-  void resize(int x, int y, int w, int h) override;
 
-  // The values plotted, one a pixel column (for tests).
+  // The values plotted, evenly over the span.
   const std::vector<double>& values() const { return fValues; }
+  static constexpr int kSamples = 256;
 
 private:
-  void sample();
-
-  std::string fText;
   double fDuration = 1;
   double fPlayHead = -1;
   std::vector<double> fValues;

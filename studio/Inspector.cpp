@@ -35,24 +35,43 @@ InspectorRow* Inspector::row(const std::string& field) const
   return nullptr;
 }
 
+Inspector::Showing Inspector::showing() const
+{
+  if (studio.selectedKey())
+    return Showing::Key;
+  const std::vector<EventPlace>& selection = studio.selection();
+  if (selection.size() == 1 && studio.editor().find(selection[0]) != nullptr)
+    return Showing::Event;
+  return selection.empty() ? Showing::Document : Showing::Events;
+}
+
 void Inspector::showSelection()
 {
   const std::vector<EventPlace>& selection = studio.selection();
-  if (selection.size() == 1 && fShown && studio.editor().find(selection[0]) != nullptr &&
-      studio.editor().find(selection[0])->getRendererName() == fShownEffect) {
+  const Showing now = showing();
+  if ((now == Showing::Key || now == Showing::Document) && fShowing == now && !rows.empty()) {
+    documentChanged(); // the same rows, with the document's values now
+    return;
+  }
+  if (now == Showing::Event && fShown && studio.editor().find(selection[0])->getRendererName() == fShownEffect) {
     // The same kind of event (it may have moved): the rows stay, with its values.
     fShown = selection[0];
     documentChanged();
     return;
   }
   fShown.reset();
-  if (selection.size() == 1 && studio.editor().find(selection[0]) != nullptr)
+  if (now == Showing::Event)
     fShown = selection[0];
+  fShowing = now;
   rebuild();
 }
 
 void Inspector::rebuild()
 {
+  // The keyboard, when it was in a row that goes, goes back to the timeline, not to the
+  // first field FLTK would give it to.
+  if (Fl::focus() != nullptr && contains(Fl::focus()))
+    studio.giveKeysBack();
   for (InspectorRow* r : rows) {
     remove(r);
     Fl::delete_widget(r);
@@ -66,12 +85,20 @@ void Inspector::rebuild()
   begin();
   const int width = w() - scrollbar_size() - 2;
   const std::vector<EventPlace>& selection = studio.selection();
-  if (!fShown) {
+  if (fShowing == Showing::Key) {
+    rows.push_back(makeKeyRow(x(), y(), width, studio));
+    fShownEffect.clear();
+  } else if (!fShown) {
     const std::string text = selection.empty()
-                                 ? "Select an event to see its parameters.\n\nAdd one from the palette: drag an "
-                                   "effect onto a track, or choose it and press Enter."
+                                 ? "Select an event to see its parameters. Add one from the palette: drag an "
+                                   "effect onto a track, or choose it and press Enter. Below: the document's tempo "
+                                   "and tracks of keys."
                                  : std::to_string(selection.size()) + " events selected.";
     heading = textBox(x(), y(), width, 80, text, FL_HELVETICA, 12, kHint);
+    if (selection.empty()) {
+      rows.push_back(makeTempoRow(x(), y(), width, studio));
+      rows.push_back(makeNewTrackRow(x(), y(), width, studio));
+    }
     fShownEffect.clear();
   } else {
     const EventCopy event = studio.editor().copyOf(*fShown);
@@ -112,7 +139,14 @@ void Inspector::layOut()
 
 void Inspector::documentChanged()
 {
-  if (fShown) {
+  if (showing() != fShowing) {
+    showSelection();
+    return;
+  }
+  if (!fShown) {
+    for (InspectorRow* r : rows)
+      r->refreshDocument();
+  } else {
     DemoScriptEvent* e = studio.editor().find(*fShown);
     if (e == nullptr || e->getRendererName() != fShownEffect) {
       showSelection();

@@ -43,6 +43,11 @@ private:
 
   StudioController& studio;
   const std::string fDocumentPath;
+  // What the rows show: one event, several, a key of a track, or (nothing selected) the
+  // document's own values.
+  enum class Showing { Document, Event, Events, Key };
+  Showing showing() const;
+  Showing fShowing = Showing::Document;
   std::optional<EventPlace> fShown;
   std::string fShownEffect;
   std::vector<InspectorRow*> rows; // children of the scroll

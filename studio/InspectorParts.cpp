@@ -1,7 +1,10 @@
 #include "InspectorParts.h"
 
+#include "DemoScriptEvent.h"
 #include "HostError.h"
+#include "LabelText.h"
 #include "Parameters.h"
+#include "TrovixAddOnConfiguration.h"
 
 #include <FL/fl_draw.H>
 
@@ -12,7 +15,7 @@ namespace inspector {
 Fl_Box* textBox(int x, int y, int w, int h, const std::string& text, Fl_Font font, int size, Fl_Color colour)
 {
   auto* box = new Fl_Box(x, y, w, h);
-  box->copy_label(text.c_str());
+  showText(*box, text);
   box->labelfont(font);
   box->labelsize(size);
   box->labelcolor(colour);
@@ -42,12 +45,13 @@ std::string kindLine(const ParameterMetadata* described, ParameterKind kind)
   return line;
 }
 
-Check checkValue(const EventCopy& event, const std::string& field, const std::string& text)
+Check checkValue(const EventCopy& event, const std::string& field, const std::string& text,
+                 const FormulaContext* context)
 {
   Check check;
   BMessage scratch = event.configuration;
   try {
-    ::setParameter(scratch, field, text);
+    ::setParameter(scratch, field, text, context);
     for (const std::string& w : valueWarnings(scratch, field))
       check.warnings.push_back(w);
   } catch (const HostError& e) {
@@ -69,7 +73,13 @@ void sayCheck(Fl_Box& line, const Check& check, bool typed)
     text = "Enter keeps it, Escape puts the stored value back";
     line.labelcolor(kHint);
   }
-  line.copy_label(text.c_str());
+  showText(line, text);
+}
+
+const FormulaContext* formulaContextOf(const DocumentEditor& editor, EventPlace event)
+{
+  const DemoScriptEvent* e = editor.find(event);
+  return e != nullptr && e->getConfiguration() != nullptr ? e->getConfiguration()->getFormulaContext() : nullptr;
 }
 
 } // namespace inspector

@@ -4,6 +4,7 @@
 // Inside the studio's inspector only: what its rows are made of.
 #include "AddOnMetadata.h"
 #include "DocumentEditor.h"
+#include "FormulaContext.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -96,7 +97,11 @@ struct Check {
   std::string refusal;
   std::vector<std::string> warnings;
 };
-Check checkValue(const EventCopy& event, const std::string& field, const std::string& text);
+// `context`: the words of the event's document its formulas read (null: none).
+Check checkValue(const EventCopy& event, const std::string& field, const std::string& text,
+                 const FormulaContext* context);
+// The words of the document the event's formulas read; null when there is no such event.
+const FormulaContext* formulaContextOf(const DocumentEditor& editor, EventPlace event);
 // What the line under a field says of a check: the refusal (red), the warnings (yellow),
 // or, for a text not yet kept, how to keep it.
 void sayCheck(Fl_Box& line, const Check& check, bool typed);

@@ -19,7 +19,9 @@ public:
   // The height the row needs at that width; lays its widgets out for it.
   virtual int layOut(int width) = 0;
   // The stored values are these now; a field being typed into keeps its text.
-  virtual void refresh(const EventCopy& event) = 0;
+  virtual void refresh(const EventCopy&) {}
+  // The same for the rows of the document's own values (a key, the tempo).
+  virtual void refreshDocument() {}
   virtual void playHead(double) {}
   // The text typed into the row's field ("" when it has none), and what is said under it.
   virtual std::string typed() const { return ""; }
@@ -37,5 +39,10 @@ InspectorRow* makeParameterRow(int x, int y, int w, StudioController& studio, co
                                const std::string& field, const std::string& documentPath);
 InspectorRow* makeColourRow(int x, int y, int w, StudioController& studio, const EventCopy& event,
                             const std::string& field, const ParameterMetadata* described);
+// The rows of the document's own values: the selected key of a track (its time, value and
+// way to the next key), the tempo, a new track.
+InspectorRow* makeKeyRow(int x, int y, int w, StudioController& studio);
+InspectorRow* makeTempoRow(int x, int y, int w, StudioController& studio);
+InspectorRow* makeNewTrackRow(int x, int y, int w, StudioController& studio);
 
 #endif

@@ -3,6 +3,7 @@
 #include "FormulaPlot.h"
 #include "Inspector.h"
 #include "InspectorParts.h"
+#include "LabelText.h"
 #include "Parameters.h"
 #include "StudioController.h"
 #include "TextParse.h"
@@ -38,7 +39,7 @@ public:
       inputs[i] = new RowInput(0, 0, 10, kFieldHeight);
       inputs[i]->accepted = [this] { accept(); };
       inputs[i]->reverted = [this] { refresh(last); };
-      inputs[i]->changed = [this] { message->copy_label("Enter keeps the span"); message->labelcolor(kHint); redraw(); };
+      inputs[i]->changed = [this] { showText(*message, "Enter keeps the span"); message->labelcolor(kHint); redraw(); };
     }
     message = textBox(x, y, w, kLineHeight, "", FL_HELVETICA, 11, kHint);
     end();
@@ -60,13 +61,12 @@ public:
   {
     last = event;
     place = event.place();
-    title->copy_label((event.effect + " on layer " + std::to_string(event.layer) + ", " + formatNumber(event.start) +
-                       " to " + formatNumber(event.start + event.duration) + " s")
-                          .c_str());
+    showText(*title, event.effect + " on layer " + std::to_string(event.layer) + ", " + formatNumber(event.start) +
+                         " to " + formatNumber(event.start + event.duration) + " s");
     inputs[0]->value(formatNumber(event.start).c_str());
     inputs[1]->value(formatNumber(event.start + event.duration).c_str());
     inputs[2]->value(std::to_string(event.layer).c_str());
-    message->copy_label("");
+    showText(*message, "");
     redraw();
   }
 
@@ -77,7 +77,7 @@ private:
     const std::optional<double> end = parseNumber(inputs[1]->value());
     const std::optional<int64_t> layer = parseInteger(inputs[2]->value());
     if (!start || !end || !layer) {
-      message->copy_label("start and end are seconds, the layer a whole number");
+      showText(*message, "start and end are seconds, the layer a whole number");
       message->labelcolor(kRefused);
       redraw();
       return;
@@ -168,12 +168,13 @@ private:
   {
     const std::string text = input->value();
     dirty = text != stored;
-    const Check c = checkValue(last, fField, text);
+    const FormulaContext* context = formulaContextOf(studio.editor(), last.place());
+    const Check c = checkValue(last, fField, text, context);
     const std::string before = said();
     sayCheck(*message, c, dirty);
     const bool grew = linesOf(said(), w() - 2 * kMargin, 11) != linesOf(before, w() - 2 * kMargin, 11);
     if (plot != nullptr)
-      plot->setFormula(c.refusal.empty() ? text : stored, duration);
+      plot->setFormula(c.refusal.empty() ? text : stored, duration, context);
     redraw();
     if (grew && parent() != nullptr)
       static_cast<Inspector*>(parent())->layOut();
@@ -183,7 +184,7 @@ private:
     std::string why;
     const std::string text = input->value();
     if (!studio.setParameter(last.place(), fField, text, &why)) {
-      message->copy_label(why.c_str());
+      showText(*message, why);
       message->labelcolor(kRefused);
       redraw();
     }
@@ -270,7 +271,7 @@ public:
     const int32 value = wholeParameter(event.configuration, fField);
     const auto at = std::find(values.begin(), values.end(), value);
     choice->value(at != values.end() ? static_cast<int>(at - values.begin()) : -1);
-    message->copy_label(at != values.end() ? "" : ("holds " + std::to_string(value) + ", none of the choices").c_str());
+    showText(*message, at != values.end() ? std::string() : "holds " + std::to_string(value) + ", none of the choices");
     redraw();
   }
 
@@ -282,7 +283,7 @@ private:
       return;
     std::string why;
     if (!studio.setParameter(last.place(), fField, std::to_string(values[index]), &why)) {
-      message->copy_label(why.c_str());
+      showText(*message, why);
       redraw();
     }
   }

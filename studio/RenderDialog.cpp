@@ -3,6 +3,7 @@
 #include "DemoProject.h"
 #include "FltkThread.h"
 #include "HostError.h"
+#include "LabelText.h"
 #include "MovieRender.h"
 #include "TextParse.h"
 
@@ -124,7 +125,7 @@ void RenderDialog::updateCommand()
                            shellWord(file->value()) + " --size " + shellWord(size->value()) + " --fps " +
                            shellWord(fps->value()) + " --quality " + shellWord(quality->value()) + " --from " +
                            shellWord(from->value()) + " --to " + shellWord(to->value());
-  command->copy_label(("As: " + line).c_str());
+  showText(*command, "As: " + line);
   redraw();
 }
 
@@ -150,7 +151,7 @@ void RenderDialog::start()
   const std::optional<double> start = parseNumber(from->value());
   const std::optional<double> end = parseNumber(to->value());
   if (!frame || !start || !end) {
-    status->copy_label(!frame ? "the size is WIDTHxHEIGHT, such as 1280x720" : "from and to are seconds");
+    showText(*status, !frame ? "the size is WIDTHxHEIGHT, such as 1280x720" : "from and to are seconds");
     status->labelcolor(fl_rgb_color(200, 40, 30));
     redraw();
     return;
@@ -176,7 +177,7 @@ void RenderDialog::start()
   stopRequested = false;
   finished = false;
   progress->value(0);
-  status->copy_label(("rendering " + settings.file + " ...").c_str());
+  showText(*status, "rendering " + settings.file + " ...");
   status->labelcolor(FL_FOREGROUND_COLOR);
   renderButton->deactivate();
   closeButton->label("Cancel");
@@ -206,7 +207,7 @@ void RenderDialog::start()
       finished = true;
       ended(problem.empty() ? "" : problem, interrupted);
       if (problem.empty()) {
-        status->copy_label(("done: " + movie).c_str());
+        showText(*status, "done: " + movie);
         progress->value(1);
       }
     });
@@ -216,7 +217,7 @@ void RenderDialog::start()
 void RenderDialog::cancel()
 {
   stopRequested = true;
-  status->copy_label("cancelling ...");
+  showText(*status, "cancelling ...");
   redraw();
 }
 
@@ -226,7 +227,7 @@ void RenderDialog::progressed(int64_t done, int64_t total)
     return;
   progress->value(total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 0);
   const std::string text = "frame " + std::to_string(done) + " of " + std::to_string(total);
-  progress->copy_label(text.c_str());
+  showText(*progress, text);
   redraw();
 }
 
@@ -235,7 +236,7 @@ void RenderDialog::ended(const std::string& problem, bool interrupted)
   renderButton->activate();
   closeButton->label("Close");
   if (!problem.empty()) {
-    status->copy_label((interrupted ? "cancelled: the file is as it was (" + problem + ")" : "not rendered: " + problem).c_str());
+    showText(*status, interrupted ? "cancelled: the file is as it was (" + problem + ")" : "not rendered: " + problem);
     status->labelcolor(fl_rgb_color(200, 40, 30));
   }
   redraw();

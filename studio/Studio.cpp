@@ -68,13 +68,20 @@ public:
   const DocumentEditor& editor() const override { return *fEditor; }
   const EffectColours& colours() const override { return fColours; }
   const Waveform& waveform() const override { return fWaveform; }
-  std::optional<TempoGrid> tempo() const override { return std::nullopt; }
+  std::optional<Tempo> tempo() const override { return fEditor->document().getTempo(); }
   double fps() const override { return settings.fps; }
   double playTime() const override { return playback.shownTime(); }
   const std::vector<EventPlace>& selection() const override { return fSelection; }
   int currentLayer() const override { return fCurrentLayer; }
   std::string chosenEffect() const override { return window != nullptr ? window->palette().chosen() : ""; }
   void select(const std::vector<EventPlace>& places) override;
+  std::optional<KeyPlace> selectedKey() const override { return fSelectedKey; }
+  void selectKey(std::optional<KeyPlace> key) override;
+  void addKey(int track, double seconds) override;
+  void moveKey(KeyPlace key, double seconds) override;
+  bool setKey(KeyPlace key, const TrackKey& changed, std::string* why) override;
+  bool addTrack(const std::string& name, std::string* why) override;
+  bool setTempo(const std::optional<Tempo>& tempo, std::string* why) override;
   void setCurrentLayer(int layer) override;
   void seek(double t) override;
   void move(const std::vector<EventPlace>& events, double seconds, int layers) override;
@@ -84,6 +91,11 @@ public:
   bool setParameter(EventPlace event, const std::string& field, const std::string& text, std::string* why) override;
   bool keyPressed(int key, int state) override;
   void say(const std::string& text, bool refusal) override;
+  void giveKeysBack() override
+  {
+    if (window != nullptr)
+      window->timeline().take_focus();
+  }
 
 private:
   std::unique_ptr<DemoProject> readFile(const std::string& bytes) const;
@@ -102,6 +114,7 @@ private:
   void paste();
   void duplicate();
   void removeSelection();
+  void removeKey();
   void split();
   void selectAll();
   void selectTopEvent();
@@ -133,6 +146,7 @@ private:
   RenderDialog* renderDialog = nullptr;
   std::vector<StudioKey> keys;
   std::vector<EventPlace> fSelection;
+  std::optional<KeyPlace> fSelectedKey; // a key of a track, selected instead of events
   std::vector<EventCopy> clipboard;
   int fCurrentLayer = 0;
   std::string lastTitle;
@@ -302,7 +316,7 @@ void Studio::updateTitle()
   const std::string title = (fEditor->modified() ? "*" : "") + (lastTitle.empty() ? name : lastTitle) +
                             (conflict ? " - changed on disk" : "");
   if (window->label() == nullptr || title != window->label())
-    window->copy_label(title.c_str());
+    window->copy_label(title.c_str()); // the window manager shows it as it is
 }
 
 void Studio::frameShown()
@@ -321,8 +335,12 @@ void Studio::documentChanged()
     snapshot = fEditor->bytes();
   }
   playback.reload();
-  // The selection keeps the events that are still there.
+  // The selection keeps the events (or the key) that are still there.
   std::erase_if(fSelection, [this](const EventPlace& p) { return fEditor->find(p) == nullptr; });
+  const std::vector<KeyTrack>& tracks = fEditor->document().getTracks();
+  if (fSelectedKey && (fSelectedKey->track >= static_cast<int>(tracks.size()) ||
+                       fSelectedKey->key >= tracks[size_t(fSelectedKey->track)].keys().size()))
+    fSelectedKey.reset();
   const int layers = fEditor->document().getNumberOfLayers();
   fCurrentLayer = std::clamp(fCurrentLayer, 0, layers - 1);
   // The waveform is the sound the document is made to, also when the studio plays none.
@@ -368,12 +386,177 @@ void Studio::edit(const std::function<void()>& change)
 void Studio::select(const std::vector<EventPlace>& places)
 {
   fSelection = places;
+  fSelectedKey.reset();
   if (places.size() == 1)
     fCurrentLayer = places[0].layer;
   if (window != nullptr) {
     window->inspector().showSelection();
     window->timeline().redraw();
   }
+}
+
+void Studio::selectKey(std::optional<KeyPlace> key)
+{
+  fSelection.clear();
+  fSelectedKey = key;
+  if (window != nullptr) {
+    window->inspector().showSelection();
+    window->timeline().redraw();
+  }
+}
+
+namespace {
+
+// A key moved to `seconds`, in its own unit (a key on beats stays on beats).
+TrackKey keyAtTime(TrackKey key, double seconds, const Tempo& tempo)
+{
+  key.time = key.inBeats ? tempo.beatsAt(seconds) : seconds;
+  return key;
+}
+
+// The place of `key` in the track once its keys are placed anew.
+std::optional<KeyPlace> placeOf(const DemoProject& document, int track, const TrackKey& key)
+{
+  const std::vector<TrackKey>& keys = document.getTracks()[size_t(track)].keys();
+  for (size_t i = 0; i < keys.size(); i++) {
+    if (keys[i] == key)
+      return KeyPlace{track, i};
+  }
+  return std::nullopt;
+}
+
+std::string keyTimeText(const TrackKey& key) { return formatNumber(key.time) + (key.inBeats ? "b" : " s"); }
+
+} // namespace
+
+void Studio::addKey(int track, double seconds)
+{
+  const DemoProject& document = fEditor->document();
+  if (track < 0 || track >= static_cast<int>(document.getTracks().size()))
+    return;
+  const KeyTrack& keys = document.getTracks()[size_t(track)];
+  const Tempo tempo = document.tempoOrDefault();
+  // In the unit and with the way on of the key before it; the track's value there.
+  TrackKey key;
+  const TrackKey* before = nullptr;
+  for (const TrackKey& k : keys.keys()) {
+    if (k.seconds(tempo) <= seconds)
+      before = &k;
+  }
+  if (before != nullptr) {
+    key.inBeats = before->inBeats;
+    key.toNext = before->toNext;
+  } else if (!keys.keys().empty()) {
+    key.inBeats = keys.keys().front().inBeats;
+  }
+  key = keyAtTime(key, seconds, tempo);
+  key.value = keys.valueAt(seconds);
+  const std::string name = keys.name();
+  edit([&] {
+    fEditor->changeDocument("add a key to @" + name, [&](DemoProject& d) {
+      KeyTrack changed = d.getTracks()[size_t(track)];
+      changed.setKey(key, d.tempoOrDefault());
+      d.setTrack(changed);
+    });
+    fSelection.clear();
+    fSelectedKey = placeOf(fEditor->document(), track, key);
+    say("added a key to @" + name + " at " + keyTimeText(key) + ", value " + formatNumber(key.value), false);
+  });
+}
+
+void Studio::moveKey(KeyPlace place, double seconds)
+{
+  const DemoProject& document = fEditor->document();
+  const KeyTrack& keys = document.getTracks()[size_t(place.track)];
+  const TrackKey moved = keyAtTime(keys.keys()[place.key], seconds, document.tempoOrDefault());
+  std::string why;
+  if (!setKey(place, moved, &why))
+    say(why, true);
+}
+
+bool Studio::setKey(KeyPlace place, const TrackKey& changed, std::string* why)
+{
+  const DemoProject& document = fEditor->document();
+  if (place.track < 0 || place.track >= static_cast<int>(document.getTracks().size()) ||
+      place.key >= document.getTracks()[size_t(place.track)].keys().size())
+    return false;
+  if (!std::isfinite(changed.time) || !std::isfinite(changed.value) ||
+      std::fabs(changed.seconds(document.tempoOrDefault())) > DemoProject::kMaxTime) {
+    if (why != nullptr)
+      *why = "a key's time and value are finite numbers, the time within the document's";
+    return false;
+  }
+  const std::string name = document.getTracks()[size_t(place.track)].name();
+  edit([&] {
+    fEditor->changeDocument("change a key of @" + name, [&](DemoProject& d) {
+      std::vector<TrackKey> keys = d.getTracks()[size_t(place.track)].keys();
+      keys[place.key] = changed;
+      // The changed key is the last of the keys at its time: it wins among them.
+      std::rotate(keys.begin() + static_cast<std::ptrdiff_t>(place.key),
+                  keys.begin() + static_cast<std::ptrdiff_t>(place.key) + 1, keys.end());
+      d.setTrack(KeyTrack(name, keys, d.tempoOrDefault()));
+    });
+    fSelection.clear();
+    fSelectedKey = placeOf(fEditor->document(), place.track, changed);
+    say("@" + name + ": the key at " + keyTimeText(changed) + ", value " + formatNumber(changed.value) + ", " +
+            interpolationName(changed.toNext) + " to the next",
+        false);
+  });
+  return true;
+}
+
+bool Studio::addTrack(const std::string& name, std::string* why)
+{
+  std::string problem;
+  if (!KeyTrack::validName(name))
+    problem = "\"" + name + "\" is no track's name: letters, digits and _, not starting with a digit, at most 40";
+  else if (fEditor->document().trackIndex(name) >= 0)
+    problem = "the document has a track @" + name + " already";
+  if (!problem.empty()) {
+    if (why != nullptr)
+      *why = problem;
+    say(problem, true);
+    return false;
+  }
+  edit([&] {
+    fEditor->changeDocument("add the track @" + name, [&](DemoProject& d) { d.setTrack(KeyTrack(name)); });
+    say("added the track @" + name + " (double-click its row to add keys; formulas read it as @" + name + ")", false);
+  });
+  return true;
+}
+
+bool Studio::setTempo(const std::optional<Tempo>& tempo, std::string* why)
+{
+  if (tempo && !tempo->valid()) {
+    const std::string problem = "a tempo is 1 to 1000 beats a minute and 1 to 64 beats a bar";
+    if (why != nullptr)
+      *why = problem;
+    say(problem, true);
+    return false;
+  }
+  edit([&] {
+    fEditor->changeDocument(tempo ? "set the tempo" : "remove the tempo", [&](DemoProject& d) { d.setTempo(tempo); });
+    say(tempo ? "the tempo: " + formatNumber(tempo->beatsPerMinute) + " beats a minute, beat 0 at " +
+                    formatNumber(tempo->offset) + " s, " + std::to_string(tempo->beatsPerBar) + " beats a bar"
+              : "no tempo (formulas count 120 beats a minute from 0 s)",
+        false);
+  });
+  return true;
+}
+
+void Studio::removeKey()
+{
+  const KeyPlace place = *fSelectedKey;
+  const std::string name = fEditor->document().getTracks()[size_t(place.track)].name();
+  edit([&] {
+    fEditor->changeDocument("delete a key of @" + name, [&](DemoProject& d) {
+      std::vector<TrackKey> keys = d.getTracks()[size_t(place.track)].keys();
+      keys.erase(keys.begin() + static_cast<std::ptrdiff_t>(place.key));
+      d.setTrack(KeyTrack(name, keys, d.tempoOrDefault()));
+    });
+    fSelectedKey.reset();
+    say("deleted a key of @" + name, false);
+  });
 }
 
 void Studio::setCurrentLayer(int layer)
@@ -504,6 +687,10 @@ void Studio::duplicate()
 
 void Studio::removeSelection()
 {
+  if (fSelectedKey) {
+    removeKey();
+    return;
+  }
   if (fSelection.empty()) {
     say("nothing selected to delete", true);
     return;

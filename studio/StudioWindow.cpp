@@ -2,6 +2,7 @@
 
 #include "EffectPalette.h"
 #include "Inspector.h"
+#include "LabelText.h"
 #include "PicturePane.h"
 #include "StudioController.h"
 #include "TimelineView.h"
@@ -82,6 +83,8 @@ public:
     end();
     hide();
   }
+  // Runs when the question is answered (the keyboard goes back from its buttons).
+  std::function<void()> closed;
   void ask(const std::string& question, const std::vector<std::string>& answers, std::function<void(int)> call)
   {
     for (Fl_Button* b : buttons) {
@@ -89,7 +92,7 @@ public:
       Fl::delete_widget(b);
     }
     buttons.clear();
-    text->copy_label(question.c_str());
+    showText(*text, question);
     answered = std::move(call);
     begin();
     const int width = 150;
@@ -131,6 +134,8 @@ private:
     const int index = static_cast<int>(at - buttons.begin());
     hide();
     parent()->redraw();
+    if (closed)
+      closed();
     std::function<void(int)> call = std::move(answered);
     answered = nullptr;
     if (call)
@@ -169,6 +174,7 @@ StudioWindow::StudioWindow(int w, int h, StudioController& studio, const std::ve
   help = new HelpOverlay(0, 0, 10, 10, keys);
   help->hide();
   question = new QuestionBox(0, 0, 520, 150);
+  question->closed = [this] { fTimeline->take_focus(); };
   end();
   resizable(this);
   size_range(720, 480);
@@ -231,17 +237,19 @@ void StudioWindow::draw()
 
 void StudioWindow::setStatus(const std::string& text, bool refusal)
 {
-  status->copy_label(text.c_str());
+  showText(*status, text);
   status->labelcolor(refusal ? fl_rgb_color(255, 130, 120) : fl_rgb_color(220, 220, 220));
   status->redraw();
 }
 
 void StudioWindow::toggleHelp()
 {
-  if (help->visible())
+  if (help->visible()) {
     help->hide();
-  else
+    fTimeline->take_focus();
+  } else {
     help->show();
+  }
   redraw();
 }
 

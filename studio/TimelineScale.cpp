@@ -79,10 +79,10 @@ std::vector<RulerTick> TimelineScale::secondTicks(double fps) const
   return ticks;
 }
 
-std::vector<RulerTick> TimelineScale::beatTicks(const TempoGrid& tempo) const
+std::vector<RulerTick> TimelineScale::beatTicks(const Tempo& tempo) const
 {
   std::vector<RulerTick> ticks;
-  const double beat = tempo.beatSeconds();
+  const double beat = 60 / tempo.beatsPerMinute;
   if (!(beat > 0) || tempo.beatsPerBar < 1)
     return ticks;
   const double beatPixels = beat * fPixelsPerSecond;
@@ -126,8 +126,8 @@ double snapTime(double t, const SnapTargets& targets, const TimelineScale& scale
   };
   for (double edge : targets.edges)
     consider(edge);
-  if (targets.tempo && targets.tempo->beatSeconds() > 0) {
-    const double beat = targets.tempo->beatSeconds();
+  if (targets.tempo && targets.tempo->beatsPerMinute > 0) {
+    const double beat = 60 / targets.tempo->beatsPerMinute;
     consider(targets.tempo->offset + std::round((t - targets.tempo->offset) / beat) * beat);
   }
   if (found)

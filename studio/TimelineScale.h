@@ -1,17 +1,11 @@
 #ifndef TROVIX_TIMELINE_SCALE_H
 #define TROVIX_TIMELINE_SCALE_H
 
+#include "Tempo.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-// A document's tempo, for the ruler's bars and beats and for snapping to beats.
-struct TempoGrid {
-  double beatsPerMinute = 120;
-  double offset = 0; // the document time of beat 0
-  int beatsPerBar = 4;
-  double beatSeconds() const { return 60 / beatsPerMinute; }
-};
 
 // A tick of the ruler: a time, whether it is labelled, and its label.
 struct RulerTick {
@@ -46,10 +40,10 @@ public:
   void keepInView(double t);
 
   // The ruler's ticks in view: seconds (labelled "12 s", "12.5 s") and, zoomed in, every
-  // frame at `fps` (labelled with its number where there is room); with a tempo, bars
-  // ("5") and beats ("5.3") instead, in their own list.
+  // frame at `fps`; with the document's tempo, bars ("5") and beats ("5.3") in a list of
+  // their own.
   std::vector<RulerTick> secondTicks(double fps) const;
-  std::vector<RulerTick> beatTicks(const TempoGrid& tempo) const;
+  std::vector<RulerTick> beatTicks(const Tempo& tempo) const;
 
 private:
   double fPixelsPerSecond = 40;
@@ -60,7 +54,7 @@ private:
 // What a dragged time may snap to, and how near (in pixels) it must come.
 struct SnapTargets {
   double fps = 25;                   // the frame grid: always, when nothing nearer
-  std::optional<TempoGrid> tempo;    // beats
+  std::optional<Tempo> tempo;        // beats
   std::vector<double> edges;         // other events' starts and ends, the play head
   double tolerancePixels = 8;
 };

@@ -50,17 +50,21 @@ void TimelineView::resize(int x, int y, int w, int h)
 
 int TimelineView::layers() const { return studio.editor().document().getNumberOfLayers(); }
 
+int TimelineView::keyTracks() const { return static_cast<int>(studio.editor().document().getTracks().size()); }
+
+int TimelineView::rows() const { return layers() + keyTracks(); }
+
 int TimelineView::rowHeight() const
 {
   const int room = y() + h() - trackTop();
-  return std::clamp(room / std::max(1, layers()), kMinRowHeight, kMaxRowHeight);
+  return std::clamp(room / std::max(1, rows()), kMinRowHeight, kMaxRowHeight);
 }
 
 int TimelineView::visibleRows() const { return std::max(1, (y() + h() - trackTop()) / rowHeight()); }
 
 void TimelineView::scrollRows(int rows)
 {
-  firstRow = std::clamp(firstRow + rows, 0, std::max(0, layers() - visibleRows()));
+  firstRow = std::clamp(firstRow + rows, 0, std::max(0, this->rows() - visibleRows()));
   redraw();
 }
 
@@ -82,6 +86,38 @@ int TimelineView::trackTop() const { return waveBottom(); }
 int TimelineView::xOfTime(double t) const { return trackAreaLeft() + static_cast<int>(std::lround(fScale.xOf(t))); }
 
 int TimelineView::yOfLayer(int layer) const { return trackTop() + (layers() - 1 - layer - firstRow) * rowHeight(); }
+
+int TimelineView::yOfKeyTrack(int track) const { return trackTop() + (layers() + track - firstRow) * rowHeight(); }
+
+std::optional<int> TimelineView::keyTrackAtY(int y) const
+{
+  if (y < trackTop())
+    return std::nullopt;
+  const int track = (y - trackTop()) / rowHeight() + firstRow - layers();
+  if (track < 0 || track >= keyTracks())
+    return std::nullopt;
+  return track;
+}
+
+std::optional<KeyPlace> TimelineView::keyAt(int x, int y) const
+{
+  const std::optional<int> track = keyTrackAtY(y);
+  if (!track)
+    return std::nullopt;
+  const DemoProject& document = studio.editor().document();
+  const KeyTrack& keys = document.getTracks()[*track];
+  const Tempo tempo = document.tempoOrDefault();
+  std::optional<KeyPlace> nearest;
+  int nearestDistance = kKeyGrip + 1;
+  for (size_t i = 0; i < keys.keys().size(); i++) {
+    const int distance = std::abs(xOfTime(keys.keys()[i].seconds(tempo)) - x);
+    if (distance < nearestDistance) {
+      nearest = KeyPlace{*track, i};
+      nearestDistance = distance;
+    }
+  }
+  return nearest;
+}
 
 double TimelineView::timeAtX(int x) const { return fScale.timeAt(x - trackAreaLeft()); }
 
@@ -197,6 +233,11 @@ std::vector<TimelineView::Ghost> TimelineView::ghosts() const
   return shown;
 }
 
+double TimelineView::draggedKeyTime() const
+{
+  return snapped(std::max(0.0, grabbedKeyTime + timeAtX(dragX) - timeAtX(pushX)), dragFree, true);
+}
+
 void TimelineView::finishDrag()
 {
   const Drag ended = drag;
@@ -252,6 +293,20 @@ int TimelineView::handle(int event)
     if (ey < trackTop()) {
       drag = Drag::Seek;
       studio.seek(std::max(0.0, timeAtX(ex)));
+      return 1;
+    }
+    if (const std::optional<int> track = keyTrackAtY(ey)) {
+      grabbedKey = keyAt(ex, ey);
+      if (grabbedKey) {
+        const DemoProject& document = studio.editor().document();
+        grabbedKeyTime = document.getTracks()[*track].keys()[grabbedKey->key].seconds(document.tempoOrDefault());
+        studio.selectKey(grabbedKey);
+        drag = Drag::Key;
+      } else {
+        studio.select({});
+        if (Fl::event_clicks() > 0) // a double click adds a key there
+          studio.addKey(*track, snapped(std::max(0.0, timeAtX(ex)), dragFree, true));
+      }
       return 1;
     }
     const std::optional<int> layer = layerAtY(ey);
@@ -315,6 +370,14 @@ int TimelineView::handle(int event)
     if (drag == Drag::Seek) {
       studio.seek(std::max(0.0, timeAtX(dragX)));
       drag = Drag::Idle;
+      return 1;
+    }
+    if (drag == Drag::Key) {
+      drag = Drag::Idle;
+      if (dragMoved && grabbedKey)
+        studio.moveKey(*grabbedKey, draggedKeyTime());
+      grabbedKey.reset();
+      redraw();
       return 1;
     }
     if (drag == Drag::Band) {
@@ -412,6 +475,7 @@ void TimelineView::draw()
   fl_push_clip(x(), y(), w(), h());
   fl_rectf(x(), y(), w(), h(), kBackground);
   drawTracks();
+  drawKeyTracks();
   drawRuler();
   drawWave();
   drawPlayHead();
@@ -433,6 +497,17 @@ void TimelineView::draw()
     fl_color(kText);
     fl_font(FL_HELVETICA_BOLD, 12);
     fl_draw(("L" + std::to_string(layer)).c_str(), x() + 8, top + rowHeight() / 2 + 5);
+  }
+  const std::vector<KeyTrack>& tracks = studio.editor().document().getTracks();
+  fl_font(FL_HELVETICA, 11);
+  for (int i = 0; i < keyTracks(); i++) {
+    const int top = yOfKeyTrack(i);
+    if (top < trackTop() || top >= y() + h())
+      continue;
+    fl_color(fl_rgb_color(230, 200, 120));
+    fl_push_clip(x(), top, kHeaderWidth, rowHeight());
+    fl_draw(("@" + tracks[i].name()).c_str(), x() + 4, top + rowHeight() / 2 + 4);
+    fl_pop_clip();
   }
   if (Fl::focus() == this) {
     fl_color(fl_rgb_color(110, 140, 220));
@@ -461,7 +536,7 @@ void TimelineView::drawRuler()
       fl_draw(frame.c_str(), tx + 3, y() + 25);
     }
   }
-  if (const std::optional<TempoGrid> tempo = studio.tempo()) {
+  if (const std::optional<Tempo> tempo = studio.tempo()) {
     const int top = y() + kRulerHeight;
     fl_rectf(left, top, w() - kHeaderWidth, kBeatHeight, fl_rgb_color(50, 54, 70));
     for (const RulerTick& tick : fScale.beatTicks(*tempo)) {
@@ -581,4 +656,54 @@ void TimelineView::drawPlayHead()
   fl_line(px, y(), px, y() + h());
   fl_line(px + 1, y(), px + 1, y() + h());
   fl_polygon(px - 5, y(), px + 6, y(), px + 1, y() + 7);
+}
+
+// Each track of keys: its value's curve over the row (its lowest key value at the bottom,
+// its highest at the top) and a diamond for each key; the selected one lit.
+void TimelineView::drawKeyTracks()
+{
+  const DemoProject& document = studio.editor().document();
+  const std::vector<KeyTrack>& tracks = document.getTracks();
+  const Tempo tempo = document.tempoOrDefault();
+  const std::optional<KeyPlace> chosen = studio.selectedKey();
+  const int left = trackAreaLeft(), right = x() + w();
+  fl_push_clip(left, trackTop(), right - left, y() + h() - trackTop());
+  for (int i = 0; i < keyTracks(); i++) {
+    const int top = yOfKeyTrack(i);
+    if (top + rowHeight() < trackTop() || top >= y() + h())
+      continue;
+    const KeyTrack& track = tracks[size_t(i)];
+    fl_rectf(left, top, right - left, rowHeight(), fl_rgb_color(52, 48, 40));
+    double low = 0, high = 1;
+    if (!track.keys().empty()) {
+      low = high = track.keys().front().value;
+      for (const TrackKey& key : track.keys()) {
+        low = std::min(low, key.value);
+        high = std::max(high, key.value);
+      }
+      if (high - low < 1e-12) {
+        low -= 0.5;
+        high += 0.5;
+      }
+    }
+    const auto yOf = [&](double v) { return top + rowHeight() - 3 - int(std::lround((v - low) / (high - low) * (rowHeight() - 6))); };
+    fl_color(fl_rgb_color(200, 170, 90));
+    int lastY = yOf(track.valueAt(fScale.timeAt(0)));
+    for (int px = 2; px < right - left; px += 2) {
+      const int curveY = yOf(track.valueAt(fScale.timeAt(px)));
+      fl_line(left + px - 2, lastY, left + px, curveY);
+      lastY = curveY;
+    }
+    for (size_t k = 0; k < track.keys().size(); k++) {
+      const bool lit = chosen && chosen->track == i && chosen->key == k;
+      const bool dragged = lit && drag == Drag::Key && dragMoved;
+      const int kx = xOfTime(dragged ? draggedKeyTime() : track.keys()[k].seconds(tempo));
+      const int ky = top + rowHeight() / 2;
+      fl_color(lit ? fl_rgb_color(255, 230, 80) : FL_WHITE);
+      fl_polygon(kx, ky - 5, kx + 5, ky, kx, ky + 5, kx - 5, ky);
+      fl_color(FL_BLACK);
+      fl_loop(kx, ky - 5, kx + 5, ky, kx, ky + 5, kx - 5, ky);
+    }
+  }
+  fl_pop_clip();
 }

@@ -2,6 +2,7 @@
 #define TROVIX_TIMELINE_VIEW_H
 
 #include "DocumentEditor.h"
+#include "StudioController.h"
 #include "TimelineScale.h"
 
 #include <FL/Fl_Widget.H>
@@ -11,11 +12,11 @@
 #include <string>
 #include <vector>
 
-class StudioController;
-
 // The studio's timeline: a ruler of seconds and frames (and bars and beats with a tempo),
-// the soundtrack's waveform under it, and a track per layer, the top layer at the top,
-// with a block for each event in its effect's colour. Click or drag in the ruler or the
+// the soundtrack's waveform under it, a track per layer, the top layer at the top, with a
+// block for each event in its effect's colour, and under the layers a row for each track
+// of keys with its keys and the curve of its value (double-click adds a key, a drag moves
+// one). Click or drag in the ruler or the
 // waveform to seek; click, shift-click or draw a rubber band to select; drag blocks to
 // move them (also onto another layer) and their edges to change their spans, snapping to
 // frames, beats, other events' edges and the play head (Shift: freely). The wheel scrolls,
@@ -29,6 +30,7 @@ public:
   static constexpr int kMinRowHeight = 16; // tracks share the height down to this, then scroll
   static constexpr int kMaxRowHeight = 26;
   static constexpr int kEdgeGrip = 6; // pixels at a block's ends that take its edge
+  static constexpr int kKeyGrip = 5;  // pixels either side of a key that take it
 
   TimelineView(int x, int y, int w, int h, StudioController& studio);
 
@@ -53,13 +55,14 @@ public:
   int trackTop() const;
   int xOfTime(double t) const;
   int yOfLayer(int layer) const;
+  int yOfKeyTrack(int track) const;
   int rowHeight() const;
   // Scrolls the tracks by rows; scrolls as little as needed for a layer to show.
   void scrollRows(int rows);
   void showLayer(int layer);
 
 private:
-  enum class Drag { Idle, Seek, Move, StartEdge, EndEdge, Band };
+  enum class Drag { Idle, Seek, Move, StartEdge, EndEdge, Band, Key };
   struct Hit {
     EventPlace place;
     double start = 0, end = 0;
@@ -67,7 +70,13 @@ private:
   };
 
   int layers() const;
+  int keyTracks() const;
+  int rows() const; // the layers' and then the tracks of keys
   int visibleRows() const;
+  std::optional<int> keyTrackAtY(int y) const;
+  std::optional<KeyPlace> keyAt(int x, int y) const;
+  // Where a key being dragged would land.
+  double draggedKeyTime() const;
   int trackAreaLeft() const { return x() + kHeaderWidth; }
   int rulerBottom() const;
   int waveBottom() const;
@@ -91,6 +100,7 @@ private:
   void drawRuler();
   void drawWave();
   void drawTracks();
+  void drawKeyTracks();
   void drawPlayHead();
 
   StudioController& studio;
@@ -103,6 +113,8 @@ private:
   bool dragFree = false; // Shift held: no snapping
   bool dragMoved = false;
   std::optional<Hit> grabbed;
+  std::optional<KeyPlace> grabbedKey;
+  double grabbedKeyTime = 0;
   std::vector<EventPlace> bandBefore; // the selection a shift-band adds to
 
   // An effect being dragged in from the palette.

@@ -290,6 +290,8 @@ TEST(AddNoice, FirstThreadKeepsDrand48WhileOthersDraw)
     expected.push_back(e);
   }
   srand48(99);
+  // One rendering run for all the threads, as the engine starts one before its threads draw.
+  d.doc.initializeForRendering(1.0, 3.0);
   std::atomic<bool> go{false};
   std::vector<std::thread> others;
   for (int t = 0; t < 3; t++)
@@ -302,10 +304,14 @@ TEST(AddNoice, FirstThreadKeepsDrand48WhileOthersDraw)
       }
     });
   go.store(true);
-  for (const Color& e : expected)
-    EXPECT_EQ(d.at(0.5, 0.5, 1.0), e);
+  for (const Color& e : expected) {
+    Color out;
+    d.doc.getPixel(0.5, 0.5, 2.0, d.doc.getNumberOfLayers() - 1, out);
+    EXPECT_EQ(out, e);
+  }
   for (std::thread& o : others)
     o.join();
+  d.doc.deinitializeRendering();
 }
 
 // --- Motion blur -------------------------------------------------------------------------

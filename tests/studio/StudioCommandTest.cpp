@@ -28,8 +28,10 @@ bool haveDisplay()
 // size (StudioWindow::layOut, TimelineView, TimelineScale::fit): the timeline shows the
 // first 10 s of a short document, all of its 16 layers.
 struct Layout {
-  static constexpr int kMenu = 26, kStatus = 22, kPalette = 210, kHeader = 52, kRuler = 34, kWave = 30;
+  static constexpr int kMenu = 26, kStatus = 22, kPalette = 210, kHeader = 52, kRuler = 34, kBeats = 16, kWave = 30;
   int w = 0, h = 0, bottom = 0, top = 0, inspectorWidth = 0, layers = 16;
+  int keyTracks = 0;  // rows of tracks of keys under the layers
+  bool beats = false; // the document has a tempo: the ruler has its row of bars and beats
 
   Layout(int width, int height, int layerCount = 16) : w(width), h(height), layers(layerCount)
   {
@@ -43,9 +45,14 @@ struct Layout {
   int searchY() const { return timelineTop() + 12; }
   // The first effect the palette lists.
   int firstEffectY() const { return timelineTop() + 26 + 10; }
-  int trackTop() const { return timelineTop() + kRuler + kWave; }
-  int rowHeight() const { return std::clamp((bottom - kRuler - kWave) / layers, 16, 26); }
+  int trackTop() const { return timelineTop() + kRuler + (beats ? kBeats : 0) + kWave; }
+  int rowHeight() const
+  {
+    return std::clamp((bottom - kRuler - (beats ? kBeats : 0) - kWave) / (layers + keyTracks), 16, 26);
+  }
   int layerY(int layer) const { return trackTop() + (layers - 1 - layer) * rowHeight() + rowHeight() / 2; }
+  int keyTrackY(int track) const { return trackTop() + (layers + track) * rowHeight() + rowHeight() / 2; }
+  int beatsY() const { return timelineTop() + kRuler + 4; }
   double pixelsPerSecond() const { return (w - kPalette - kHeader) / (10 * 1.05); }
   int xOf(double t) const { return kPalette + kHeader + static_cast<int>(std::lround((t + 0.2) * pixelsPerSecond())); }
   int rulerY() const { return timelineTop() + 10; }
@@ -86,6 +93,7 @@ public:
     return found;
   }
   std::string title() const { return screen.title(window); }
+  unsigned long windowId() const { return window; }
   bool unsaved() const { return title().rfind("*", 0) == 0; }
   // Waits for the title to say so.
   ::testing::AssertionResult titleHas(const std::string& part)
@@ -509,4 +517,53 @@ TEST_F(StudioCommand, APictureChosenIsNamedRelativeToTheSceneSavedAsJson)
   const std::string saved = fileText(dir.path("sub/b.json"));
   EXPECT_EQ(saved.substr(0, 1), "{") << saved;
   EXPECT_EQ(info(dir.path("sub/b.json"))["events"][0]["parameters"]["FILENAME"], "../pics/q.png");
+}
+
+// Tracks of keys are rows under the layers: a double-click adds a key (the track's value
+// there), a key dragged near the play head lands on it, a key selected goes with Delete;
+// the tempo set in the inspector puts bars and beats on the ruler. The document then holds
+// exactly that.
+TEST_F(StudioCommand, KeysOfATrackAndTheTempoAreMadeByHand)
+{
+  trovixOk({"new", "a.demo", "--layers", "4"}, dir.path(""));
+  trovixOk({"track", "a.demo", "cam", "--key", "0=0:linear", "--key", "4=1"}, dir.path(""));
+  trovixOk({"add", "a.demo", "--layer", "0", "--at", "0", "--duration", "8", "--effect", "Fill gradiant circle",
+            "--set", "X=0.5+0.3*@cam"},
+           dir.path(""));
+  StudioSession studio(dir.path(""), "a.demo");
+  ASSERT_TRUE(studio.appeared()) << studio.errors();
+  studio.layout.layers = 4;
+  studio.layout.keyTracks = 1;
+  const Layout& l = studio.layout;
+
+  // The tempo: nothing is selected, so the inspector shows the document's tempo first.
+  std::vector<ScreenRect> fields;
+  ASSERT_TRUE(eventually([&] { return (fields = studio.inspectorFields()).size() == 4; }))
+      << "bpm, beat 0, a bar, a new track's name: " << studio.shot("document-rows");
+  studio.click(fields[0].centreX(), fields[0].centreY());
+  studio.type("120");
+  studio.key("Return");
+  studio.layout.beats = true;
+  EXPECT_TRUE(eventually([&] { return studio.look(ScreenRect{l.xOf(5), l.beatsY(), 1, 1}).at(0, 0) == 0x323646; }))
+      << "the row of bars and beats: " << studio.shot("beats");
+  // Keys: one added at 2 s (the track's value there, 0.5), the one at 4 s dragged to the
+  // play head at 6 s, the one at 0 s deleted.
+  studio.click(l.xOf(8), l.rulerY()); // the keys out of the field; the play head to 8 s
+  studio.key("Down"); // back 10 s: 0 s
+  studio.key("Right Right Right Right Right Right");
+  ASSERT_TRUE(studio.titleHas("6.000 s"));
+  act("mousemove --window " + std::to_string(studio.windowId()) + " " + std::to_string(l.xOf(2)) + " " +
+      std::to_string(l.keyTrackY(0)) + " click --repeat 2 --delay 80 1");
+  studio.drag(l.xOf(4), l.keyTrackY(0), l.xOf(6) + 4, l.keyTrackY(0));
+  studio.click(l.xOf(0), l.keyTrackY(0));
+  studio.key("Delete");
+  studio.key("ctrl+s");
+  ASSERT_TRUE(eventually([&] { return !studio.unsaved(); })) << studio.title();
+  studio.quit();
+  EXPECT_EQ(studio.finish().code, 0);
+  const nlohmann::json saved = info(dir.path("a.demo"));
+  EXPECT_EQ(saved["tempo"], nlohmann::json::parse(R"({"bpm": 120, "offset": 0, "beatsPerBar": 4})"));
+  EXPECT_EQ(saved["tracks"], nlohmann::json::parse(R"({"cam": [{"time": 2, "value": 0.5, "interpolation": "linear"},
+                                                             {"time": 6, "value": 1, "interpolation": "step"}]})"))
+      << saved["tracks"].dump();
 }
