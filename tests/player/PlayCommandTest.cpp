@@ -278,12 +278,13 @@ TEST_F(PlayCommand, PlaysTheSpanInRealTimeAndEveryWayOfQuittingEndsWithTheStats)
 // the frame on screen is the full-size frame again.
 TEST_F(PlayCommand, FramesTooSlowArePlayedSmallerAndPausedAtFullSize)
 {
-  // Most of a second a frame at full size on one thread, a twentieth at a quarter.
+  // More than a frame's time (a tenth of a second) at full size on one thread, a sixteenth of
+  // that at a quarter; light enough that a sanitizer build shows its first frame soon.
   trovixOk({"new", "heavy.demo", "--layers", "2"}, dir.path(""));
   trovixOk({"add", "heavy.demo", "--layer", "0", "--at", "0", "--duration", "30", "--effect", "Quaternion"},
            dir.path(""));
   trovixOk({"add", "heavy.demo", "--layer", "1", "--at", "0", "--duration", "30", "--effect", "MotionBlur", "--set",
-            "TRACES=500"},
+            "TRACES=100"},
            dir.path(""));
   Session player(dir.path(""), "heavy.demo", {"--fps", "10", "--jobs", "1"});
   ASSERT_TRUE(player.appeared()) << player.errors();
